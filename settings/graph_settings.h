@@ -1,0 +1,155 @@
+// The graph-wide settings: the property sheet's value texts, axis kinds, frame, zoom, paper,
+// title texts, fonts and places, and the transform of the last rendering pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paper/paper_catalogue.h"
+
+namespace kelvaro {
+
+// Rows of the property sheet; column 1 of each row is GraphSettings::sheetText[row].
+constexpr int kSheetRows = 22;
+enum SheetRow : int {
+    kRowTitle = 0,
+    kRowXKind = 1,
+    kRowY1Kind = 2,
+    kRowY2Kind = 3,
+    kRowXTitle = 4,
+    kRowY1Title = 5,
+    kRowY2Title = 6,
+    kRowXMin = 7,
+    kRowXMax = 8,
+    kRowY1Min = 9,
+    kRowY1Max = 10,
+    kRowY2Min = 11,
+    kRowY2Max = 12,
+    kRowMainTicks = 13,
+    kRowMinorTicks = 14,
+    kRowMarkerSize = 15,
+    kRowPaper = 16,
+    kRowOrientation = 17,
+    kRowMarginLeft = 18,
+    kRowMarginTop = 19,
+    kRowGraphWidth = 20,
+    kRowGraphHeight = 21,
+};
+
+// Column 0 of the sheet, rows 0..21.
+inline constexpr std::array<std::string_view, kSheetRows> kSheetCaptions = {
+    "タイトル",       "Ｘ軸タイプ",     "Ｙ１軸タイプ",   "Ｙ２軸タイプ",   "Ｘ軸タイトル",
+    "Ｙ１軸タイトル", "Ｙ２軸タイトル", "Ｘ軸最小値",     "Ｘ軸最大値",     "Ｙ１軸最小値",
+    "Ｙ１軸最大値",   "Ｙ２軸最小値",   "Ｙ２軸最大値",   "主目盛り",       "補助目盛り",
+    "ﾏｰｶｰｻｲｽﾞ(%)",    "印刷用紙",       "印刷方向",       "左ﾏｰｼﾞﾝ(mm)",    "上ﾏｰｼﾞﾝ(mm)",
+    "ｸﾞﾗﾌ幅(mm)",     "ｸﾞﾗﾌ高(mm)",
+};
+
+// The sheet's own caption above the grid.
+inline constexpr std::string_view kSheetHeading = "ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨｰ";
+
+// Choice lists of the sheet; an item's index is the value the operations use.
+inline constexpr std::array<std::string_view, 2> kAxisKindItems = {"線形目盛り", "対数目盛り"};  // cboJikuType
+inline constexpr std::array<std::string_view, 7> kTickModeItems = {  // cboTF
+    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
+    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
+};
+// cboPaper starts with these eight; catalogue papers follow at index 8 and above.
+inline constexpr std::array<std::string_view, 8> kStandardPaperItems = {
+    "A2 420ｘ594mm", "A3 297ｘ420mm", "A4 210ｘ297mm", "A5 148ｘ210mm",
+    "A6 105ｘ148mm", "B3 364ｘ514mm", "B4 257ｘ364mm", "B5 181ｘ257mm",
+};
+inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "横"};  // cboMuki
+
+inline constexpr std::string_view kAutoText = "Auto";
+inline constexpr std::string_view kDefaultTitleFace = "ＭＳ Ｐゴシック";
+
+constexpr double kTwipsPerMm = 56.7;
+
+// The font of one title. The measuring device context of the old record is no field here:
+// the render pass measures through its own text measurer.
+struct TitleFontRecord {
+    std::string fontName{kDefaultTitleFace};  // UTF-8
+    float sizePt = 14.0f;
+    std::int32_t weight = 0;         // 0: bold decides
+    std::int16_t bold = 0;           // -1 bold
+    std::int16_t underline = 0;      // -1 underlined
+    std::int16_t italic = 0;         // -1 italic
+    std::int16_t strikeout = 0;      // -1 struck out
+    std::int16_t vertical = 0;       // -1 vertical writing
+    float angleDeg = 0.0f;           // escapement is ten times this
+    std::int16_t widthPercent = 0;   // above 0: per cent of the average character width
+    std::optional<int> charset;      // empty: the default set
+};
+
+// Place of a title relative to a corner of the graph frame, page twips.
+struct TitleOffset {
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+};
+
+// Titles, indexed alike in titleText, titleFonts, titleDragged, titleAtDefault and titleOffset.
+enum TitleIndex : int { kTitleGraph = 0, kTitleX = 1, kTitleY1 = 2, kTitleY2 = 3 };
+constexpr int kTitleCount = 4;
+
+// One instance, owned by the main window for the whole run. The frame is in canvas twips, that
+// is page twips times zoom, from the page's top-left corner (less the printer offsets). Flags in
+// 16-bit fields are -1/0, except xLog, y1Log, y2Log and outputPass, which are 1/0. The page the
+// render pass draws on is not held here: the caller passes its size.
+struct GraphSettings {
+    std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
+    std::array<std::string, kTitleCount> titleText;     // committed titles
+
+    std::int16_t xLog = 0;
+    std::int16_t y1Log = 0;
+    std::int16_t y2Log = 0;
+
+    float markerSizePercent = 2.0f;  // of the frame's width
+    std::int16_t paperIndex = 2;     // 0..7 standard, 8.. catalogue entry paperIndex - 8
+    std::int16_t landscape = 0;
+
+    std::int32_t frameLeft = 1200;
+    std::int32_t frameTop = 150;
+    std::int32_t frameRight = 5400;
+    std::int32_t frameBottom = 2890;
+
+    float zoom = 1.0f;          // zoom percentage / 100
+    float rescaleRatio = 1.0f;  // factor of the last rescaling
+
+    float printerOffsetLeftMm = 0.0f;
+    float printerOffsetTopMm = 0.0f;
+
+    std::array<TitleFontRecord, kTitleCount> titleFonts;
+    std::uint8_t fontTarget = 0;
+    std::array<std::int16_t, kTitleCount> titleDragged = {0, 0, 0, 0};
+    std::array<std::int16_t, kTitleCount> titleAtDefault = {-1, -1, -1, -1};
+    std::array<TitleOffset, kTitleCount> titleOffset;
+    std::int16_t dragTitle = 0;
+
+    // Effective axis ranges of the last pass.
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double y1Min = 0.0;
+    double y1Max = 0.0;
+    double y2Min = 0.0;
+    double y2Max = 0.0;
+
+    // Transform of the last pass: canvas twips per data unit, canvas position of the value 0.
+    float xScale = 0.0f;
+    float y1Scale = 0.0f;
+    float y2Scale = 0.0f;
+    float xOffset = 0.0f;
+    float y1Offset = 0.0f;
+    float y2Offset = 0.0f;
+
+    std::int16_t outputPass = 0;   // 1 while drawing for the printer or an export
+    std::int16_t renderError = 0;  // -1 when the last pass failed
+
+    std::vector<PaperRecord> papers;  // the graph-paper catalogue
+};
+
+}  // namespace kelvaro
