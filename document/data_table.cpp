@@ -1,6 +1,8 @@
 // Document operations. The numeric reading lives with the number texts.
 #include "document/data_table.h"
 
+#include "document/number_text.h"
+
 namespace kelvaro {
 
 void clearDocument(Document& document) {
@@ -10,6 +12,11 @@ void clearDocument(Document& document) {
     }
     document.table.lastRow = 0;
     document.table.lastColumn = 0;
+}
+
+Cell cellFromText(const std::string& text) {
+    if (text.empty()) return Cell{CellState::Null, 0.0};
+    return Cell{CellState::Number, numericPrefix(text)};
 }
 
 int findXRecord(const Document& document) {
