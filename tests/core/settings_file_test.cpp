@@ -1,0 +1,199 @@
+// The settings file: reading and writing INI files as the Windows profile functions do.
+#include "config/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/text_encoding.h"
+
+namespace kelvaro {
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kelvaro_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        path_ = (dir_ / "kelvaro.ini").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+    std::string fileBytes() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+TEST_F(SettingsFileTest, NoFileGivesDefaults) {
+    SettingsFile file(path_);
+    EXPECT_EQ(file.readSettingInt("Main", "AutoFill", 0), 0);
+    EXPECT_EQ(file.readSettingInt("Time2000", "TimeType", 7), 7);
+    EXPECT_EQ(file.readSettingText("File", "OpenDir", "/opt/kelvaro/"), "/opt/kelvaro/");
+    EXPECT_FALSE(std::filesystem::exists(path_)) << "reading must not create the file";
+}
+
+TEST_F(SettingsFileTest, NamesMatchWithoutRegardToCase) {
+    writeFile("[time2000]\r\nTimeType=2\r\n");
+    SettingsFile file(path_);
+    EXPECT_EQ(file.readSettingInt("Time2000", "TimeType", 0), 2);
+    EXPECT_EQ(file.readSettingInt("TIME2000", "timetype", 0), 2);
+
+    ASSERT_TRUE(file.writeSetting("time2000", "TIMETYPE", "3"));
+    EXPECT_EQ(fileBytes(), "[time2000]\r\nTimeType=3\r\n") << "one section, one key, spelled as before";
+}
+
+struct ReadCase {
+    const char* label;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* expected;  // nullptr: the default "default"
+};
+
+class SettingsFileReadTest : public SettingsFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsFileReadTest, ReadsTheValue) {
+    const ReadCase& c = GetParam();
+    writeFile(c.file);
+    std::string got = SettingsFile(path_).readSettingText(c.section, c.key, "default");
+    EXPECT_EQ(got, c.expected ? c.expected : "default");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SettingsFileReadTest,
+    ::testing::Values(
+        ReadCase{"CrLf", "[File]\r\nOpenDir=/home/a/\r\n", "File", "OpenDir", "/home/a/"},
+        ReadCase{"Lf", "[File]\nOpenDir=/home/a/\n", "File", "OpenDir", "/home/a/"},
+        ReadCase{"NoLastLineEnd", "[File]\r\nOpenDir=/x/", "File", "OpenDir", "/x/"},
+        ReadCase{"BlanksTrimmed", "  [ File ]  \r\n  OpenDir  =  a b  \t\r\n", "File", "OpenDir", "a b"},
+        ReadCase{"QuotesRemoved", "[File]\r\nOpenDir=\"/q/\"\r\n", "File", "OpenDir", "/q/"},
+        ReadCase{"LoneQuoteKept", "[File]\r\nOpenDir=\"\r\n", "File", "OpenDir", "\""},
+        ReadCase{"EmptyValue", "[File]\r\nOpenDir=\r\n", "File", "OpenDir", ""},
+        ReadCase{"KeyOfOtherSection", "[Main]\r\nOpenDir=x\r\n[File]\r\n", "File", "OpenDir", nullptr},
+        ReadCase{"FirstSectionWins", "[File]\r\nA=1\r\n[file]\r\nOpenDir=2\r\n", "File", "OpenDir", nullptr},
+        ReadCase{"FirstKeyWins", "[File]\r\nopendir=1\r\nOpenDir=2\r\n", "File", "OpenDir", "1"},
+        ReadCase{"CommentIsNoKey", "[File]\r\n;OpenDir=1\r\n", "File", "OpenDir", nullptr},
+        ReadCase{"KeyBeforeAnySection", "OpenDir=1\r\n[File]\r\n", "File", "OpenDir", nullptr},
+        ReadCase{"EqualsInValue", "[File]\r\nOpenDir=a=b\r\n", "File", "OpenDir", "a=b"},
+        ReadCase{"EndsAtZero", std::string("[File]\r\nOpenDir=ab\0cd\r\n", 21), "File", "OpenDir", "ab"},
+        ReadCase{"Cp932Value", "[File]\r\nOpenDir=/\x83\x66\x81\x5B\x83\x5E/\r\n", "File", "OpenDir", "/データ/"},
+        ReadCase{"Cp932SectionWithBracketByte", "[\x83\x5D]\r\nk=v\r\n", "ゾ", "k", "v"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsFileTest, IntegerReading) {
+    writeFile("[Main]\r\nA=2\r\nB=abc\r\nC= -12x\r\nD=\r\nE=99999999999\r\n");
+    SettingsFile file(path_);
+    EXPECT_EQ(file.readSettingInt("Main", "A", 5), 2);
+    EXPECT_EQ(file.readSettingInt("Main", "B", 5), 0);
+    EXPECT_EQ(file.readSettingInt("Main", "C", 5), -12);
+    EXPECT_EQ(file.readSettingInt("Main", "D", 5), 5) << "an empty value gives the default";
+    EXPECT_EQ(file.readSettingInt("Main", "E", 5), 2147483647);
+    EXPECT_EQ(file.readSettingInt("Main", "F", 5), 5);
+}
+
+TEST_F(SettingsFileTest, LongTextIsCutTo127Bytes) {
+    SettingsFile file(path_);
+    const std::string folder = "/" + std::string(200, 'a') + "/";
+    ASSERT_TRUE(file.writeSetting("File", "OpenDir", folder));
+    EXPECT_EQ(file.readSettingText("File", "OpenDir", ""), folder.substr(0, 127));
+
+    // 127 bytes would split the 64th double-byte character: it is left out whole.
+    std::string kana;
+    for (int i = 0; i < 70; ++i) kana += "デ";
+    ASSERT_TRUE(file.writeSetting("File", "OpenDir", kana));
+    std::string got = file.readSettingText("File", "OpenDir", "");
+    EXPECT_EQ(utf8ToCp932(got).size(), 126u);
+    EXPECT_EQ(got, kana.substr(0, 63 * 3));
+}
+
+TEST_F(SettingsFileTest, WritingKeepsEverythingElse) {
+    const std::string before =
+        "; written by hand\r\n"
+        "[Foreign]\r\n"
+        "Colour = blue \r\n"
+        "\r\n"
+        "[PrinterSetting]\r\n"
+        "Portait_TM=4.5\r\n"
+        "; after the keys\r\n"
+        "\r\n"
+        "[Main]\n"
+        "AutoFill=1\n"
+        "Other=x\n";
+    writeFile(before);
+    SettingsFile file(path_);
+    ASSERT_TRUE(file.writeSetting("main", "autofill", "2"));
+    ASSERT_TRUE(file.writeSetting("PrinterSetting", "Portait_LM", "3.25"));
+    ASSERT_TRUE(file.writeSetting("File", "OpenDir", "/home/データ/"));
+    EXPECT_EQ(fileBytes(),
+              "; written by hand\r\n"
+              "[Foreign]\r\n"
+              "Colour = blue \r\n"
+              "\r\n"
+              "[PrinterSetting]\r\n"
+              "Portait_TM=4.5\r\n"
+              "Portait_LM=3.25\r\n"
+              "; after the keys\r\n"
+              "\r\n"
+              "[Main]\n"
+              "AutoFill=2\n"
+              "Other=x\n"
+              "[File]\r\n"
+              "OpenDir=/home/\x83\x66\x81\x5B\x83\x5E/\r\n");
+    EXPECT_EQ(file.readSettingText("Foreign", "Colour", ""), "blue");
+    EXPECT_EQ(file.readSettingText("file", "opendir", ""), "/home/データ/");
+}
+
+TEST_F(SettingsFileTest, WritingCreatesTheFileAndEndsAnOpenLastLine) {
+    SettingsFile file(path_);
+    ASSERT_TRUE(file.writeSetting("Main", "AutoFill", "0"));
+    EXPECT_EQ(fileBytes(), "[Main]\r\nAutoFill=0\r\n");
+
+    writeFile("[Main]\r\nAutoFill=0");
+    ASSERT_TRUE(file.writeSetting("Main", "Extra", "1"));
+    EXPECT_EQ(fileBytes(), "[Main]\r\nAutoFill=0\r\nExtra=1\r\n");
+}
+
+TEST_F(SettingsFileTest, RefusesWhatTheFormatCannotHold) {
+    writeFile("[Main]\r\nAutoFill=1\r\n");
+    SettingsFile file(path_);
+    EXPECT_FALSE(file.writeSetting("Main", "AutoFill", "1\r\n[Evil]"));
+    EXPECT_FALSE(file.writeSetting("Ma]in", "AutoFill", "1"));
+    EXPECT_FALSE(file.writeSetting("Main", "Auto=Fill", "1"));
+    EXPECT_FALSE(file.writeSetting("", "AutoFill", "1"));
+    EXPECT_FALSE(file.writeSetting("Main", " ", "1"));
+    EXPECT_EQ(fileBytes(), "[Main]\r\nAutoFill=1\r\n");
+}
+
+TEST_F(SettingsFileTest, FailedWriteLeavesNoTraces) {
+    SettingsFile file((dir_ / "missing-folder" / "kelvaro.ini").string());
+    EXPECT_FALSE(file.writeSetting("Main", "AutoFill", "1"));
+
+    std::filesystem::create_directory(dir_ / "a-directory.ini");
+    EXPECT_FALSE(SettingsFile((dir_ / "a-directory.ini").string()).writeSetting("Main", "AutoFill", "1"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a-directory.ini"));
+
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir_)) entries += e.path().filename() != "a-directory.ini";
+    EXPECT_EQ(entries, 0) << "no temporary file may stay behind";
+}
+
+TEST(SettingsFilePathTest, BesideTheExecutable) {
+    EXPECT_EQ(settingsFilePath("/opt/kelvaro/kelvaro"), "/opt/kelvaro/kelvaro.ini");
+    EXPECT_EQ(settingsFilePath("/opt/kelvaro/Kelvaro.bin"), "/opt/kelvaro/Kelvaro.ini");
+    EXPECT_EQ(settingsFilePath("/usr/lib/kelvaro.d/kelvaro"), "/usr/lib/kelvaro.d/kelvaro.ini");
+}
+
+}  // namespace
+}  // namespace kelvaro
