@@ -1,5 +1,6 @@
 // The settings file: reading and writing INI files as the Windows profile functions do.
 #include "config/settings_file.h"
+#include "config/printer_offsets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "document/text_encoding.h"
+#include "settings/graph_settings.h"
 
 namespace kelvaro {
 namespace {
@@ -188,6 +190,42 @@ TEST_F(SettingsFileTest, FailedWriteLeavesNoTraces) {
     for (auto& e : std::filesystem::directory_iterator(dir_)) entries += e.path().filename() != "a-directory.ini";
     EXPECT_EQ(entries, 0) << "no temporary file may stay behind";
 }
+
+struct OffsetCase {
+    const char* label;
+    std::string file;  // empty: no settings file
+    std::int16_t landscape;
+    float topMm;
+    float leftMm;
+};
+
+class SettingsFileOffsetTest : public SettingsFileTest, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(SettingsFileOffsetTest, LoadsTheOffsetsOfTheOrientation) {
+    const OffsetCase& c = GetParam();
+    if (!c.file.empty()) writeFile(c.file);
+    GraphSettings settings;
+    settings.landscape = c.landscape;
+    settings.printerOffsetTopMm = -1.0f;
+    settings.printerOffsetLeftMm = -1.0f;
+    loadPrinterOffsets(SettingsFile(path_), settings);
+    EXPECT_FLOAT_EQ(settings.printerOffsetTopMm, c.topMm);
+    EXPECT_FLOAT_EQ(settings.printerOffsetLeftMm, c.leftMm);
+}
+
+const char* const kCalibrated =
+    "[PrinterSetting]\r\nPortait_TM=abc\r\nPortait_LM=4.25mm\r\nLandscape_TM=2\r\nLandscape_LM=3.5\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SettingsFileOffsetTest,
+    ::testing::Values(OffsetCase{"NoFilePortrait", "", 0, 3.0f, 3.0f},
+                      OffsetCase{"NoFileLandscape", "", 1, 3.0f, 3.0f},
+                      OffsetCase{"Portrait", kCalibrated, 0, 0.0f, 4.25f},
+                      OffsetCase{"Landscape", kCalibrated, 1, 2.0f, 3.5f},
+                      OffsetCase{"OtherOrientationKeepsOffsets", kCalibrated, 2, -1.0f, -1.0f},
+                      OffsetCase{"CorrectlySpelledKeyIsNotRead", "[PrinterSetting]\r\nPortrait_TM=9\r\n", 0, 3.0f, 3.0f},
+                      OffsetCase{"BeyondFloatRange", "[printersetting]\r\nportait_tm=1e999\r\n", 0, 0.0f, 3.0f}),
+    [](const ::testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.label); });
 
 TEST(SettingsFilePathTest, BesideTheExecutable) {
     EXPECT_EQ(settingsFilePath("/opt/kelvaro/kelvaro"), "/opt/kelvaro/kelvaro.ini");
