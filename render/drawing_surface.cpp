@@ -22,6 +22,45 @@ void Recording::windowArea(std::int32_t& x, std::int32_t& y, std::int32_t& width
     }
 }
 
+void Recording::viewportArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
+    x = 0;
+    y = 0;
+    width = 1;
+    height = 1;
+    for (const DrawRecord& r : records) {
+        if (r.op == OpCode::SetViewportOrg) {
+            x = r.a;
+            y = r.b;
+        } else if (r.op == OpCode::SetViewportExt) {
+            width = r.a;
+            height = r.b;
+        }
+    }
+}
+
+LogicalRect frameInLogicalUnits(const Recording& recording) {
+    std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
+    recording.windowArea(wx, wy, ww, wh);
+    recording.viewportArea(vx, vy, vw, vh);
+    if (vw == 0) vw = 1;
+    if (vh == 0) vh = 1;
+    // Hundredths of a millimetre to reference pixels, then pixels to logical units.
+    double pxPerHmmX = recording.referenceWidthMm > 0
+                           ? static_cast<double>(recording.referenceWidthPx) / (recording.referenceWidthMm * 100.0)
+                           : 0.0;
+    double pxPerHmmY = recording.referenceHeightMm > 0
+                           ? static_cast<double>(recording.referenceHeightPx) / (recording.referenceHeightMm * 100.0)
+                           : 0.0;
+    auto toLogicalX = [&](double px) { return (px - vx) * ww / vw + wx; };
+    auto toLogicalY = [&](double px) { return (px - vy) * wh / vh + wy; };
+    LogicalRect r;
+    r.left = toLogicalX(0);
+    r.top = toLogicalY(0);
+    r.right = toLogicalX(recording.frameRightHmm * pxPerHmmX);
+    r.bottom = toLogicalY(recording.frameBottomHmm * pxPerHmmY);
+    return r;
+}
+
 DrawingSurface::DrawingSurface(std::int32_t frameRightHmm, std::int32_t frameBottomHmm) {
     recording_.frameRightHmm = frameRightHmm;
     recording_.frameBottomHmm = frameBottomHmm;

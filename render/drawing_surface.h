@@ -111,7 +111,22 @@ struct Recording {
     const GdiObject& object(ObjectHandle h) const { return objects[static_cast<std::size_t>(h - 1)]; }
     // Window origin and extent as the last SetWindowOrg/Ext records set them (0, 0, 1, 1 without).
     void windowArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const;
+    // Viewport origin and extent as the last SetViewportOrg/Ext records set them (0, 0, 1, 1 without).
+    void viewportArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const;
 };
+
+// A rectangle in logical units of a recording.
+struct LogicalRect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// The recording's frame (hundredths of a millimetre) in its logical units, through the reference
+// device and the window/viewport mapping: the part of the drawing that a player maps onto the
+// rectangle it is given, as PlayEnhMetaFile does.
+LogicalRect frameInLogicalUnits(const Recording& recording);
 
 // The recording context of one pass. Selecting returns the previous object of that kind; the
 // surface starts with the stock white brush, black pen and a default font current.

@@ -1,0 +1,256 @@
+// Playback of a recording onto a QPainter.
+#include "render/qt/painter_playback.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <QString>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "render/qt/qt_font.h"
+
+namespace kelvaro {
+namespace {
+
+QColor toQColor(ColorRef c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+// Dash patterns of thin pens, in pixels of the reference device (on, off, ...).
+QVector<qreal> dashPattern(PenStyle style) {
+    switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+class Player {
+public:
+    Player(QPainter& painter, const Recording& recording, const QRectF& target)
+        : painter_(painter), recording_(recording) {
+        std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
+        recording.windowArea(wx, wy, ww, wh);
+        recording.viewportArea(vx, vy, vw, vh);
+        if (ww == 0) ww = 1;
+        if (wh == 0) wh = 1;
+        scaleX_ = target.width() / ww;
+        scaleY_ = target.height() / wh;
+        offsetX_ = target.left() - wx * scaleX_;
+        offsetY_ = target.top() - wy * scaleY_;
+        // Logical units per pixel of the reference device: the unit of the dash patterns.
+        bool hasViewport = std::any_of(recording.records.begin(), recording.records.end(),
+                                       [](const DrawRecord& r) { return r.op == OpCode::SetViewportExt; });
+        double logicalPerRefPixel = hasViewport && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+        refPixel_ = std::abs(scaleX_) * logicalPerRefPixel;
+        defaultFontHeight_ = 16.0 * logicalPerRefPixel;
+    }
+
+    void play() {
+        pen_ = findStock(StockObject::BlackPen);
+        brush_ = findStock(StockObject::WhiteBrush);
+        for (const DrawRecord& r : recording_.records) {
+            if (r.op != OpCode::LineTo) flushLine();
+            switch (r.op) {
+            case OpCode::SelectObject: select(r.a); break;
+            case OpCode::MoveTo:
+                posX_ = r.a;
+                posY_ = r.b;
+                break;
+            case OpCode::LineTo:
+                if (line_.isEmpty()) line_.append(map(posX_, posY_));
+                line_.append(map(r.a, r.b));
+                posX_ = r.a;
+                posY_ = r.b;
+                break;
+            case OpCode::Rectangle: rectangle(r.a, r.b, r.c, r.d); break;
+            case OpCode::Ellipse: ellipse(r.a, r.b, r.c, r.d); break;
+            case OpCode::TextOut:
+                if (r.c >= 0 && static_cast<std::size_t>(r.c) < recording_.texts.size())
+                    textOut(r.a, r.b, recording_.texts[static_cast<std::size_t>(r.c)]);
+                break;
+            default: break;  // mapping, creation and deletion change nothing we draw with
+            }
+        }
+        flushLine();
+    }
+
+private:
+    QPointF map(double x, double y) const { return QPointF(offsetX_ + x * scaleX_, offsetY_ + y * scaleY_); }
+
+    bool validHandle(ObjectHandle h) const {
+        return h > 0 && static_cast<std::size_t>(h) <= recording_.objects.size();
+    }
+
+    ObjectHandle findStock(StockObject id) const {
+        for (std::size_t i = 0; i < recording_.objects.size(); ++i)
+            if (recording_.objects[i].stock && recording_.objects[i].stockId == id)
+                return static_cast<ObjectHandle>(i + 1);
+        return 0;
+    }
+
+    void select(ObjectHandle h) {
+        if (!validHandle(h)) return;
+        switch (recording_.object(h).kind) {
+        case ObjectKind::Pen: pen_ = h; break;
+        case ObjectKind::Brush: brush_ = h; break;
+        case ObjectKind::Font: font_ = h; break;
+        }
+    }
+
+    PenDef currentPen() const {
+        if (validHandle(pen_)) return recording_.object(pen_).pen;
+        return PenDef{PenStyle::Solid, 0, 0};  // the black pen of a fresh device context
+    }
+
+    BrushDef currentBrush() const {
+        if (validHandle(brush_)) return recording_.object(brush_).brush;
+        return BrushDef{BrushStyle::Solid, rgbColor(255, 255, 255)};
+    }
+
+    // Qt pen of a GDI pen, or Qt::NoPen. Returns the width in device pixels through penWidth.
+    QPen qtPen(const PenDef& def, double* penWidth = nullptr) const {
+        if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
+        bool thin = def.width <= 1;
+        double width = std::max(1.0, def.width * std::abs(scaleX_));
+        if (thin) width = 1.0;
+        if (penWidth) *penWidth = width;
+        QPen pen(toQColor(def.color));
+        pen.setWidthF(width);
+        if (thin) {
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            QVector<qreal> pattern = dashPattern(def.style);
+            if (!pattern.isEmpty()) {
+                for (qreal& v : pattern) v = std::max(v * refPixel_, 1.0) / width;
+                pen.setDashPattern(pattern);
+            }
+        } else {
+            // Wide pens are always solid, with the round ends and joins of a geometric pen.
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        return pen;
+    }
+
+    void flushLine() {
+        if (line_.size() < 2) {
+            line_.clear();
+            return;
+        }
+        QPen pen = qtPen(currentPen());
+        if (pen.style() != Qt::NoPen) {
+            painter_.setPen(pen);
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawPolyline(line_);
+        }
+        line_.clear();
+    }
+
+    // The device rectangle of a GDI rectangle; right and bottom are exclusive, as in GDI.
+    QRectF deviceRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
+        return QRectF(map(left, top), map(right, bottom)).normalized();
+    }
+
+    // The outline runs through the outermost pixels of the covered area, so that the right and
+    // bottom edges stay inside it as GDI draws them.
+    static QRectF outlineRect(const QRectF& area) {
+        QRectF r = area.adjusted(0.5, 0.5, -0.5, -0.5);
+        if (r.width() < 0) r.setWidth(0);
+        if (r.height() < 0) r.setHeight(0);
+        return r;
+    }
+
+    void rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        QRectF area = deviceRect(left, top, right, bottom);
+        BrushDef brush = currentBrush();
+        if (brush.style != BrushStyle::Null) painter_.fillRect(area, toQColor(brush.color));
+        QPen pen = qtPen(currentPen());
+        if (pen.style() == Qt::NoPen) return;
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(outlineRect(area));
+    }
+
+    void ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        QRectF shape = outlineRect(deviceRect(left, top, right, bottom));
+        BrushDef brush = currentBrush();
+        painter_.setPen(qtPen(currentPen()));
+        if (brush.style == BrushStyle::Null) painter_.setBrush(Qt::NoBrush);
+        else painter_.setBrush(toQColor(brush.color));
+        painter_.drawEllipse(shape);
+    }
+
+    const QtLogFont& currentFont() {
+        auto found = fonts_.find(font_);
+        if (found != fonts_.end()) return found->second;
+        LogFont lf;  // without a selected font, the device's default
+        if (validHandle(font_)) lf = recording_.object(font_).font;
+        return fonts_.emplace(font_, qtFontFromLogFont(lf, defaultFontHeight_)).first->second;
+    }
+
+    void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) {
+        if (utf8.empty()) return;
+        const QtLogFont& qf = currentFont();
+        QString text = QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size()));
+        QFontMetricsF metrics(qf.font);
+        double escapement = 0;
+        if (validHandle(font_)) escapement = recording_.object(font_).font.escapement / 10.0;
+
+        painter_.save();
+        painter_.translate(map(x, y));
+        // Escapement turns counter-clockwise on the page; y runs downward here.
+        painter_.rotate(-escapement);
+        painter_.scale(std::abs(scaleX_) * qf.unitsPerPixel, std::abs(scaleY_) * qf.unitsPerPixel);
+        painter_.setFont(qf.font);
+        // The text cell on an opaque white background, then the text in black.
+        QRectF cell(0, 0, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
+        painter_.fillRect(cell, Qt::white);
+        painter_.setPen(QPen(Qt::black));
+        painter_.drawText(QPointF(0, metrics.ascent()), text);
+        painter_.restore();
+    }
+
+    QPainter& painter_;
+    const Recording& recording_;
+    double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    double refPixel_ = 1;
+    double defaultFontHeight_ = 16;
+    ObjectHandle pen_ = 0, brush_ = 0, font_ = 0;
+    std::int32_t posX_ = 0, posY_ = 0;
+    QPolygonF line_;
+    std::map<ObjectHandle, QtLogFont> fonts_;
+};
+
+}  // namespace
+
+void playRecording(QPainter& painter, const Recording& recording, const QRectF& target) {
+    painter.save();
+    Player(painter, recording, target).play();
+    painter.restore();
+}
+
+QRectF windowTargetForFrame(const Recording& recording, const QRectF& target) {
+    LogicalRect frame = frameInLogicalUnits(recording);
+    double fw = frame.right - frame.left;
+    double fh = frame.bottom - frame.top;
+    if (std::abs(fw) < 1e-9 || std::abs(fh) < 1e-9) return target;
+    std::int32_t wx, wy, ww, wh;
+    recording.windowArea(wx, wy, ww, wh);
+    double kx = target.width() / fw;
+    double ky = target.height() / fh;
+    return QRectF(target.left() + (wx - frame.left) * kx, target.top() + (wy - frame.top) * ky, ww * kx, wh * ky);
+}
+
+void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target) {
+    playRecording(painter, recording, windowTargetForFrame(recording, target));
+}
+
+}  // namespace kelvaro
