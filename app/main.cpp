@@ -1,9 +1,13 @@
-// Kelvaro, the desktop program.
+// Kelvaro, the desktop program. An argument names a data file to open at start.
 #include <QApplication>
-#include <QMessageBox>
+
+#include "app/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMessageBox::information(nullptr, "Kelvaro", "Kelvaro");
-    return 0;
+    kelvaro::MainWindow window;
+    window.show();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) window.openFileAtStart(arguments.at(1));
+    return app.exec();
 }

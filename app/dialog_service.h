@@ -1,0 +1,42 @@
+// How the window asks the user: message boxes and file dialogs behind one small interface, so
+// that tests can answer them.
+#pragma once
+
+#include <QString>
+
+#include "document/user_message.h"
+
+class QWidget;
+
+namespace kelvaro {
+
+enum class DialogAnswer { Yes, No, Cancel };
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // A box with one OK button.
+    virtual void showMessage(QWidget* parent, const UserMessage& message) = 0;
+    // Yes, No, Cancel; closing the box answers Cancel.
+    virtual DialogAnswer askYesNoCancel(QWidget* parent, const UserMessage& message) = 0;
+    // Yes, No; closing the box answers No.
+    virtual DialogAnswer askYesNo(QWidget* parent, const UserMessage& message) = 0;
+    // The chosen path, or an empty text when the dialog was cancelled. Filters are Qt filter
+    // lists ("Name (*.ext);;...").
+    virtual QString openFileName(QWidget* parent, const QString& folder, const QString& filters) = 0;
+    // The save dialog does not ask about an existing file itself; the caller asks once it knows
+    // the final name.
+    virtual QString saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) = 0;
+};
+
+// The real dialogs.
+class QtDialogService : public DialogService {
+public:
+    void showMessage(QWidget* parent, const UserMessage& message) override;
+    DialogAnswer askYesNoCancel(QWidget* parent, const UserMessage& message) override;
+    DialogAnswer askYesNo(QWidget* parent, const UserMessage& message) override;
+    QString openFileName(QWidget* parent, const QString& folder, const QString& filters) override;
+    QString saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) override;
+};
+
+}  // namespace kelvaro

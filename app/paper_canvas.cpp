@@ -1,0 +1,106 @@
+// The paper canvas and its grey area.
+#include "app/paper_canvas.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <cmath>
+
+namespace kelvaro {
+
+namespace {
+
+// Replaced by the painter playback once it is in.
+void playCanvasRecording(QPainter&, const Recording&, const QRectF&) {}
+
+}  // namespace
+
+int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
+
+PaperCanvas::PaperCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName("Zoduz");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaperCanvas::setRecording(std::shared_ptr<const Recording> recording) {
+    recording_ = std::move(recording);
+    cacheValid_ = false;
+    update();
+}
+
+void PaperCanvas::clearPicture() { setRecording(nullptr); }
+
+void PaperCanvas::setSizeTwips(double widthTwips, double heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+    resize(std::max(1, twipsToPixels(widthTwips)), std::max(1, twipsToPixels(heightTwips)));
+    cacheValid_ = false;
+}
+
+void PaperCanvas::ensureCache() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    if (cacheValid_ && cache_.size() == pixels) return;
+    cache_ = QImage(pixels, QImage::Format_RGB32);
+    cache_.setDevicePixelRatio(ratio);
+    cache_.fill(Qt::white);
+    if (recording_) {
+        QPainter painter(&cache_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        playCanvasRecording(painter, *recording_, QRectF(0, 0, width(), height()));
+    }
+    cacheValid_ = true;
+}
+
+QImage PaperCanvas::renderedImage() {
+    ensureCache();
+    return cache_;
+}
+
+void PaperCanvas::paintEvent(QPaintEvent* event) {
+    ensureCache();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), cache_, QRectF(event->rect().topLeft() * cache_.devicePixelRatio(),
+                                                    event->rect().size() * cache_.devicePixelRatio()));
+}
+
+CanvasPane::CanvasPane(QWidget* parent) : QWidget(parent) {
+    background_ = new QWidget(this);
+    background_->setObjectName("BackGround");
+    background_->setAutoFillBackground(true);
+    QPalette grey = background_->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    background_->setPalette(grey);
+    canvas_ = new PaperCanvas(background_);
+    hBar_ = new QScrollBar(Qt::Horizontal, this);
+    hBar_->setObjectName("HScroll1");
+    vBar_ = new QScrollBar(Qt::Vertical, this);
+    vBar_->setObjectName("VScroll1");
+    connect(hBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
+    connect(vBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
+}
+
+double CanvasPane::areaWidthTwips() const { return (width() - kBarPixels) * kTwipsPerPixel; }
+double CanvasPane::areaHeightTwips() const { return (height() - kBarPixels) * kTwipsPerPixel; }
+
+void CanvasPane::placeBars(bool horizontalShown, bool verticalShown) {
+    const int w = width() - (verticalShown ? kBarPixels : 0);
+    const int h = height() - (horizontalShown ? kBarPixels : 0);
+    background_->setGeometry(0, 0, std::max(0, w), std::max(0, h));
+    vBar_->setGeometry(width() - kBarPixels, 0, kBarPixels, std::max(0, h));
+    hBar_->setGeometry(0, height() - kBarPixels, std::max(0, w), kBarPixels);
+    vBar_->setVisible(verticalShown);
+    hBar_->setVisible(horizontalShown);
+}
+
+void CanvasPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
+void CanvasPane::moveCanvas() {
+    canvas_->move(twipsToPixels(-hBar_->value()), twipsToPixels(-vBar_->value()));
+}
+
+}  // namespace kelvaro

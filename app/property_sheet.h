@@ -1,0 +1,72 @@
+// The graph property sheet `GraphProperty`: 22 rows of caption and value, with the in-cell
+// editors laid over the value cell. The sheet only shows texts and reports what the user
+// entered or chose; the window commits it through the settings operations.
+#pragma once
+
+#include <QTableWidget>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+namespace kelvaro {
+
+enum class SheetEditor { Text, AxisKind, TickMode, Paper, Orientation };
+
+SheetEditor sheetEditorOfRow(int row);
+bool isTitleRow(int row);
+
+class PropertySheet : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRows = 22;
+
+    explicit PropertySheet(QWidget* parent = nullptr);
+
+    void setCaption(int row, const QString& text);
+    void setValue(int row, const QString& text);
+    QString caption(int row) const;
+    QString value(int row) const;
+    void setCurrentCellQuietly(int row, int column);
+
+    QLineEdit* textEditor() const { return textEditor_; }
+    QComboBox* listEditor(SheetEditor kind) const;
+    QToolButton* fontButton() const { return fontButton_; }
+    // Row of the open editor, -1 when none is open.
+    int editorRow() const { return editorRow_; }
+
+    // Paints row `row` in the highlight colour and every other row white.
+    void highlightRow(int row);
+    // The click handler: description, highlight, and the editor of the current cell.
+    void openCellEditor();
+    void hideEditors();
+
+    // The window's answers. `commitText` returns whether the entry was accepted.
+    std::function<void(int row)> rowShown;
+    std::function<bool(int row, const QString& text)> commitText;
+    std::function<void(int row, int index)> commitChoice;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeOver(QWidget* editor, int row);
+    void commitTextEditor(bool fromFocusLoss);
+    void closeTextEditor();
+    void applyColumnWidths();
+
+    QLineEdit* textEditor_;
+    QComboBox* axisKindList_;
+    QComboBox* tickModeList_;
+    QComboBox* paperList_;
+    QComboBox* orientationList_;
+    QToolButton* fontButton_;
+    int editorRow_ = -1;
+    bool committing_ = false;
+};
+
+}  // namespace kelvaro

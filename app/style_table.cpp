@@ -1,0 +1,157 @@
+// The series style table and its choice lists.
+#include "app/style_table.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <cmath>
+
+namespace kelvaro {
+
+namespace {
+
+const QColor kHighlight(224, 224, 255);
+constexpr const char* kListNames[6] = {"cboJiku", "cboMark", "cboStyle", "cboPattern", "cboColor", "cboLineWidth"};
+constexpr int kShares[StyleTable::kColumns] = {20, 14, 12, 18, 12, 12, 12};
+
+}  // namespace
+
+StyleTable::StyleTable(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
+    setObjectName("GraphData");
+    QFont tableFont = font();
+    tableFont.setPointSize(11);
+    setFont(tableFont);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(tableFont).height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setObjectName("VScroll2");
+    for (int column = 0; column < kColumns; ++column) setHorizontalHeaderItem(column, new QTableWidgetItem);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem;
+            item->setBackground(Qt::white);
+            setItem(row, column, item);
+        }
+    }
+    for (int column = 1; column < kColumns; ++column) {
+        auto* combo = new QComboBox(viewport());
+        combo->setObjectName(kListNames[column - 1]);
+        combo->hide();
+        combo->installEventFilter(this);
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, column](int index) {
+            combo->hide();
+            if (commitChoice && listRow_ > 0) commitChoice(listRow_, column, index);
+        });
+        lists_[static_cast<std::size_t>(column - 1)] = combo;
+    }
+    fitButton_ = new QToolButton(viewport());
+    fitButton_->setObjectName("cmdSameFunc");
+    fitButton_->setText("...");
+    fitButton_->setToolTip("近似関数の表示");
+    fitButton_->hide();
+}
+
+void StyleTable::setHeaderText(int column, const QString& text) { horizontalHeaderItem(column)->setText(text); }
+QString StyleTable::headerText(int column) const { return horizontalHeaderItem(column)->text(); }
+void StyleTable::setCellText(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
+QString StyleTable::cellText(int row, int column) const { return item(row - 1, column)->text(); }
+
+void StyleTable::setCurrentStyleCell(int row, int column) {
+    const QSignalBlocker block(this);
+    setCurrentCell(row - 1, column);
+}
+
+void StyleTable::highlightRow(int row) {
+    setUpdatesEnabled(false);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) item(r - 1, c)->setBackground(r == row ? QBrush(kHighlight) : QBrush(Qt::white));
+    }
+    setUpdatesEnabled(true);
+}
+
+void StyleTable::hideLists() {
+    for (QComboBox* combo : lists_) combo->hide();
+}
+
+void StyleTable::showFitButton(int row) {
+    if (row <= 0 || row > kRows || !isVisible()) {
+        fitButton_->hide();
+        return;
+    }
+    const QRect cell = visualRect(model()->index(row - 1, 3));
+    fitButton_->setGeometry(cell.right() + 1 - cell.height(), cell.top(), cell.height(), cell.height());
+    fitButton_->setProperty("tag", QString::number(row));
+    fitButton_->show();
+    fitButton_->raise();
+}
+
+void StyleTable::openList() {
+    const int row = currentRow() + 1;
+    const int column = currentColumn();
+    if (row < 1 || column < 1 || column >= kColumns) return;
+    const QString text = cellText(row, column);
+    if (text.isEmpty()) return;
+    QComboBox* combo = list(column);
+    const QRect cell = visualRect(model()->index(row - 1, column));
+    combo->setGeometry(cell.left(), cell.top(), cell.width(), std::max(cell.height(), combo->sizeHint().height()));
+    {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(combo->findText(text));
+    }
+    listRow_ = row;
+    combo->show();
+    combo->raise();
+    combo->setFocus();
+}
+
+void StyleTable::mousePressEvent(QMouseEvent* event) {
+    hideLists();
+    QTableWidget::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) return;
+    if (rowPressed) rowPressed(index.row() + 1);
+    if (event->button() == Qt::LeftButton) {
+        openList();
+    } else if (event->button() == Qt::RightButton && popupRequested) {
+        popupRequested(event->globalPosition().toPoint());
+    }
+}
+
+bool StyleTable::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (combo && focus->reason() != Qt::PopupFocusReason && !combo->view()->isVisible()) combo->hide();
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void StyleTable::applyColumnWidths() {
+    const int w = viewport()->width();
+    for (int column = 0; column < kColumns; ++column) {
+        setColumnWidth(column, static_cast<int>(std::nearbyint(w * kShares[column] / 100.0)));
+    }
+}
+
+void StyleTable::resizeEvent(QResizeEvent* event) {
+    hideLists();
+    fitButton_->hide();
+    QTableWidget::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void StyleTable::scrollContentsBy(int dx, int dy) {
+    hideLists();
+    fitButton_->hide();
+    QTableWidget::scrollContentsBy(dx, dy);
+}
+
+}  // namespace kelvaro
