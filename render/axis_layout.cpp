@@ -1,0 +1,312 @@
+// Axis ranges, tick layout and transform.
+#include "render/axis_layout.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "document/number_text.h"
+
+namespace kelvaro {
+
+namespace {
+
+// The decades a logarithmic axis can reach; beyond them the power is 0 or infinite anyway.
+constexpr int kMinPower = -400;
+constexpr int kMaxPower = 400;
+
+// 10^k as the correctly rounded double, the value a typed "1E-k" also reads as.
+double powerOfTen(int k) {
+    static const std::array<double, kMaxPower - kMinPower + 1> table = [] {
+        std::array<double, kMaxPower - kMinPower + 1> t{};
+        char buf[16];
+        for (int i = kMinPower; i <= kMaxPower; ++i) {
+            std::snprintf(buf, sizeof buf, "1e%d", i);
+            t[static_cast<std::size_t>(i - kMinPower)] = std::strtod(buf, nullptr);
+        }
+        return t;
+    }();
+    if (k < kMinPower) return 0.0;
+    if (k > kMaxPower) return HUGE_VAL;
+    return table[static_cast<std::size_t>(k - kMinPower)];
+}
+
+bool isAutoText(const std::string& text) {
+    if (text.size() != 4) return false;
+    static const char kAuto[] = "AUTO";
+    for (std::size_t i = 0; i < 4; ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != kAuto[i]) return false;
+    }
+    return true;
+}
+
+bool usableNumber(const Cell& cell) { return cell.isNumber() && std::isfinite(cell.value); }
+
+int clampLastRow(int lastRow) { return lastRow < kTableRows - 1 ? lastRow : kTableRows - 1; }
+
+// First usable number of a column within the document; the start of an automatic range.
+std::optional<double> firstNumber(const DataTable& table, int column) {
+    int lastRow = clampLastRow(table.lastRow);
+    for (int row = 0; row <= lastRow; ++row) {
+        const Cell& cell = table.at(column, row);
+        if (usableNumber(cell)) return cell.value;
+    }
+    return std::nullopt;
+}
+
+// The X column: that of the first record from 1 upward with axis 0 (-1 when none is in use).
+int xColumnOf(const Document& document) {
+    int last = document.table.lastColumn;
+    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+    for (int k = 1; k <= last + 1; ++k)
+        if (document.records[static_cast<std::size_t>(k)].axis == 0) return k - 1;
+    return -1;
+}
+
+// The step m x 10^p as the fraction num / den of 10^p, so that tick n (n steps from 0) is
+// computed with a single rounding and lands exactly on typed decimal limits.
+struct StepFraction {
+    double num = 1;
+    double den = 1;
+};
+
+StepFraction stepFractionOf(int digit) {
+    if (digit <= 1) return {1, 5};   // 0.2
+    if (digit == 2) return {1, 2};   // 0.5
+    if (digit <= 5) return {1, 1};   // 1
+    return {2, 1};                   // 2
+}
+
+double tickAt(double n, const StepFraction& f, int p) {
+    if (p >= 0) return (n * f.num) * powerOfTen(p) / f.den;
+    return (n * f.num) / (powerOfTen(-p) * f.den);
+}
+
+bool storeTransform(AxisLayout& layout, int axis, double scale, double origin, const FrameRect& frame) {
+    float s = static_cast<float>(scale);
+    if (!std::isfinite(s) || (scale != 0 && (s == 0 || !std::isnormal(s)))) return false;
+    double offset = axis == kAxisX ? frame.left - origin * static_cast<double>(s)
+                                   : frame.bottom + origin * static_cast<double>(s);
+    float o = static_cast<float>(offset);
+    if (!std::isfinite(o)) return false;
+    layout.scale = s;
+    layout.offset = o;
+    return true;
+}
+
+}  // namespace
+
+void spanMantissa(double span, int& digit, int& exponent) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", span);
+    digit = buf[0] - '0';
+    if (buf[2] >= '5') ++digit;  // a half rounds up
+    const char* e = std::strchr(buf, 'e');
+    exponent = e ? std::atoi(e + 1) : 0;
+    if (digit >= 10) {
+        digit = 1;
+        ++exponent;
+    }
+}
+
+std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, int which, double start,
+                                    bool isLog) {
+    lastRow = clampLastRow(lastRow);
+    double current = start;
+    int firstRow = 0;
+    if (isLog && !(start > 0)) {
+        bool found = false;
+        for (int row = 0; row <= lastRow; ++row) {
+            const Cell& cell = table.at(column, row);
+            if (usableNumber(cell) && cell.value > 0) {
+                current = cell.value;
+                firstRow = row;
+                found = true;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const Cell& cell = table.at(column, row);
+        if (!usableNumber(cell)) continue;
+        if (isLog && !(cell.value > 0)) continue;
+        if (which == 1 ? cell.value < current : cell.value > current) current = cell.value;
+    }
+    return current;
+}
+
+int firstNonNullRow(const DataTable& table, int column) {
+    int lastRow = clampLastRow(table.lastRow);
+    for (int row = 0; row <= lastRow; ++row)
+        if (table.at(column, row).state != CellState::Null) return row;
+    return 0;
+}
+
+AxisRange computeAxisRange(const Document& document, const std::string& minText, const std::string& maxText,
+                           bool isLog, int axis) {
+    AxisRange range;
+    const DataTable& table = document.table;
+    const std::string* texts[2] = {&minText, &maxText};
+
+    if (axis == kAxisX) {
+        int xColumn = xColumnOf(document);
+        for (int which = 1; which >= 0; --which) {
+            const std::string& text = *texts[which == 1 ? 0 : 1];
+            double& value = which == 1 ? range.min : range.max;
+            if (!isAutoText(text)) {
+                value = numericPrefix(text);
+                if (!std::isfinite(value)) range.error = true;
+                continue;
+            }
+            std::optional<double> start = xColumn >= 0 ? firstNumber(table, xColumn) : std::nullopt;
+            std::optional<double> extreme =
+                start ? columnExtreme(table, table.lastRow, xColumn, which, *start, isLog) : std::nullopt;
+            if (!extreme) {
+                range.error = true;
+                return range;
+            }
+            value = *extreme;
+        }
+        return range;
+    }
+
+    int last = document.table.lastColumn;
+    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+    bool started = false;
+    for (int which = 1; which >= 0; --which) {
+        const std::string& text = *texts[which == 1 ? 0 : 1];
+        double& value = which == 1 ? range.min : range.max;
+        if (!isAutoText(text)) {
+            value = numericPrefix(text);
+            if (!std::isfinite(value)) range.error = true;
+            started = true;
+            continue;
+        }
+        for (int k = 1; k <= last + 1; ++k) {
+            if (document.records[static_cast<std::size_t>(k)].axis != axis) continue;
+            int column = k - 1;
+            if (!started) {
+                std::optional<double> start = firstNumber(table, column);
+                if (!start) {
+                    range.error = true;
+                    return range;
+                }
+                range.min = range.max = *start;
+                started = true;
+            }
+            std::optional<double> extreme = columnExtreme(table, table.lastRow, column, which, value, isLog);
+            if (!extreme) {
+                range.error = true;
+                return range;
+            }
+            value = *extreme;
+        }
+    }
+    return range;
+}
+
+AxisLayout layoutAxis(int axis, double min, double max, bool isLog, const FrameRect& frame) {
+    AxisLayout layout;
+    layout.isLog = isLog;
+    if (std::isnan(min) || std::isnan(max) || min > max) {
+        layout.error = true;
+        return layout;
+    }
+    if (min == max) return layout;
+    if (!std::isfinite(min) || !std::isfinite(max)) {
+        layout.error = true;
+        return layout;
+    }
+    double extent = axis == kAxisX ? static_cast<double>(frame.right) - frame.left
+                                   : static_cast<double>(frame.bottom) - frame.top;
+
+    if (isLog) {
+        int k = -30;
+        int low;
+        if (min <= 0) {
+            low = min == 0 ? -31 : -32;
+        } else {
+            while (powerOfTen(k) < min && k < kMaxPower) ++k;
+            low = powerOfTen(k) == min ? k : k - 1;
+        }
+        while (powerOfTen(k) < max && k < kMaxPower) ++k;
+        int high = k;
+        if (high == low) --low;
+        layout.lowDecade = low;
+        layout.highDecade = high;
+        if (!storeTransform(layout, axis, extent / (high - low), low, frame)) {
+            layout.error = true;
+            return layout;
+        }
+        layout.laidOut = true;
+        return layout;
+    }
+
+    double span = max - min;
+    if (!std::isfinite(span) || span <= 0) {
+        layout.error = true;
+        return layout;
+    }
+    int digit = 1, p = 0;
+    spanMantissa(span, digit, p);
+    StepFraction f = stepFractionOf(digit);
+    layout.stepFactor = f.num / f.den;
+    layout.stepExponent = p;
+    layout.step = tickAt(1, f, p);
+    if (!(layout.step > 0) || !std::isfinite(layout.step)) {
+        layout.error = true;
+        return layout;
+    }
+
+    // Tick n0 is the first tick; n0 is found from an estimate and corrected by a few steps.
+    double n0;
+    if (min < 0) {
+        // First of -1, -2, ... steps strictly below min.
+        double k = std::floor(-min / layout.step);
+        if (k < 1) k = 1;
+        for (int guard = 0; guard < 4 && k > 1 && tickAt(k - 1, f, p) > -min; ++guard) k -= 1;
+        for (int guard = 0; guard < 4 && !(tickAt(k, f, p) > -min); ++guard) k += 1;
+        n0 = -k;
+    } else {
+        // g = tick k - 1 for the first k >= 1 with min below tick k.
+        double k = std::floor(min / layout.step) + 1;
+        if (k < 1) k = 1;
+        for (int guard = 0; guard < 4 && k > 1 && min < tickAt(k - 1, f, p); ++guard) k -= 1;
+        for (int guard = 0; guard < 4 && !(min < tickAt(k, f, p)); ++guard) k += 1;
+        n0 = k - 1;
+    }
+
+    // At most 11 ticks: the labels hold no more, and a range that needs more has lost its
+    // precision (limits far from 0 with a tiny span).
+    bool closed = false;
+    for (int i = 0; i <= 10; ++i) {
+        double t = tickAt(n0 + i, f, p);
+        if (std::fabs(t) < layout.step * 1e-10) t = 0;
+        if (!layout.ticks.empty() && !(t > layout.ticks.back())) break;
+        layout.ticks.push_back(t);
+        if (t > max) {
+            closed = true;
+            break;
+        }
+    }
+    if (!closed || layout.ticks.size() < 2) {
+        layout.ticks.clear();
+        layout.error = true;
+        return layout;
+    }
+    double n = static_cast<double>(layout.ticks.size() - 1);
+    if (!storeTransform(layout, axis, extent / (n * layout.step), layout.ticks.front(), frame)) {
+        layout.ticks.clear();
+        layout.error = true;
+        return layout;
+    }
+    layout.laidOut = true;
+    return layout;
+}
+
+}  // namespace kelvaro

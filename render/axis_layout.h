@@ -1,0 +1,73 @@
+// Axis ranges and the layout of one axis: typed or automatic limits, the main ticks of a linear
+// axis or the decades of a logarithmic one, and the map from data values to canvas twips.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/data_table.h"
+
+namespace kelvaro {
+
+enum AxisId : int { kAxisX = 0, kAxisY1 = 1, kAxisY2 = 2 };
+
+// The graph frame in canvas twips.
+struct FrameRect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+// The effective range of one axis. `error` is the range error that stops a pass.
+struct AxisRange {
+    double min = 0;
+    double max = 0;
+    bool error = false;
+};
+
+// Smallest (which = 1) or largest (which = 0) number of `column`, rows 0..lastRow, starting from
+// `start`. Empty, Null and non-finite cells take no part. On a logarithmic axis only values above
+// 0 take part; a start not above 0 is replaced by the column's first value above 0, and nothing
+// is returned when the column has none.
+std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, int which, double start,
+                                    bool isLog);
+
+// First row in 0..lastRow whose cell is not Null (an Empty cell counts as not Null); 0 when none.
+int firstNonNullRow(const DataTable& table, int column);
+
+// The range of one axis from the typed limits (a text other than "Auto" in any case is a number)
+// or from the data of the axis's columns: the X column for X, every series with that axis for Y1
+// and Y2. The minimum is settled before the maximum.
+AxisRange computeAxisRange(const Document& document, const std::string& minText, const std::string& maxText,
+                           bool isLog, int axis);
+
+// Tick layout and transform of one axis. A device coordinate is value * scale + offset on X and
+// offset - value * scale on Y; on a logarithmic axis the value is the decimal exponent.
+struct AxisLayout {
+    bool laidOut = false;  // false when min equals max, or after an error
+    bool error = false;    // min above max, or a range that no transform can hold
+    bool isLog = false;
+    // Linear: ticks t(0)..t(N), step m x 10^p.
+    std::vector<double> ticks;
+    double stepFactor = 0;  // m
+    int stepExponent = 0;   // p
+    double step = 0;
+    // Logarithmic: decades lowDecade..highDecade.
+    int lowDecade = 0;
+    int highDecade = 0;
+    float scale = 0;
+    float offset = 0;
+
+    int intervals() const { return isLog ? highDecade - lowDecade : static_cast<int>(ticks.size()) - 1; }
+};
+
+// Lays out an axis (0 X, 1 Y1, 2 Y2) from min to max on the frame.
+AxisLayout layoutAxis(int axis, double min, double max, bool isLog, const FrameRect& frame);
+
+// The one-digit scientific form of a positive span, half rounding up: 15 gives (2, 1), 0.96 (1, 0).
+void spanMantissa(double span, int& digit, int& exponent);
+
+}  // namespace kelvaro

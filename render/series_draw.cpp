@@ -1,0 +1,291 @@
+// The series loop, axis-space conversion, polyline segments and markers.
+#include "render/series_draw.h"
+
+#include <cmath>
+
+#include "document/number_text.h"
+
+namespace kelvaro {
+
+namespace {
+
+// Device coordinates beyond this box are cut before rounding: the mask hides everything outside
+// the frame anyway, and the cut keeps the visible part of a line exact.
+constexpr double kDeviceLimit = 16777216.0;
+
+bool insideLimit(double x, double y) {
+    return std::fabs(x) <= kDeviceLimit && std::fabs(y) <= kDeviceLimit;
+}
+
+// Liang-Barsky clipping of a segment to the device box; false when nothing of it is left.
+bool clipToLimit(double& x1, double& y1, double& x2, double& y2) {
+    if (insideLimit(x1, y1) && insideLimit(x2, y2)) return true;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return false;
+    double dx = x2 - x1;
+    double dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + kDeviceLimit, kDeviceLimit - x1, y1 + kDeviceLimit, kDeviceLimit - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
+        } else {
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
+        }
+    }
+    double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    double bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+    return true;
+}
+
+PenStyle penStyleOf(int pattern) {
+    return pattern >= 0 && pattern <= 4 ? static_cast<PenStyle>(pattern) : PenStyle::Solid;
+}
+
+int xColumnOf(const Document& document) {
+    int last = document.table.lastColumn;
+    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+    for (int k = 1; k <= last + 1; ++k)
+        if (document.records[static_cast<std::size_t>(k)].axis == 0) return k - 1;
+    return -1;
+}
+
+}  // namespace
+
+ColorRef paletteColor(int entry) {
+    static const ColorRef kPalette[16] = {
+        rgbColor(0, 0, 0),       rgbColor(0, 0, 128),   rgbColor(0, 128, 0),   rgbColor(0, 128, 128),
+        rgbColor(128, 0, 0),     rgbColor(128, 0, 128), rgbColor(128, 128, 0), rgbColor(192, 192, 192),
+        rgbColor(128, 128, 128), rgbColor(0, 0, 255),   rgbColor(0, 255, 0),   rgbColor(0, 255, 255),
+        rgbColor(255, 0, 0),     rgbColor(255, 0, 255), rgbColor(255, 255, 0), rgbColor(255, 255, 255),
+    };
+    return entry >= 0 && entry <= 15 ? kPalette[entry] : kPalette[0];
+}
+
+bool toAxisSpace(double& x, double& y, bool xLog, bool yLog) {
+    bool rejected = !std::isfinite(x);
+    if (xLog) {
+        if (x > 0)
+            x = std::log10(x);
+        else
+            rejected = true;
+    }
+    if (!std::isfinite(y)) return true;
+    if (yLog) {
+        if (y > 0)
+            y = std::log10(y);
+        else
+            return true;
+    }
+    return rejected;
+}
+
+std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent) {
+    double width = static_cast<double>(frame.right) - frame.left;
+    return roundHalfEven(width * static_cast<double>(markerSizePercent) / 100 / 2);
+}
+
+SeriesInk::SeriesInk(DrawingSurface& surface, const SeriesRecord& record)
+    : surface_(surface),
+      lineStyle_(penStyleOf(record.pattern)),
+      lineWidth_(record.lineWidth),
+      color_(paletteColor(record.color + 8)),
+      basePen_(surface.currentPen()),
+      baseBrush_(surface.currentBrush()) {}
+
+SeriesInk::~SeriesInk() { finish(); }
+
+void SeriesInk::selectPen(ObjectHandle pen) {
+    if (surface_.currentPen() != pen) surface_.selectObject(pen);
+}
+
+void SeriesInk::selectBrush(ObjectHandle brush) {
+    if (surface_.currentBrush() != brush) surface_.selectObject(brush);
+}
+
+void SeriesInk::useLinePen() {
+    if (linePen_ == 0) linePen_ = surface_.createPen(lineStyle_, lineWidth_, color_);
+    selectPen(linePen_);
+}
+
+void SeriesInk::useOutlinePen() {
+    if (outlinePen_ == 0) outlinePen_ = surface_.createPen(PenStyle::Solid, 1, color_);
+    selectPen(outlinePen_);
+    selectBrush(baseBrush_);
+}
+
+void SeriesInk::useFill() {
+    if (fillBrush_ == 0) fillBrush_ = surface_.createSolidBrush(color_);
+    selectPen(basePen_);
+    selectBrush(fillBrush_);
+}
+
+void SeriesInk::finish() {
+    if (finished_) return;
+    finished_ = true;
+    selectPen(basePen_);
+    selectBrush(baseBrush_);
+    if (linePen_) surface_.deleteObject(linePen_);
+    if (outlinePen_) surface_.deleteObject(outlinePen_);
+    if (fillBrush_) surface_.deleteObject(fillBrush_);
+}
+
+void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
+                 bool hasPrevious, const SeriesTransform& transform) {
+    if (hasPrevious) {
+        double x1 = deviceX(transform, x), y1 = deviceY(transform, y);
+        double x2 = deviceX(transform, previousX), y2 = deviceY(transform, previousY);
+        if (clipToLimit(x1, y1, x2, y2)) {
+            ink.useLinePen();
+            DrawingSurface& s = ink.surface();
+            s.moveTo(roundHalfEven(x1), roundHalfEven(y1));
+            s.lineTo(roundHalfEven(x2), roundHalfEven(y2));
+        }
+    }
+    record.fitText.clear();
+}
+
+void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t halfSize) {
+    if (mark < 1 || mark > 7 || !insideLimit(px, py)) return;
+    DrawingSurface& s = ink.surface();
+    const double r = halfSize;
+    auto at = [](double v) { return roundHalfEven(v); };
+    switch (mark) {
+    case 1:
+        ink.useOutlinePen();
+        s.ellipse(at(px - r), at(py - r), at(px + r), at(py + r));
+        break;
+    case 2:
+        ink.useOutlinePen();
+        s.rectangle(at(px - r), at(py - r), at(px + r), at(py + r));
+        break;
+    case 3:
+        ink.useOutlinePen();
+        s.moveTo(at(px), at(py - r));
+        s.lineTo(at(px + r), at(py + r));
+        s.lineTo(at(px - r), at(py + r));
+        s.lineTo(at(px), at(py - r));
+        break;
+    case 4:
+        ink.useOutlinePen();
+        s.moveTo(at(px), at(py + r));
+        s.lineTo(at(px - r), at(py - r));
+        s.lineTo(at(px + r), at(py - r));
+        s.lineTo(at(px), at(py + r));
+        break;
+    case 5:
+        ink.useOutlinePen();
+        s.moveTo(at(px - r), at(py));
+        s.lineTo(at(px), at(py - r));
+        s.lineTo(at(px + r), at(py));
+        s.lineTo(at(px), at(py + r));
+        s.lineTo(at(px - r), at(py));
+        break;
+    case 6: {
+        const double f = 0.8 * r;
+        ink.useFill();
+        s.ellipse(at(px - f), at(py - f), at(px + f), at(py + f));
+        break;
+    }
+    case 7: {
+        const double f = 0.8 * r;
+        ink.useFill();
+        s.rectangle(at(px - f), at(py - f), at(px + f), at(py + f));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPassContext& context) {
+    const DataTable& table = document.table;
+    const int xColumn = xColumnOf(document);
+    int lastColumn = table.lastColumn;
+    if (lastColumn > kSeriesRecords - 2) lastColumn = kSeriesRecords - 2;
+    int lastRow = table.lastRow < kTableRows - 1 ? table.lastRow : kTableRows - 1;
+    const std::int32_t halfSize = markerHalfSize(context.frame, context.markerSizePercent);
+
+    std::vector<FitPoint> fitPoints;
+    fitPoints.reserve(static_cast<std::size_t>(kTableRows));
+    SeriesTransform transform{context.xScale, context.xOffset, 0, 0};
+    int selector = 0;
+
+    for (int column = 0; column <= lastColumn; ++column) {
+        SeriesRecord& record = document.records[static_cast<std::size_t>(column + 1)];
+        fitPoints.clear();
+        int count = 0;
+        const bool isSeries = column != xColumn && (record.axis == 1 || record.axis == 2);
+        if (isSeries && xColumn >= 0) {
+            selector = record.axis;
+            transform.yScale = selector == 1 ? context.y1Scale : context.y2Scale;
+            transform.yOffset = selector == 1 ? context.y1Offset : context.y2Offset;
+            const bool yLog = selector == 1 ? context.y1Log : context.y2Log;
+            const int mark = record.mark;
+            const int style = record.style;
+            const bool curve = style >= 2 && style <= 7;
+            SeriesInk ink(surface, record);
+            bool hasPrevious = false;
+            double previousX = 0, previousY = 0;
+            for (int row = 0; row <= lastRow; ++row) {
+                const Cell& xCell = table.at(xColumn, row);
+                const Cell& yCell = table.at(column, row);
+                if (!xCell.isNumber() || !yCell.isNumber()) continue;
+                if (!std::isfinite(xCell.value) || !std::isfinite(yCell.value)) continue;
+                double x = xCell.value, y = yCell.value;
+                if (curve || (mark == 0 && style != 1)) {
+                    fitPoints.push_back(FitPoint{x, y});
+                    ++count;
+                    if (mark != 0) {
+                        if (!toAxisSpace(x, y, context.xLog, yLog)) {
+                            drawMarker(ink, deviceX(transform, x), deviceY(transform, y), mark, halfSize);
+                            hasPrevious = true;
+                        }
+                    } else {
+                        hasPrevious = true;
+                    }
+                    continue;
+                }
+                if (toAxisSpace(x, y, context.xLog, yLog)) continue;
+                if (mark != 0) drawMarker(ink, deviceX(transform, x), deviceY(transform, y), mark, halfSize);
+                if (style == 1) {
+                    drawSegment(ink, x, y, previousX, previousY, record, hasPrevious, transform);
+                    previousX = x;
+                    previousY = y;
+                    hasPrevious = true;
+                }
+            }
+            ink.finish();
+        }
+        const int style = record.style;
+        if (style >= 2 && style <= 7) {
+            SeriesCurveRequest request;
+            request.surface = &surface;
+            request.fitPoints = &fitPoints;
+            request.lastIndex = count - 1;
+            request.column = column;
+            request.record = &record;
+            request.xScale = context.xScale;
+            request.xOffset = context.xOffset;
+            request.yScale = transform.yScale;
+            request.yOffset = transform.yOffset;
+            request.xLog = context.xLog;
+            request.yLog = selector == 1 ? context.y1Log : selector == 2 ? context.y2Log : false;
+            request.messages = context.messages;
+            drawSeriesCurve(style, request);
+        }
+    }
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,95 @@
+// The series of the graph: every data column against its Y axis as markers, a polyline, or the
+// points handed to its fit or spline routine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/data_table.h"
+#include "document/user_message.h"
+#include "fit/series_fit.h"
+#include "render/axis_layout.h"
+#include "render/drawing_surface.h"
+
+namespace kelvaro {
+
+// Entry 0..15 of the classic 16-colour palette; a series draws in entry color + 8.
+ColorRef paletteColor(int entry);
+
+// Decimal logarithm of each coordinate on a logarithmic axis, in place. Returns true when the
+// point is rejected: a value not above 0 on a logarithmic axis, or a value that is no finite number.
+bool toAxisSpace(double& x, double& y, bool xLog, bool yLog);
+
+// Canvas transform of one series: its X axis and its Y axis.
+struct SeriesTransform {
+    float xScale = 0;
+    float xOffset = 0;
+    float yScale = 0;
+    float yOffset = 0;
+};
+
+// Device point of a point in axis space, unrounded.
+inline double deviceX(const SeriesTransform& t, double x) {
+    return x * static_cast<double>(t.xScale) + static_cast<double>(t.xOffset);
+}
+inline double deviceY(const SeriesTransform& t, double y) {
+    return static_cast<double>(t.yOffset) - y * static_cast<double>(t.yScale);
+}
+
+// Half size of a marker: frame width x percent / 100 / 2, rounded.
+std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent);
+
+// The pens and brush of one series, created when first needed and released by finish(), which
+// also selects the pass's pen and brush again. Markers and segments select what they need.
+class SeriesInk {
+public:
+    SeriesInk(DrawingSurface& surface, const SeriesRecord& record);
+    ~SeriesInk();
+    SeriesInk(const SeriesInk&) = delete;
+    SeriesInk& operator=(const SeriesInk&) = delete;
+
+    void useLinePen();      // pattern, lineWidth, colour
+    void useOutlinePen();   // solid, width 1, colour; the pass's brush
+    void useFill();         // the pass's pen (no outline), a solid brush in the colour
+    void finish();
+    DrawingSurface& surface() { return surface_; }
+
+private:
+    void selectPen(ObjectHandle pen);
+    void selectBrush(ObjectHandle brush);
+
+    DrawingSurface& surface_;
+    PenStyle lineStyle_;
+    std::int32_t lineWidth_;
+    ColorRef color_;
+    ObjectHandle basePen_;
+    ObjectHandle baseBrush_;
+    ObjectHandle linePen_ = 0;
+    ObjectHandle outlinePen_ = 0;
+    ObjectHandle fillBrush_ = 0;
+    bool finished_ = false;
+};
+
+// One polyline segment in axis space: from (x, y) back to the previous point when there is one.
+// Empties the record's fitText.
+void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
+                 bool hasPrevious, const SeriesTransform& transform);
+
+// A marker of kind `mark` (1..7) centred on the device point (px, py) with half size r.
+void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t halfSize);
+
+// What the series loop reads from the pass.
+struct SeriesPassContext {
+    FrameRect frame;
+    float markerSizePercent = 2;
+    float xScale = 0, xOffset = 0;
+    float y1Scale = 0, y1Offset = 0;
+    float y2Scale = 0, y2Offset = 0;
+    bool xLog = false, y1Log = false, y2Log = false;
+    MessageList* messages = nullptr;
+};
+
+// Draws every column 0..lastColumn of the document; styles 2..7 go to drawSeriesCurve.
+void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPassContext& context);
+
+}  // namespace kelvaro
