@@ -1,0 +1,352 @@
+// The rendering pass.
+#include "render/render_graph.h"
+
+#include <cmath>
+
+#include "document/number_text.h"
+#include "render/series_draw.h"
+#include "render/text_measurer.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr double kTwipsPerHmm = 0.5669292;
+constexpr int kMapModeAnisotropic = 8;
+constexpr double kScreenTwipsPerPixel = 15;
+constexpr std::size_t kFaceNameBytes = 31;
+
+// The face cut to whole characters of at most 31 bytes in the Japanese code page.
+std::string fitFaceName(const std::string& face) {
+    if (ansiByteLength(face) <= static_cast<int>(kFaceNameBytes)) return face;
+    std::string out;
+    std::size_t i = 0;
+    while (i < face.size()) {
+        std::size_t len = 1;
+        unsigned char c = static_cast<unsigned char>(face[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        std::string next = out + face.substr(i, len);
+        if (ansiByteLength(next) > static_cast<int>(kFaceNameBytes)) break;
+        out = std::move(next);
+        i += len;
+    }
+    return out;
+}
+
+struct AxisRows {
+    int minRow;
+    int maxRow;
+};
+constexpr AxisRows kAxisRows[3] = {{kRowXMin, kRowXMax}, {kRowY1Min, kRowY1Max}, {kRowY2Min, kRowY2Max}};
+
+void zeroRanges(GraphSettings& s) {
+    s.xMin = s.xMax = s.y1Min = s.y1Max = s.y2Min = s.y2Max = 0;
+}
+
+void storeRange(GraphSettings& s, int axis, double min, double max) {
+    zeroRanges(s);
+    if (axis == kAxisX) {
+        s.xMin = min;
+        s.xMax = max;
+    } else if (axis == kAxisY1) {
+        s.y1Min = min;
+        s.y1Max = max;
+    } else {
+        s.y2Min = min;
+        s.y2Max = max;
+    }
+}
+
+void storeTransform(GraphSettings& s, int axis, float scale, float offset) {
+    if (axis == kAxisX) {
+        s.xScale = scale;
+        s.xOffset = offset;
+    } else if (axis == kAxisY1) {
+        s.y1Scale = scale;
+        s.y1Offset = offset;
+    } else {
+        s.y2Scale = scale;
+        s.y2Offset = offset;
+    }
+}
+
+bool axisIsLog(const GraphSettings& s, int axis) {
+    return (axis == kAxisX ? s.xLog : axis == kAxisY1 ? s.y1Log : s.y2Log) == 1;
+}
+
+// Places of the factor texts, canvas twips not scaled by the zoom.
+void placeFactor(AxisResult& axis, int id, const FrameRect& f) {
+    switch (id) {
+    case kAxisX:
+        axis.factor.left = f.right - 400;
+        axis.factor.top = f.bottom + 350;
+        axis.factorExponent.left = f.right - 20;
+        axis.factorExponent.top = f.bottom + 280;
+        break;
+    case kAxisY1:
+        axis.factor.left = f.left - 1100;
+        axis.factor.top = f.top;
+        axis.factorExponent.left = f.left - 700;
+        axis.factorExponent.top = f.top - 60;
+        break;
+    default:
+        axis.factor.left = f.right + 400;
+        axis.factor.top = f.top;
+        axis.factorExponent.left = f.right + 800;
+        axis.factorExponent.top = f.top - 60;
+        break;
+    }
+}
+
+void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& measurer, int k,
+               const HandleRect& dropped, TitleResult& out) {
+    const std::string& text = s.titleText[static_cast<std::size_t>(k)];
+    const TitleFontRecord& source = s.titleFonts[static_cast<std::size_t>(k)];
+    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const double zoom = s.zoom;
+
+    TitleFontRecord record;
+    record.fontName = source.fontName;
+    record.sizePt = source.sizePt * s.zoom;
+    record.bold = source.bold;
+    record.italic = source.italic;
+    record.angleDeg = upright ? 90.0f : 0.0f;
+    LogFont font = buildTitleFont(record, 15);
+
+    // The label measures the title along its own line.
+    LogFont labelFont = font;
+    labelFont.escapement = labelFont.orientation = 0;
+    TextExtent extent = text.empty() ? TextExtent{} : measurer.measure(labelFont, text);
+    out.labelWidth = extent.width;
+    out.labelHeight = extent.height;
+    if (text.empty()) return;
+
+    ObjectHandle handle = surface.createFont(font);
+    ObjectHandle previous = surface.selectObject(handle);
+
+    const double fl = s.frameLeft, ft = s.frameTop, fr = s.frameRight, fb = s.frameBottom;
+    const double w = out.labelWidth;
+    double anchorX = k == kTitleY2 ? fr : fl;
+    double anchorY = upright ? ft : fb;
+    TitleOffset& offset = s.titleOffset[static_cast<std::size_t>(k)];
+    std::int16_t& dragged = s.titleDragged[static_cast<std::size_t>(k)];
+    std::int16_t& atDefault = s.titleAtDefault[static_cast<std::size_t>(k)];
+    if (dragged != 0) {
+        double dx = (dropped.left - anchorX) / zoom;
+        double dy = upright ? (dropped.top + dropped.height - ft) / zoom : (dropped.top - fb) / zoom;
+        offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
+        dragged = 0;
+    } else if (atDefault != 0) {
+        double dx, dy;
+        switch (k) {
+        case kTitleGraph:
+        case kTitleX:
+            dx = ((fr - fl) / 2 - w / 2) / zoom;
+            dy = k == kTitleGraph ? 750 : 350;
+            break;
+        default:
+            dx = k == kTitleY1 ? -800 : 650;
+            dy = ((fb - ft) / 2 + w / 2) / zoom;
+            break;
+        }
+        offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
+        atDefault = 0;
+    }
+
+    out.x = roundHalfEven(anchorX + offset.dx * zoom);
+    out.y = roundHalfEven(anchorY + offset.dy * zoom);
+    surface.textOut(out.x, out.y, text);
+    if (upright) {
+        out.handle = HandleRect{static_cast<double>(out.x), out.y - out.labelWidth, out.labelHeight, out.labelWidth};
+    } else {
+        out.handle = HandleRect{static_cast<double>(out.x), static_cast<double>(out.y), out.labelWidth,
+                                out.labelHeight};
+    }
+    out.drawn = true;
+
+    surface.selectObject(previous);
+    surface.deleteObject(handle);
+}
+
+void drawPlaced(DrawingSurface& surface, const std::string& text, double left, double top) {
+    if (text.empty()) return;
+    surface.textOut(roundHalfEven(left), roundHalfEven(top), text);
+}
+
+}  // namespace
+
+LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const TextMeasurer* measurer) {
+    if (unitsFactor == 0) unitsFactor = 20 / kScreenTwipsPerPixel;
+    LogFont font;
+    font.height = roundHalfEven(-(static_cast<double>(record.sizePt) * unitsFactor));
+    font.width = 0;
+    font.weight = record.weight != 0 ? record.weight : (record.bold != 0 ? 700 : 400);
+    font.italic = record.italic != 0;
+    font.underline = record.underline != 0;
+    font.strikeOut = record.strikeout != 0;
+    int charset = record.charset.value_or(1);
+    font.charSet = static_cast<std::uint8_t>(charset < 0 ? 0 : charset > 255 ? 255 : charset);
+    if (record.vertical != 0) {
+        font.faceName = fitFaceName("@" + record.fontName);
+        font.escapement = font.orientation = 2700;
+    } else {
+        font.faceName = fitFaceName(record.fontName);
+        font.escapement = font.orientation = roundHalfEven(static_cast<double>(record.angleDeg) * 10);
+    }
+    if (record.widthPercent > 0 && measurer) {
+        double average = measurer->averageCharWidth(font);
+        font.width = roundHalfEven(std::round(average) * record.widthPercent / 100.0);
+    }
+    return font;
+}
+
+LogFont labelFont(float zoom) {
+    TitleFontRecord record;
+    record.fontName = kLabelFace;
+    record.sizePt = kLabelSizePt * zoom;
+    return buildTitleFont(record, 15);
+}
+
+RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                         const RenderTarget& target, const std::array<HandleRect, kTitleCount>& droppedHandles) {
+    RenderResult result;
+    settings.renderError = 0;
+    const std::int32_t width = target.pageWidthTwips;
+    const std::int32_t height = target.pageHeightTwips;
+
+    DrawingSurface surface(roundHalfEven(width / kTwipsPerHmm * 0.995), roundHalfEven(height / kTwipsPerHmm * 0.993));
+    surface.setTextMeasurer(&measurer);
+    double tppX = target.printer ? target.twipsPerPixelX : kScreenTwipsPerPixel;
+    double tppY = target.printer ? target.twipsPerPixelY : kScreenTwipsPerPixel;
+    if (!(tppX > 0)) tppX = kScreenTwipsPerPixel;
+    if (!(tppY > 0)) tppY = kScreenTwipsPerPixel;
+    if (target.printer) {
+        surface.setReferenceDevice(roundHalfEven(width / tppX), roundHalfEven(height / tppY),
+                                   roundHalfEven(width / kTwipsPerMm), roundHalfEven(height / kTwipsPerMm));
+    }
+    surface.setMapMode(kMapModeAnisotropic);
+    surface.setViewportArea(0, 0, roundHalfEven(width / tppX), roundHalfEven(height / tppY));
+    surface.setWindowArea(0, 0, width, height);
+
+    surface.selectObject(surface.stockObject(StockObject::NullPen));
+    surface.selectObject(surface.stockObject(StockObject::WhiteBrush));
+    surface.rectangle(0, 0, width, height);
+
+    const bool ruled = settings.paperIndex >= 8 && settings.outputPass == 0;
+    (void)ruled;  // the ruling of catalogue papers joins here
+
+    settings.xScale = settings.y1Scale = settings.y2Scale = 0;
+    settings.xOffset = settings.y1Offset = settings.y2Offset = 0;
+    {
+        int last = document.table.lastColumn;
+        if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+        for (int k = 1; k <= last + 1; ++k) document.records[static_cast<std::size_t>(k)].fitText.clear();
+    }
+
+    const FrameRect frame{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+    AxisStyle style;
+    style.frame = frame;
+    style.zoom = settings.zoom;
+    style.mainTickMode = settings.sheetText[kRowMainTicks];
+    style.minorTickMode = settings.sheetText[kRowMinorTicks];
+    style.measurer = &measurer;
+    style.labelFont = labelFont(settings.zoom);
+
+    for (int axis = kAxisX; axis <= kAxisY2; ++axis) {
+        AxisResult& out = result.axes[static_cast<std::size_t>(axis)];
+        const bool isLog = axisIsLog(settings, axis);
+        AxisRange range = computeAxisRange(document, settings.sheetText[kAxisRows[axis].minRow],
+                                           settings.sheetText[kAxisRows[axis].maxRow], isLog, axis);
+        storeRange(settings, axis, range.min, range.max);
+        out.computed = true;
+        out.min = range.min;
+        out.max = range.max;
+        placeFactor(out, axis, frame);
+        bool error = range.error;
+        if (!error) {
+            AxisDrawing drawing = drawAxis(surface, style, axis, range.min, range.max, isLog);
+            error = drawing.error;
+            out.laidOut = drawing.layout.laidOut;
+            if (drawing.layout.laidOut) {
+                out.scale = drawing.layout.scale;
+                out.offset = drawing.layout.offset;
+                storeTransform(settings, axis, out.scale, out.offset);
+            }
+            out.labels = std::move(drawing.labels);
+            out.factorExponent.text = drawing.factorExponent;
+            if (!out.factorExponent.text.empty()) out.factor.text = kCommonFactorText;
+        }
+        if (error) {
+            settings.renderError = -1;
+            result.rangeError = true;
+            result.messages.push_back(UserMessage{kRangeErrorTitle, kRangeErrorText, MessageIcon::Warning});
+            return result;
+        }
+    }
+
+    SeriesPassContext context;
+    context.frame = frame;
+    context.markerSizePercent = settings.markerSizePercent;
+    context.xScale = settings.xScale;
+    context.xOffset = settings.xOffset;
+    context.y1Scale = settings.y1Scale;
+    context.y1Offset = settings.y1Offset;
+    context.y2Scale = settings.y2Scale;
+    context.y2Offset = settings.y2Offset;
+    context.xLog = settings.xLog == 1;
+    context.y1Log = settings.y1Log == 1;
+    context.y2Log = settings.y2Log == 1;
+    context.messages = &result.messages;
+    drawAllSeries(surface, document, context);
+
+    {
+        ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(255, 255, 255));
+        ObjectHandle previous = surface.selectObject(pen);
+        surface.rectangle(0, 0, width, frame.top);
+        surface.rectangle(0, 0, frame.left, height);
+        surface.rectangle(frame.right, 0, width, height);
+        surface.rectangle(0, frame.bottom, width, height);
+        surface.selectObject(previous);
+        surface.deleteObject(pen);
+    }
+
+    for (int k = 0; k < kTitleCount; ++k)
+        drawTitle(surface, settings, measurer, k, droppedHandles[static_cast<std::size_t>(k)],
+                  result.titles[static_cast<std::size_t>(k)]);
+
+    {
+        ObjectHandle font = surface.createFont(style.labelFont);
+        ObjectHandle previous = surface.selectObject(font);
+        for (const AxisResult& axis : result.axes) {
+            if (axis.factorExponent.text.empty()) continue;
+            drawPlaced(surface, axis.factor.text, axis.factor.left, axis.factor.top);
+            drawPlaced(surface, axis.factorExponent.text, axis.factorExponent.left, axis.factorExponent.top);
+        }
+        for (const AxisResult& axis : result.axes) {
+            for (const TickLabel& label : axis.labels) drawPlaced(surface, label.text, label.left, label.top);
+            for (const TickLabel& label : axis.labels)
+                drawPlaced(surface, label.exponent, label.exponentLeft, label.exponentTop);
+        }
+        surface.selectObject(previous);
+        surface.deleteObject(font);
+    }
+
+    {
+        ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(0, 0, 0));
+        ObjectHandle previous = surface.selectObject(pen);
+        surface.moveTo(frame.left, frame.top);
+        surface.lineTo(frame.right, frame.top);
+        surface.lineTo(frame.right, frame.bottom);
+        surface.lineTo(frame.left, frame.bottom);
+        surface.lineTo(frame.left, frame.top);
+        surface.selectObject(previous);
+        surface.deleteObject(pen);
+    }
+
+    result.picture = pictureFromRecording(surface.close());
+    return result;
+}
+
+}  // namespace kelvaro

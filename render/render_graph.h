@@ -1,0 +1,103 @@
+// One rendering pass: from the document and the graph settings to a recorded picture of the
+// page, with everything the window needs to know about what was drawn where.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/data_table.h"
+#include "document/user_message.h"
+#include "render/axis_drawing.h"
+#include "render/drawing_surface.h"
+#include "render/picture.h"
+#include "settings/graph_settings.h"
+
+namespace kelvaro {
+
+class TextMeasurer;
+
+// The device a pass draws for. The page is `pageWidthTwips` x `pageHeightTwips` logical units:
+// canvas twips on the screen (the paper times zoom), page twips on the printer and for exports.
+struct RenderTarget {
+    std::int32_t pageWidthTwips = 0;
+    std::int32_t pageHeightTwips = 0;
+    bool printer = false;
+    // The printer's twips per pixel when `printer`; the screen has 15.
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+};
+
+// A rectangle of the canvas in canvas twips: a title's drag handle (`lblTitleMove`).
+struct HandleRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// A text of the canvas labels with its top-left corner in canvas twips.
+struct PlacedText {
+    std::string text;
+    double left = 0;
+    double top = 0;
+};
+
+// What the pass worked out for one axis.
+struct AxisResult {
+    bool computed = false;  // the pass reached this axis
+    bool laidOut = false;   // false for an empty range (min equal to max)
+    double min = 0;
+    double max = 0;
+    float scale = 0;
+    float offset = 0;
+    std::vector<TickLabel> labels;  // tick order, at most 11
+    PlacedText factor;              // "×10" (lblXbai, lblY1Bai, lblY2Bai); text empty without a factor
+    PlacedText factorExponent;      // lblXBeki, lblY1Beki, lblY2Beki
+};
+
+// One title as drawn: its label's measured size, where its text starts, and its drag handle.
+struct TitleResult {
+    bool drawn = false;  // false for an empty title text
+    double labelWidth = 0;
+    double labelHeight = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    HandleRect handle;
+};
+
+struct RenderResult {
+    std::optional<Picture> picture;  // none after a range error
+    bool rangeError = false;
+    std::array<AxisResult, 3> axes;      // X, Y1, Y2
+    std::array<TitleResult, kTitleCount> titles;
+    std::array<std::string, 3> counterTexts{"X:", "Y1:", "Y2:"};  // the coordinate monitor, reset
+    MessageList messages;  // in the order the pass raised them
+};
+
+// The range error's box.
+inline constexpr const char* kRangeErrorTitle = "設定エラー";
+inline constexpr const char* kRangeErrorText =
+    "指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。";
+// The face and size of the tick labels and factor texts.
+inline constexpr const char* kLabelFace = "ＭＳ Ｐゴシック";
+constexpr float kLabelSizePt = 12.0f;
+
+// Font of a title record: lfHeight = -(size x unitsFactor) rounded; unitsFactor 0 means 20 / 15.
+// With widthPercent above 0 the width is that share of the font's average character width as
+// the measurer sees it. Faces longer than 31 bytes in the Japanese code page are cut.
+LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const TextMeasurer* measurer = nullptr);
+
+// The label font of a pass at `zoom`: "ＭＳ Ｐゴシック", 12 x zoom points.
+LogFont labelFont(float zoom);
+
+// The pass. Writes into `settings` the ranges, scales and offsets, renderError, titleOffset,
+// titleDragged and titleAtDefault; into each record of `document` its fitText. For a title
+// whose titleDragged is set, `droppedHandles` holds where the user dropped its handle.
+RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                         const RenderTarget& target,
+                         const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+
+}  // namespace kelvaro
