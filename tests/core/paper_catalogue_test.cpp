@@ -4,36 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "paper/standard_papers.h"
 #include "settings/graph_settings.h"
+#include "scratch_folder.h"
 
 namespace kelvaro {
 namespace {
 
 class PaperCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kelvaro_paper_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        path_ = paperCataloguePath(dir_.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void writeFile(const std::string& bytes) const { ScratchFolder::write(path_, bytes); }
+    std::string fileBytes() const { return ScratchFolder::read(path_); }
 
-    void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string fileBytes() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::filesystem::path dir_;
-    std::string path_;
+    ScratchFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
+    std::string path_ = paperCataloguePath(dir_.string());
 };
 
 PaperRecord sampleRecord(std::string name) {

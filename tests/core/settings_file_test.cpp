@@ -5,37 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "document/text_encoding.h"
 #include "settings/graph_settings.h"
+#include "scratch_folder.h"
 
 namespace kelvaro {
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kelvaro_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "kelvaro.ini").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void writeFile(const std::string& bytes) const { ScratchFolder::write(path_, bytes); }
+    std::string fileBytes() const { return ScratchFolder::read(path_); }
 
-    void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
-    std::string fileBytes() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::filesystem::path dir_;
-    std::string path_;
+    ScratchFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
+    std::string path_ = folder_.file("kelvaro.ini");
 };
 
 TEST_F(SettingsFileTest, NoFileGivesDefaults) {
