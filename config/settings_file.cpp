@@ -3,6 +3,7 @@
 // "=" and ASCII letters cannot hide inside a double-byte character.
 #include "config/settings_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -195,7 +196,8 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key, 
         lines[*at].raw = std::string(spelled) + "=" + utf8ToCp932(std::string(value));
     } else {
         std::size_t insertAt = *header + 1;
-        for (std::size_t i = *header + 1; i < sectionEnd(lines, *header); ++i)
+        const std::size_t end = sectionEnd(lines, *header);
+        for (std::size_t i = *header + 1; i < end; ++i)
             if (lines[i].kind == LineKind::Key) insertAt = i + 1;
         endPrevious(insertAt);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine(keyLine));

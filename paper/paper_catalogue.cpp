@@ -27,13 +27,12 @@ public:
         return pos_ >= bytes_.size();
     }
 
-    // The next item; nothing at the end of the file. `quoted` says whether it was a quoted item.
-    std::optional<std::string> next(bool& quoted) {
+    // The next item; nothing at the end of the file.
+    std::optional<std::string> next() {
         while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
         if (pos_ >= bytes_.size()) return std::nullopt;
         std::string item;
-        quoted = bytes_[pos_] == '"';
-        if (quoted) {
+        if (bytes_[pos_] == '"') {
             std::size_t close = bytes_.find('"', pos_ + 1);
             if (close == std::string::npos) close = bytes_.size();
             item = bytes_.substr(pos_ + 1, close - pos_ - 1);
@@ -69,8 +68,7 @@ private:
 
 // The value of a number item: empty reads as 0, a text that is no number gives nothing.
 std::optional<double> numberItem(ItemReader& reader) {
-    bool quoted = false;
-    std::optional<std::string> item = reader.next(quoted);
+    std::optional<std::string> item = reader.next();
     if (!item) return std::nullopt;
     if (item->empty()) return 0.0;
     if (!isNumeric(*item)) return std::nullopt;
@@ -87,16 +85,15 @@ bool readFloat(ItemReader& reader, float& out) {
 bool readInt16(ItemReader& reader, std::int16_t& out) {
     std::optional<double> v = numberItem(reader);
     if (!v) return false;
-    double rounded = std::nearbyint(*v);
+    const double rounded = std::nearbyint(*v);  // halves to the even neighbour
     if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
         return false;
-    out = roundHalfEven16(*v);
+    out = static_cast<std::int16_t>(rounded);
     return true;
 }
 
 bool readRecord(ItemReader& reader, PaperRecord& r) {
-    bool quoted = false;
-    std::optional<std::string> name = reader.next(quoted);
+    std::optional<std::string> name = reader.next();
     if (!name) return false;
     r.name = cp932ToUtf8(*name);
     return readFloat(reader, r.paperWidth) && readFloat(reader, r.paperHeight) && readInt16(reader, r.kind) &&
