@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "render/graph_paper_ruling.h"
 #include "render/series_draw.h"
 #include "render/text_measurer.h"
 
@@ -234,8 +235,9 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     surface.selectObject(surface.stockObject(StockObject::WhiteBrush));
     surface.rectangle(0, 0, width, height);
 
+    // The ruling of catalogue paper shows on the canvas only: the printed sheet carries its own.
     const bool ruled = settings.paperIndex >= 8 && settings.outputPass == 0;
-    (void)ruled;  // the ruling of catalogue papers joins here
+    if (ruled) drawPaperGrid(surface, settings, GridMode::Inner);
 
     settings.xScale = settings.y1Scale = settings.y2Scale = 0;
     settings.xOffset = settings.y1Offset = settings.y2Offset = 0;
@@ -344,6 +346,8 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
         surface.selectObject(previous);
         surface.deleteObject(pen);
     }
+
+    if (ruled) drawPaperGrid(surface, settings, GridMode::Outer);
 
     result.picture = pictureFromRecording(surface.close());
     return result;
