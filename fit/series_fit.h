@@ -16,6 +16,10 @@ struct FitPoint {
     double y = 0;
 };
 
+// What a routine does to the fit-function button `cmdSameFunc`: a successful fit shows it for
+// its series (Tag = column + 1); a spline hides it; a failure leaves it alone.
+enum class FitButtonEffect { Untouched, Shown, Hidden };
+
 // What a fit or spline routine reads and writes. Points are raw data values in row order
 // (entries 0..lastIndex); the routine converts them to axis space itself.
 struct SeriesCurveRequest {
@@ -29,6 +33,7 @@ struct SeriesCurveRequest {
     bool xLog = false;
     bool yLog = false;          // the log flag of the series' Y axis
     MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
+    FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the routine
 };
 
 // Draws the curve of a series of style 2..7; other styles draw nothing.

@@ -1,0 +1,109 @@
+// Shared pieces of the fit and spline routines.
+#include "fit/fit_curve.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelvaro::fitcurve {
+
+ColorRef paletteColor(int entry) {
+    static const ColorRef kPalette[16] = {
+        rgbColor(0, 0, 0),       rgbColor(0, 0, 128),     rgbColor(0, 128, 0),     rgbColor(0, 128, 128),
+        rgbColor(128, 0, 0),     rgbColor(128, 0, 128),   rgbColor(128, 128, 0),   rgbColor(192, 192, 192),
+        rgbColor(128, 128, 128), rgbColor(0, 0, 255),     rgbColor(0, 255, 0),     rgbColor(0, 255, 255),
+        rgbColor(255, 0, 0),     rgbColor(255, 0, 255),   rgbColor(255, 255, 0),   rgbColor(255, 255, 255),
+    };
+    if (entry < 0 || entry > 15) return kPalette[0];
+    return kPalette[entry];
+}
+
+SeriesPen::SeriesPen(SeriesCurveRequest& request) : surface_(request.surface) {
+    const SeriesRecord& record = *request.record;
+    const PenStyle style = record.pattern >= 0 && record.pattern <= 4 ? static_cast<PenStyle>(record.pattern)
+                                                                      : PenStyle::Solid;
+    pen_ = surface_->createPen(style, record.lineWidth, paletteColor(record.color + 8));
+    previous_ = surface_->selectObject(pen_);
+}
+
+SeriesPen::~SeriesPen() {
+    surface_->selectObject(previous_);
+    surface_->deleteObject(pen_);
+}
+
+bool toAxisSpace(double& x, double& y, bool xLog, bool yLog) {
+    bool rejected = false;
+    if (xLog) {
+        if (x > 0)
+            x = std::log10(x);
+        else
+            rejected = true;
+    }
+    if (yLog) {
+        if (y > 0)
+            y = std::log10(y);
+        else
+            return true;
+    }
+    return rejected;
+}
+
+namespace {
+
+bool roundToDevice(double value, std::int32_t& out) {
+    const double rounded = std::nearbyint(value);  // the default mode: halves to even
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return false;
+    out = static_cast<std::int32_t>(rounded);
+    return true;
+}
+
+}  // namespace
+
+bool devicePoint(double x, double y, const SeriesCurveRequest& request, std::int32_t& deviceX,
+                 std::int32_t& deviceY) {
+    const double dx = x * static_cast<double>(request.xScale) + static_cast<double>(request.xOffset);
+    const double dy = static_cast<double>(request.yOffset) - y * static_cast<double>(request.yScale);
+    return roundToDevice(dx, deviceX) && roundToDevice(dy, deviceY);
+}
+
+int pointCount(const SeriesCurveRequest& request) {
+    if (request.fitPoints == nullptr || request.lastIndex < 0) return 0;
+    const int held = static_cast<int>(request.fitPoints->size());
+    return request.lastIndex + 1 < held ? request.lastIndex + 1 : held;
+}
+
+void firstLastRange(const SeriesCurveRequest& request, double& xmin, double& xmax) {
+    const std::vector<FitPoint>& points = *request.fitPoints;
+    const double first = points.front().x;
+    const double last = points[static_cast<std::size_t>(pointCount(request) - 1)].x;
+    xmin = first < last ? first : last;
+    xmax = first < last ? last : first;
+}
+
+void reportFailure(SeriesCurveRequest& request, const std::string& text) {
+    if (request.messages == nullptr) return;
+    request.messages->push_back(UserMessage{"近似エラー", text, MessageIcon::Warning});
+}
+
+void storeFitText(SeriesCurveRequest& request, std::string text) {
+    request.record->fitText = std::move(text);
+    request.fitButton = FitButtonEffect::Shown;
+}
+
+}  // namespace kelvaro::fitcurve
+
+namespace kelvaro::fitcurve {
+
+// Stop-gap until the shared number texts land: "#.####E+", the point always written.
+std::string fitNumber(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4E", value);
+    std::string text(buffer);
+    const std::size_t e = text.find('E');
+    std::string mantissa = text.substr(0, e);
+    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    if (value == 0) return "0.E+0";
+    return mantissa + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent);
+}
+
+}  // namespace kelvaro::fitcurve

@@ -1,0 +1,92 @@
+// Polynomial fits: normal equations of the power sums, the curve over the X range of the first
+// and last point, and the function text.
+#include "fit/polynomial_fit.h"
+
+#include <cmath>
+
+#include "fit/fit_curve.h"
+#include "fit/normal_equations.h"
+
+namespace kelvaro {
+
+using namespace fitcurve;
+
+bool polynomialCoefficients(const FitPoint* points, int count, int order, std::array<double, 4>& c) {
+    const int n = order + 1;
+    // S(p) = sum x^p for p = 1..2N-2, T(p) = sum x^p * y for p = 0..N-1, each in buffer order.
+    double powerSum[7] = {};
+    double momentSum[4] = {};
+    for (int i = 0; i < count; ++i) {
+        const double x = points[i].x;
+        const double y = points[i].y;
+        for (int p = 1; p <= 2 * n - 2; ++p) powerSum[p] += p == 1 ? x : std::pow(x, p);
+        for (int p = 0; p < n; ++p) momentSum[p] += (p == 0 ? 1.0 : p == 1 ? x : std::pow(x, p)) * y;
+    }
+    powerSum[0] = count;
+
+    NormalMatrix matrix;
+    for (int r = 1; r <= n; ++r) {
+        for (int k = 1; k <= n; ++k) matrix.entry[r][k] = powerSum[r + k - 2];
+        matrix.entry[r][n + 1] = momentSum[r - 1];
+    }
+    std::int16_t singular = 0;
+    if (!solveNormalEquations(matrix, static_cast<std::int16_t>(n), singular) || singular == -1) return false;
+    c = {0, 0, 0, 0};
+    for (int k = 1; k <= n; ++k) c[static_cast<std::size_t>(k - 1)] = matrix.entry[k][n + 1];
+    return true;
+}
+
+namespace {
+
+const char* failureText(int order) {
+    switch (order) {
+    case 1: return "１次関数で、近似中にエラーが発生しました。他の近似で試してください。";
+    case 2: return "２次関数で、近似中にエラーが発生しました。他の近似で試してください。";
+    default: return "３次関数で、近似中にエラーが発生しました。他の近似で試してください。";
+    }
+}
+
+std::string functionText(int order, const std::array<double, 4>& c, double xmin, double xmax) {
+    std::string text = "Y=(";
+    if (order == 3) text += fitNumber(c[3]) + ")*X*X*X + (";
+    if (order >= 2) text += fitNumber(c[2]) + ")*X*X + (";
+    text += fitNumber(c[1]) + ")*X + (" + fitNumber(c[0]) + ")";
+    text += "\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
+    return text;
+}
+
+bool drawPolynomial(SeriesCurveRequest& request, int order) {
+    const int count = pointCount(request);
+    std::array<double, 4> c{};
+    if (count == 0) {
+        // Nothing to sum: the empty system divides by zero.
+        return false;
+    }
+    if (!polynomialCoefficients(request.fitPoints->data(), count, order, c)) return false;
+
+    double xmin = 0;
+    double xmax = 0;
+    firstLastRange(request, xmin, xmax);
+    const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
+        y = c[0] + c[1] * x;
+        if (order >= 2) y += c[2] * std::pow(x, 2);
+        if (order >= 3) y += c[3] * std::pow(x, 3);
+        return true;
+    });
+    if (!drawn) return false;
+    storeFitText(request, functionText(order, c, xmin, xmax));
+    return true;
+}
+
+void fitPolynomial(SeriesCurveRequest& request, int order) {
+    SeriesPen pen(request);
+    if (!drawPolynomial(request, order)) reportFailure(request, failureText(order));
+}
+
+}  // namespace
+
+void fitLinear(SeriesCurveRequest& request) { fitPolynomial(request, 1); }
+void fitQuadratic(SeriesCurveRequest& request) { fitPolynomial(request, 2); }
+void fitCubic(SeriesCurveRequest& request) { fitPolynomial(request, 3); }
+
+}  // namespace kelvaro
