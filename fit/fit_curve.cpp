@@ -1,8 +1,7 @@
 // Shared pieces of the fit and spline routines.
 #include "fit/fit_curve.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "document/number_text.h"
 
 namespace kelvaro::fitcurve {
 
@@ -84,26 +83,11 @@ void reportFailure(SeriesCurveRequest& request, const std::string& text) {
     request.messages->push_back(UserMessage{"近似エラー", text, MessageIcon::Warning});
 }
 
+std::string fitNumber(double value) { return formatFitNumber(value); }
+
 void storeFitText(SeriesCurveRequest& request, std::string text) {
     request.record->fitText = std::move(text);
     request.fitButton = FitButtonEffect::Shown;
-}
-
-}  // namespace kelvaro::fitcurve
-
-namespace kelvaro::fitcurve {
-
-// Stop-gap until the shared number texts land: "#.####E+", the point always written.
-std::string fitNumber(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4E", value);
-    std::string text(buffer);
-    const std::size_t e = text.find('E');
-    std::string mantissa = text.substr(0, e);
-    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    if (value == 0) return "0.E+0";
-    return mantissa + (exponent < 0 ? "E-" : "E+") + std::to_string(exponent < 0 ? -exponent : exponent);
 }
 
 }  // namespace kelvaro::fitcurve
