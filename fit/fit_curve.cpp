@@ -2,19 +2,9 @@
 #include "fit/fit_curve.h"
 
 #include "document/number_text.h"
+#include "render/series_draw.h"
 
 namespace kelvaro::fitcurve {
-
-ColorRef paletteColor(int entry) {
-    static const ColorRef kPalette[16] = {
-        rgbColor(0, 0, 0),       rgbColor(0, 0, 128),     rgbColor(0, 128, 0),     rgbColor(0, 128, 128),
-        rgbColor(128, 0, 0),     rgbColor(128, 0, 128),   rgbColor(128, 128, 0),   rgbColor(192, 192, 192),
-        rgbColor(128, 128, 128), rgbColor(0, 0, 255),     rgbColor(0, 255, 0),     rgbColor(0, 255, 255),
-        rgbColor(255, 0, 0),     rgbColor(255, 0, 255),   rgbColor(255, 255, 0),   rgbColor(255, 255, 255),
-    };
-    if (entry < 0 || entry > 15) return kPalette[0];
-    return kPalette[entry];
-}
 
 SeriesPen::SeriesPen(SeriesCurveRequest& request) : surface_(request.surface) {
     const SeriesRecord& record = *request.record;
@@ -27,23 +17,6 @@ SeriesPen::SeriesPen(SeriesCurveRequest& request) : surface_(request.surface) {
 SeriesPen::~SeriesPen() {
     surface_->selectObject(previous_);
     surface_->deleteObject(pen_);
-}
-
-bool toAxisSpace(double& x, double& y, bool xLog, bool yLog) {
-    bool rejected = false;
-    if (xLog) {
-        if (x > 0)
-            x = std::log10(x);
-        else
-            rejected = true;
-    }
-    if (yLog) {
-        if (y > 0)
-            y = std::log10(y);
-        else
-            return true;
-    }
-    return rejected;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// What the fits and the spline share: the series pen, axis-space conversion, device points, the
+// What the fits and the spline share: the series pen, device points, the
 // sampling of a fitted function over the X range, and the failure message.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fit/series_fit.h"
+#include "render/series_draw.h"
 
 namespace kelvaro::fitcurve {
 
@@ -24,13 +25,6 @@ private:
     ObjectHandle pen_ = 0;
     ObjectHandle previous_ = 0;
 };
-
-// Classic 16-colour palette entry (0..15) as a colour; entries outside give black.
-ColorRef paletteColor(int entry);
-
-// Decimal logarithms on logarithmic axes, in place. Returns true when the point is rejected
-// (a coordinate not above 0 on a logarithmic axis); a rejected coordinate keeps its value.
-bool toAxisSpace(double& x, double& y, bool xLog, bool yLog);
 
 // Device point of an axis-space point, rounded half to even. False when a coordinate is not a
 // number or leaves the 32-bit range.
