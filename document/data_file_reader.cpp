@@ -1,0 +1,319 @@
+// The data file reader: one byte at a time through a buffer, one grammar for comma-, tab- and
+// blank-separated files. Bytes of 128 and more (CP932 text) need no decoding: neither lead nor
+// trail bytes can be a separator, a line end or part of a number, so they only make a field
+// non-numeric.
+#include "document/data_file_reader.h"
+
+#include "document/number_text.h"
+#include "document/text_encoding.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace kelvaro {
+namespace {
+
+constexpr int kCR = 13;
+constexpr int kLF = 10;
+constexpr int kIgnoredOutsideBlankField = 23;
+constexpr int kRowLimit = 3000;     // rows 0..2999 per read
+constexpr int kColumnLimit = 100;   // columns up to 99 per read
+constexpr int kLastTableColumn = kTableColumns - 1;
+constexpr int kLastRecord = kSeriesRecords - 1;
+
+const char kMessageTitle[] = "インフォメーション";
+
+UserMessage readerMessage(const char* text) { return UserMessage{kMessageTitle, text, MessageIcon::Warning}; }
+
+class MemoryBytes {
+public:
+    explicit MemoryBytes(std::string_view bytes)
+        : p_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(p_ + bytes.size()) {}
+    int get() { return p_ < end_ ? *p_++ : -1; }
+    bool failed() const { return false; }
+
+private:
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+class FileBytes {
+public:
+    explicit FileBytes(std::FILE* file) : file_(file), buffer_(1 << 16) {}
+    int get() {
+        if (p_ == end_ && !refill()) return -1;
+        return *p_++;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    bool refill() {
+        if (atEnd_) return false;
+        std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (n == 0) {
+            atEnd_ = true;
+            failed_ = std::ferror(file_) != 0;
+            return false;
+        }
+        p_ = buffer_.data();
+        end_ = p_ + n;
+        return true;
+    }
+
+    std::FILE* file_;
+    std::vector<unsigned char> buffer_;
+    const unsigned char* p_ = nullptr;
+    const unsigned char* end_ = nullptr;
+    bool atEnd_ = false;
+    bool failed_ = false;
+};
+
+struct ScanState {
+    int row = 0;
+    int lineLastColumn = 0;
+};
+
+// The reader's states A to D. Returns how the read ended; `state` holds the completed lines.
+template <class Bytes>
+ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState& state) {
+    const int firstColumn = appendBase + 1;
+    int column = firstColumn;
+    std::string field;
+    field.reserve(64);
+
+    // Stores the field into (column, row); a column beyond the table abandons the read, and a
+    // number beyond the double range is an error of the read.
+    auto store = [&](ReadOutcome& failure) {
+        if (column > kLastTableColumn) {
+            failure = ReadOutcome::Abandoned;
+            return false;
+        }
+        Cell cell = cellFromText(field);
+        if (cell.isNumber() && !std::isfinite(cell.value)) {
+            failure = ReadOutcome::ReadError;
+            return false;
+        }
+        table.at(column, state.row) = cell;
+        return true;
+    };
+    ReadOutcome failure = ReadOutcome::Normal;
+
+    for (;;) {
+        int b = bytes.get();
+        if (b < 0) return ReadOutcome::Normal;
+        int next;
+        if (b == kCR || b == kLF) {
+            // A: the line ends. A lone LF ends it as CR LF does; after CR the next byte goes unseen.
+            if (!field.empty() && !isNumeric(field)) return ReadOutcome::UnsupportedFormat;
+            if (!store(failure)) return failure;
+            if (b == kCR) bytes.get();
+            field.clear();
+            state.lineLastColumn = column;
+            ++state.row;
+            next = firstColumn;
+        } else if (b == ',' || b == '\t') {
+            // B
+            if (!store(failure)) return failure;
+            field.clear();
+            next = column + 1;
+        } else if (b == ' ') {
+            // C: a blank-separated field runs from the end of the blanks to a blank or line end.
+            do b = bytes.get();
+            while (b == ' ');
+            while (b >= 0 && b != ' ' && b != kCR && b != kLF) {
+                field += static_cast<char>(b);
+                b = bytes.get();
+            }
+            if (b < 0) return ReadOutcome::Normal;
+            if (!isNumeric(field)) return ReadOutcome::BlankFieldStop;
+            if (!store(failure)) return failure;
+            field.clear();
+            if (b == ' ') {
+                next = column + 1;
+            } else {
+                if (b == kCR) bytes.get();
+                state.lineLastColumn = column;
+                ++state.row;
+                next = firstColumn;
+            }
+        } else {
+            // D
+            if (b != kIgnoredOutsideBlankField) field += static_cast<char>(b);
+            next = column;
+        }
+        if (state.row == kRowLimit) return ReadOutcome::TooManyRows;
+        if (next == kColumnLimit) return ReadOutcome::TooManyColumns;
+        column = next;
+    }
+}
+
+template <class Bytes>
+ReadResult readBytes(Document& document, Bytes& bytes) {
+    ReadResult result;
+    const int appendBase = document.state.appendBase;
+    result.appendBase = document.state.appendBase;
+    if (appendBase < -1 || appendBase >= kLastTableColumn) {
+        result.outcome = ReadOutcome::Abandoned;
+        result.messages.push_back(readerMessage("これ以上データを格納できません。"));
+        return result;
+    }
+
+    // An abandoned or failed read leaves the document as it was.
+    Document before = document;
+    auto restore = [&](ReadOutcome outcome) {
+        document = std::move(before);
+        result.outcome = outcome;
+        result.documentCleared = false;
+        if (outcome == ReadOutcome::Abandoned)
+            result.messages.push_back(readerMessage("これ以上データを格納できません。"));
+        return result;
+    };
+
+    if (appendBase == -1) {
+        clearDocument(document);
+        result.documentCleared = true;
+    }
+
+    ScanState state;
+    ReadOutcome outcome;
+    try {
+        outcome = scanBytes(bytes, document.table, appendBase, state);
+    } catch (const std::bad_alloc&) {
+        result.errorDetail = "out of memory";
+        return restore(ReadOutcome::ReadError);
+    }
+    if (bytes.failed()) {
+        result.errorDetail = "the file could not be read";
+        return restore(ReadOutcome::ReadError);
+    }
+
+    result.outcome = outcome;
+    switch (outcome) {
+    case ReadOutcome::UnsupportedFormat:
+        clearDocument(document);
+        result.documentCleared = true;
+        result.messages.push_back(readerMessage("対応してないファイルフォーマットです。読み込みを中止します。"));
+        return result;
+    case ReadOutcome::Abandoned:
+        return restore(outcome);
+    case ReadOutcome::ReadError:
+        result.errorDetail = "a number lies beyond the range of double precision";
+        return restore(outcome);
+    case ReadOutcome::TooManyRows:
+        result.messages.push_back(
+            readerMessage("Ｘ軸方向のデータ数が許容範囲を超えました。取り込める範囲内で読み込みます。"));
+        break;
+    case ReadOutcome::TooManyColumns:
+        result.messages.push_back(readerMessage("Ｙ軸方向のデータ数が許容範囲を超えました。読み込みを中止します。"));
+        break;
+    default:
+        break;
+    }
+
+    // Every column taken in needs its style-table record; there is none beyond record 100.
+    if (state.lineLastColumn + 1 > kLastRecord) return restore(ReadOutcome::Abandoned);
+
+    // Adding a file that completes no line would leave a document of no rows and one column:
+    // the document stays as it was instead, and the messages still tell why.
+    if (appendBase >= 0 && state.row == 0) {
+        document = std::move(before);
+        return result;
+    }
+
+    document.table.lastColumn = static_cast<std::int16_t>(state.lineLastColumn);
+    document.table.lastRow = static_cast<std::int16_t>(state.row - 1);
+    document.state.listFilled = false;
+    result.tableRead = true;
+    return result;
+}
+
+}  // namespace
+
+ReadResult readDataFile(Document& document, const std::string& path) {
+    errno = 0;
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        ReadResult result;
+        result.appendBase = document.state.appendBase;
+        result.errorDetail = std::strerror(errno);
+        if (errno == ENOENT) {
+            result.outcome = ReadOutcome::FileNotFound;
+            result.messages.push_back(readerMessage("ファイルが見つかりません。"));
+        } else {
+            result.outcome = ReadOutcome::ReadError;
+        }
+        return result;
+    }
+    FileBytes bytes(file.get());
+    return readBytes(document, bytes);
+}
+
+ReadResult readDataBytes(Document& document, std::string_view data) {
+    MemoryBytes bytes(data);
+    return readBytes(document, bytes);
+}
+
+std::optional<std::string> clipboardImportBytes(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t end = text.size();
+    if (end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n') {
+        end -= 2;
+    } else if (text[end - 1] == '\n') {
+        // Text on this platform ends its lines with LF alone, which stands for the CR LF pair.
+        end -= 1;
+    } else {
+        for (int i = 0; i < 2 && end > 0; ++i) {
+            --end;
+            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        }
+    }
+    std::string bytes = utf8ToCp932(text.substr(0, end));
+    bytes += "\r\n";
+    return bytes;
+}
+
+std::optional<ReadResult> importClipboardText(Document& document, const std::string& clipboardTextUtf8) {
+    std::optional<std::string> bytes = clipboardImportBytes(clipboardTextUtf8);
+    if (!bytes) return std::nullopt;
+    document.state.appendBase = -1;
+    return readDataBytes(document, *bytes);
+}
+
+DataPath splitDataPath(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return DataPath{std::string(), path};
+    return DataPath{path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string windowCaption(const std::string& fileName) { return "Kelvaro 32 - [" + fileName + "]"; }
+
+OpenResult openDataFile(Document& document, const std::string& path) {
+    OpenResult open;
+    open.read = readDataFile(document, path);
+    switch (open.read.outcome) {
+    case ReadOutcome::FileNotFound:
+    case ReadOutcome::Abandoned:
+    case ReadOutcome::ReadError:
+        return open;
+    default:
+        break;
+    }
+    DataPath parts = splitDataPath(path);
+    document.state.fileName = parts.fileName;
+    open.captionChanged = true;
+    open.caption = windowCaption(parts.fileName);
+    open.openDir = parts.folder;
+    return open;
+}
+
+}  // namespace kelvaro

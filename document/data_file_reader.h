@@ -1,0 +1,78 @@
+// Reading comma-, tab- and blank-separated data files into the document, the clipboard import's
+// bytes, and the path texts of the open procedure. Nothing here shows anything: the messages come
+// back in order for the UI to show.
+#pragma once
+
+#include "document/data_table.h"
+#include "document/user_message.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvaro {
+
+enum class ReadOutcome : std::uint8_t {
+    Normal,             // end of the bytes
+    UnsupportedFormat,  // a line's last field is not a number: the document was cleared
+    TooManyRows,        // 3000 lines read; they stay
+    TooManyColumns,     // a field would go into column 100; the complete lines before it stay
+    BlankFieldStop,     // a blank-separated field is not a number; the lines before it stay
+    Abandoned,          // a store beyond column or record 100 while adding: document as before
+    FileNotFound,       // nothing was read; document unchanged
+    ReadError,          // the file could not be read, or a number lies beyond the double range:
+                        // document as before, no message
+};
+
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Normal;
+    MessageList messages;  // in the order they are to be shown
+    // The document was cleared (a replacing read, or an unsupported format): the caller redoes
+    // what clearing means outside the document (graph scales and log flags, grids) and runs
+    // writeSheetCaptions.
+    bool documentCleared = false;
+    // The table was taken in (lastRow and lastColumn set, listFilled cleared): the caller sets
+    // the style table's scroll bar, enables the document commands and runs resetGraphDefaults
+    // with `appendBase`.
+    bool tableRead = false;
+    std::int16_t appendBase = -1;  // the base this read appended after (-1: replaced)
+    std::string errorDetail;       // for ReadError and FileNotFound: why, for command-line tools
+};
+
+// Reads the file at `path` (bytes, any extension) into `document`, with
+// document.state.appendBase deciding between replacing and appending.
+ReadResult readDataFile(Document& document, const std::string& path);
+// The same grammar over bytes in memory (the clipboard import).
+ReadResult readDataBytes(Document& document, std::string_view bytes);
+
+// The bytes that the clipboard import feeds to the reader: the UTF-8 clipboard text without its
+// last two characters, followed by CR LF, in CP932. An empty text gives nothing.
+std::optional<std::string> clipboardImportBytes(const std::string& clipboardTextUtf8);
+// The clipboard import on the document: replaces it (appendBase -1, no save prompt) with the
+// text's numbers. Nothing happens for an empty text.
+std::optional<ReadResult> importClipboardText(Document& document, const std::string& clipboardTextUtf8);
+
+// A chosen path split as the open procedure needs it: the file name after the last "/" or "\"
+// (the whole path when it has none) and the folder before it, ending in its separator.
+struct DataPath {
+    std::string folder;
+    std::string fileName;
+};
+DataPath splitDataPath(const std::string& path);
+
+// "Kelvaro 32 - [" fileName "]".
+std::string windowCaption(const std::string& fileName);
+
+// The open procedure after its dialog: reads `path` into the document and, unless nothing was
+// taken (file not found, abandoned, read error), sets state.fileName. The caller shows the
+// messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
+struct OpenResult {
+    ReadResult read;
+    bool captionChanged = false;
+    std::string caption;
+    std::string openDir;
+};
+OpenResult openDataFile(Document& document, const std::string& path);
+
+}  // namespace kelvaro
