@@ -19,8 +19,10 @@ bool polynomialCoefficients(const FitPoint* points, int count, int order, std::a
     for (int i = 0; i < count; ++i) {
         const double x = points[i].x;
         const double y = points[i].y;
-        for (int p = 1; p <= 2 * n - 2; ++p) powerSum[p] += p == 1 ? x : std::pow(x, p);
-        for (int p = 0; p < n; ++p) momentSum[p] += (p == 0 ? 1.0 : p == 1 ? x : std::pow(x, p)) * y;
+        double power[7] = {1, x, x * x};
+        for (int p = 3; p <= 2 * n - 2; ++p) power[p] = std::pow(x, p);
+        for (int p = 1; p <= 2 * n - 2; ++p) powerSum[p] += power[p];
+        for (int p = 0; p < n; ++p) momentSum[p] += power[p] * y;
     }
     powerSum[0] = count;
 
