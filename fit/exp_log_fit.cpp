@@ -24,7 +24,7 @@ bool exponentialCoefficients(const FitPoint* points, int count, double& c0, doub
         if (!(y > 0)) return false;  // no logarithm: a zero or a y of the other sign
         const double ly = std::log(y);
         sumX += x;
-        sumX2 += std::pow(x, 2);
+        sumX2 += x * x;
         sumLy += ly;
         sumXLy += x * ly;
     }
@@ -55,7 +55,7 @@ bool logarithmicCoefficients(const FitPoint* points, int count, std::array<doubl
         for (int p = 2; p <= 4; ++p) sumL[p] += std::pow(lx, p);
         sumLy[0] += y;
         sumLy[1] += lx * y;
-        sumLy[2] += std::pow(lx, 2) * y;
+        sumLy[2] += lx * lx * y;
     }
     sumL[0] = count;
 
@@ -105,7 +105,7 @@ bool drawLogarithmic(SeriesCurveRequest& request) {
     const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
         if (!(x > 0)) return false;
         const double lx = std::log(x);
-        y = c[0] + c[1] * lx + c[2] * std::pow(lx, 2);
+        y = c[0] + c[1] * lx + c[2] * (lx * lx);
         return true;
     });
     if (!drawn) return false;

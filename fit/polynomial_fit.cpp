@@ -71,7 +71,7 @@ bool drawPolynomial(SeriesCurveRequest& request, int order) {
     firstLastRange(request, xmin, xmax);
     const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
         y = c[0] + c[1] * x;
-        if (order >= 2) y += c[2] * std::pow(x, 2);
+        if (order >= 2) y += c[2] * (x * x);
         if (order >= 3) y += c[3] * std::pow(x, 3);
         return true;
     });
