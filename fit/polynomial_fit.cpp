@@ -19,8 +19,10 @@ bool polynomialCoefficients(const FitPoint* points, int count, int order, std::a
     for (int i = 0; i < count; ++i) {
         const double x = points[i].x;
         const double y = points[i].y;
-        double power[7] = {1, x, x * x};
-        for (int p = 3; p <= 2 * n - 2; ++p) power[p] = std::pow(x, p);
+        // Products of at most three roundings; pow() would cost more than the rest of the fit.
+        const double x2 = x * x;
+        const double x3 = x2 * x;
+        const double power[7] = {1, x, x2, x3, x2 * x2, x3 * x2, x3 * x3};
         for (int p = 1; p <= 2 * n - 2; ++p) powerSum[p] += power[p];
         for (int p = 0; p < n; ++p) momentSum[p] += power[p] * y;
     }
@@ -72,7 +74,7 @@ bool drawPolynomial(SeriesCurveRequest& request, int order) {
     const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
         y = c[0] + c[1] * x;
         if (order >= 2) y += c[2] * (x * x);
-        if (order >= 3) y += c[3] * std::pow(x, 3);
+        if (order >= 3) y += c[3] * (x * x * x);
         return true;
     });
     if (!drawn) return false;
