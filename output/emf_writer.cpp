@@ -1,0 +1,445 @@
+// EMF writing.
+#include "output/emf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/number_text.h"
+#include "document/text_encoding.h"
+#include "output/byte_buffer.h"
+#include "output/metafile_ops.h"
+#include "render/text_measurer.h"
+
+namespace kelvaro {
+namespace {
+
+// One code point of a UTF-16 text as UTF-8, for measuring it alone.
+std::string codePointUtf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// Advance of each UTF-16 code unit in logical units, rounded so that the sum stays true.
+std::vector<std::int32_t> characterAdvances(const std::u16string& text, const LogFont& font,
+                                            const TextMeasurer& measurer) {
+    std::vector<std::int32_t> dx(text.size(), 0);
+    double sum = 0;
+    std::int32_t written = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        std::size_t units = 1;
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            units = 2;
+        }
+        sum += measurer.measure(font, codePointUtf8(cp)).width;
+        std::int32_t total = roundHalfEven(sum);
+        dx[i] = total - written;
+        written = total;
+        i += units - 1;
+    }
+    return dx;
+}
+
+struct Bounds {
+    double left = std::numeric_limits<double>::infinity();
+    double top = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    double bottom = -std::numeric_limits<double>::infinity();
+    void add(double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    void add(const Bounds& b) {
+        if (b.empty()) return;
+        add(b.left, b.top);
+        add(b.right, b.bottom);
+    }
+    bool empty() const { return left > right; }
+};
+
+class EmfWriter {
+public:
+    EmfWriter(const Recording& recording, const TextMeasurer& measurer)
+        : recording_(recording), measurer_(measurer), ops_(reduceRecording(recording)) {
+        recording.windowArea(wx_, wy_, ww_, wh_);
+        recording.viewportArea(vx_, vy_, vw_, vh_);
+        if (ww_ == 0) ww_ = 1;
+        if (wh_ == 0) wh_ = 1;
+    }
+
+    std::vector<std::uint8_t> write() {
+        out_.reserve(kEmfHeaderSize + 64 + ops_.ops.size() * 24 + ops_.points.size() * 4);
+        // The description: the program's name and the picture's, each ended by a zero.
+        const std::u16string desc(u"Kelvaro\0Graph\0\0", 15);
+        out_.zeros(kEmfHeaderSize);
+        for (char16_t c : desc) out_.u16(static_cast<std::uint16_t>(c));
+        out_.padTo(4);
+        records_ = 1;
+
+        for (const MetaOp& op : ops_.ops) writeOp(op);
+        restoreDefaults();
+        // EMR_EOF: no palette; nSizeLast repeats the record size.
+        begin(kEmrEof, 20);
+        out_.u32(0);
+        out_.u32(16);
+        out_.u32(20);
+
+        writeHeader(static_cast<std::uint32_t>(desc.size()));
+        return out_.take();
+    }
+
+private:
+    // Logical to reference-device pixels, through the recording's window and viewport.
+    double deviceX(double x) const { return (x - wx_) * vw_ / ww_ + vx_; }
+    double deviceY(double y) const { return (y - wy_) * vh_ / wh_ + vy_; }
+
+    void addLogical(double x, double y, double halfPen = 0) {
+        bounds_.add(deviceX(x - halfPen), deviceY(y - halfPen));
+        bounds_.add(deviceX(x + halfPen), deviceY(y + halfPen));
+    }
+
+    double halfPenWidth() const { return pen_.style == PenStyle::Null ? 0.0 : pen_.width / 2.0; }
+
+    void begin(std::uint32_t type, std::uint32_t size) {
+        out_.u32(type);
+        out_.u32(size);
+        ++records_;
+    }
+
+    void record2(std::uint32_t type, std::int32_t a, std::int32_t b) {
+        begin(type, 16);
+        out_.i32(a);
+        out_.i32(b);
+    }
+
+    void record1(std::uint32_t type, std::uint32_t a) {
+        begin(type, 12);
+        out_.u32(a);
+    }
+
+    void writeRect(const Bounds& b) {
+        if (b.empty()) {
+            out_.i32(0);
+            out_.i32(0);
+            out_.i32(-1);
+            out_.i32(-1);
+            return;
+        }
+        out_.i32(roundHalfEven(std::floor(b.left)));
+        out_.i32(roundHalfEven(std::floor(b.top)));
+        out_.i32(roundHalfEven(std::ceil(b.right)));
+        out_.i32(roundHalfEven(std::ceil(b.bottom)));
+    }
+
+    std::uint32_t allocateSlot() {
+        for (std::size_t i = 1; i < slots_.size(); ++i)
+            if (!slots_[i]) {
+                slots_[i] = true;
+                return static_cast<std::uint32_t>(i);
+            }
+        slots_.push_back(true);
+        return static_cast<std::uint32_t>(slots_.size() - 1);
+    }
+
+    // Selects the new object, then deletes the created one it replaces.
+    void replaceSelection(std::uint32_t& current, std::uint32_t next) {
+        record1(kEmrSelectObject, next);
+        if ((current & 0x80000000u) == 0) {
+            record1(kEmrDeleteObject, current);
+            slots_[current] = false;
+        }
+        current = next;
+    }
+
+    void usePen(const PenDef& def) {
+        pen_ = def;
+        std::uint32_t next;
+        if (def.style == PenStyle::Null) {
+            next = kEmfStockNullPen;
+        } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(0, 0, 0)) {
+            next = kEmfStockBlackPen;
+        } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(255, 255, 255)) {
+            next = kEmfStockWhitePen;
+        } else {
+            next = allocateSlot();
+            begin(kEmrCreatePen, 28);
+            out_.u32(next);
+            out_.u32(static_cast<std::uint32_t>(def.style));
+            out_.i32(def.width);  // the width is a POINTL whose y is not used
+            out_.i32(0);
+            out_.u32(def.color);
+        }
+        replaceSelection(selectedPen_, next);
+    }
+
+    void useBrush(const BrushDef& def) {
+        std::uint32_t next;
+        if (def.style == BrushStyle::Null) {
+            next = kEmfStockNullBrush;
+        } else if (def.color == rgbColor(255, 255, 255)) {
+            next = kEmfStockWhiteBrush;
+        } else if (def.color == rgbColor(0, 0, 0)) {
+            next = kEmfStockBlackBrush;
+        } else {
+            next = allocateSlot();
+            begin(kEmrCreateBrushIndirect, 24);
+            out_.u32(next);
+            out_.u32(0);  // BS_SOLID
+            out_.u32(def.color);
+            out_.u32(0);
+        }
+        replaceSelection(selectedBrush_, next);
+    }
+
+    void useFont(std::int32_t index) {
+        if (index < 0) {
+            font_ = LogFont();
+            replaceSelection(selectedFont_, kEmfStockSystemFont);
+            return;
+        }
+        const LogFont& f = ops_.fonts[static_cast<std::size_t>(index)];
+        font_ = f;
+        std::uint32_t slot = allocateSlot();
+        // EMR_EXTCREATEFONTINDIRECTW with a LogFontPanose (320 bytes), as Windows writes it.
+        begin(kEmrExtCreateFontIndirectW, 12 + 320);
+        out_.u32(slot);
+        out_.i32(f.height);
+        out_.i32(f.width);
+        out_.i32(f.escapement);
+        out_.i32(f.orientation);
+        out_.i32(f.weight);
+        out_.u8(f.italic ? 1 : 0);
+        out_.u8(f.underline ? 1 : 0);
+        out_.u8(f.strikeOut ? 1 : 0);
+        out_.u8(f.charSet);
+        out_.zeros(4);  // precisions, quality, pitch and family: defaults
+        std::u16string face = utf8ToUtf16(f.faceName);
+        if (face.size() > 31) face.resize(31);
+        for (char16_t c : face) out_.u16(static_cast<std::uint16_t>(c));
+        out_.zeros(2 * (32 - face.size()));
+        out_.zeros(320 - 92);  // full name, style, version, vendor, culture, PANOSE: none
+        replaceSelection(selectedFont_, slot);
+    }
+
+    void restoreDefaults() {
+        if ((selectedPen_ & 0x80000000u) == 0) replaceSelection(selectedPen_, kEmfStockBlackPen);
+        if ((selectedBrush_ & 0x80000000u) == 0) replaceSelection(selectedBrush_, kEmfStockWhiteBrush);
+        if ((selectedFont_ & 0x80000000u) == 0) replaceSelection(selectedFont_, kEmfStockSystemFont);
+    }
+
+    static bool fitsInt16(std::int32_t v) { return v >= -32768 && v <= 32767; }
+
+    void linesTo(std::int32_t first, std::int32_t count) {
+        const MetaPoint* p = ops_.points.data() + first;
+        double half = halfPenWidth();
+        addLogical(posX_, posY_, half);
+        Bounds segment;
+        segment.add(deviceX(posX_), deviceY(posY_));
+        bool small = true;
+        for (std::int32_t i = 0; i < count; ++i) {
+            addLogical(p[i].x, p[i].y, half);
+            segment.add(deviceX(p[i].x), deviceY(p[i].y));
+            small = small && fitsInt16(p[i].x) && fitsInt16(p[i].y);
+        }
+        posX_ = p[count - 1].x;
+        posY_ = p[count - 1].y;
+        if (count == 1) {
+            record2(kEmrLineTo, p[0].x, p[0].y);
+            return;
+        }
+        // EMR_POLYLINETO draws from the current position and leaves it at the last point, as the
+        // LineTo calls it replaces do.
+        std::uint32_t pointSize = small ? 4 : 8;
+        begin(small ? kEmrPolylineTo16 : kEmrPolylineTo, 28 + pointSize * static_cast<std::uint32_t>(count));
+        writeRect(segment);
+        out_.u32(static_cast<std::uint32_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (small) {
+                out_.i16(static_cast<std::int16_t>(p[i].x));
+                out_.i16(static_cast<std::int16_t>(p[i].y));
+            } else {
+                out_.i32(p[i].x);
+                out_.i32(p[i].y);
+            }
+        }
+    }
+
+    void shape(std::uint32_t type, const MetaOp& op) {
+        double half = halfPenWidth();
+        addLogical(op.a, op.b, half);
+        addLogical(op.c, op.d, half);
+        begin(type, 24);
+        out_.i32(op.a);
+        out_.i32(op.b);
+        out_.i32(op.c);
+        out_.i32(op.d);
+    }
+
+    void text(const MetaOp& op) {
+        const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
+        if (!textStateWritten_) {
+            // Black text on an opaque white cell, whatever the player's device context holds.
+            record1(kEmrSetBkMode, 2);
+            record1(kEmrSetBkColor, rgbColor(255, 255, 255));
+            record1(kEmrSetTextColor, rgbColor(0, 0, 0));
+            textStateWritten_ = true;
+        }
+        std::u16string text = utf8ToUtf16(utf8);
+        std::vector<std::int32_t> dx = characterAdvances(text, font_, measurer_);
+        double width = 0;
+        for (std::int32_t d : dx) width += d;
+        double height = measurer_.measure(font_, utf8).height;
+        double angle = font_.escapement / 10.0 * 3.14159265358979323846 / 180.0;
+        double c = std::cos(angle), s = std::sin(angle);
+        Bounds box;
+        for (double u : {0.0, width})
+            for (double v : {0.0, height}) {
+                double x = op.a + u * c + v * s;
+                double y = op.b - u * s + v * c;
+                box.add(deviceX(x), deviceY(y));
+            }
+        bounds_.add(box);
+
+        std::uint32_t n = static_cast<std::uint32_t>(text.size());
+        std::uint32_t stringBytes = (2 * n + 3) / 4 * 4;
+        std::uint32_t offString = 76;
+        std::uint32_t offDx = offString + stringBytes;
+        begin(kEmrExtTextOutW, offDx + 4 * n);
+        writeRect(box);
+        out_.u32(1);  // GM_COMPATIBLE
+        // Hundredths of a millimetre per logical unit.
+        double px = recording_.referenceWidthPx > 0 ? recording_.referenceWidthPx : 1;
+        double py = recording_.referenceHeightPx > 0 ? recording_.referenceHeightPx : 1;
+        out_.f32(static_cast<float>(std::abs(static_cast<double>(vw_) / ww_) * recording_.referenceWidthMm * 100.0 / px));
+        out_.f32(static_cast<float>(std::abs(static_cast<double>(vh_) / wh_) * recording_.referenceHeightMm * 100.0 / py));
+        out_.i32(op.a);
+        out_.i32(op.b);
+        out_.u32(n);
+        out_.u32(offString);
+        out_.u32(0);  // no options: the background follows the background mode
+        writeRect(Bounds());
+        out_.u32(offDx);
+        for (char16_t ch : text) out_.u16(static_cast<std::uint16_t>(ch));
+        out_.padTo(4);
+        for (std::int32_t d : dx) out_.i32(d);
+    }
+
+    void writeOp(const MetaOp& op) {
+        switch (op.kind) {
+        case MetaOpKind::MapMode: record1(kEmrSetMapMode, static_cast<std::uint32_t>(op.a)); break;
+        case MetaOpKind::ViewportOrg: record2(kEmrSetViewportOrgEx, op.a, op.b); break;
+        case MetaOpKind::ViewportExt: record2(kEmrSetViewportExtEx, op.a, op.b); break;
+        case MetaOpKind::WindowOrg: record2(kEmrSetWindowOrgEx, op.a, op.b); break;
+        case MetaOpKind::WindowExt: record2(kEmrSetWindowExtEx, op.a, op.b); break;
+        case MetaOpKind::UsePen: usePen(ops_.pens[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseBrush: useBrush(ops_.brushes[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseFont: useFont(op.a); break;
+        case MetaOpKind::MoveTo:
+            record2(kEmrMoveToEx, op.a, op.b);
+            posX_ = op.a;
+            posY_ = op.b;
+            break;
+        case MetaOpKind::LinesTo: linesTo(op.a, op.b); break;
+        case MetaOpKind::Rectangle: shape(kEmrRectangle, op); break;
+        case MetaOpKind::Ellipse: shape(kEmrEllipse, op); break;
+        case MetaOpKind::Text: text(op); break;
+        }
+    }
+
+    void writeHeader(std::uint32_t descriptionChars) {
+        std::vector<std::uint8_t>& b = out_.bytes();
+        ByteBuffer h;
+        h.u32(kEmrHeader);
+        h.u32(static_cast<std::uint32_t>(kEmfHeaderSize + (descriptionChars * 2 + 3) / 4 * 4));
+        // Bounds: inclusive, in reference-device pixels.
+        Bounds inclusive = bounds_;
+        if (!inclusive.empty()) {
+            inclusive.right = std::ceil(inclusive.right) - 1;
+            inclusive.bottom = std::ceil(inclusive.bottom) - 1;
+            inclusive.left = std::floor(inclusive.left);
+            inclusive.top = std::floor(inclusive.top);
+            if (inclusive.right < inclusive.left) inclusive.right = inclusive.left;
+            if (inclusive.bottom < inclusive.top) inclusive.bottom = inclusive.top;
+        }
+        auto rect = [&h](const Bounds& r) {
+            if (r.empty()) {
+                h.i32(0);
+                h.i32(0);
+                h.i32(-1);
+                h.i32(-1);
+            } else {
+                h.i32(roundHalfEven(r.left));
+                h.i32(roundHalfEven(r.top));
+                h.i32(roundHalfEven(r.right));
+                h.i32(roundHalfEven(r.bottom));
+            }
+        };
+        rect(inclusive);
+        h.i32(0);
+        h.i32(0);
+        h.i32(recording_.frameRightHmm);
+        h.i32(recording_.frameBottomHmm);
+        h.u32(0x464D4520u);  // " EMF"
+        h.u32(0x00010000u);
+        h.u32(static_cast<std::uint32_t>(b.size()));
+        h.u32(records_);
+        h.u16(static_cast<std::uint16_t>(std::min<std::size_t>(slots_.size(), 0xFFFF)));
+        h.u16(0);
+        h.u32(descriptionChars);
+        h.u32(static_cast<std::uint32_t>(kEmfHeaderSize));
+        h.u32(0);  // no palette
+        h.i32(recording_.referenceWidthPx);
+        h.i32(recording_.referenceHeightPx);
+        h.i32(recording_.referenceWidthMm);
+        h.i32(recording_.referenceHeightMm);
+        h.u32(0);  // no pixel format
+        h.u32(0);
+        h.u32(0);  // not OpenGL
+        h.i32(recording_.referenceWidthMm * 1000);
+        h.i32(recording_.referenceHeightMm * 1000);
+        std::copy(h.bytes().begin(), h.bytes().end(), b.begin());
+    }
+
+    const Recording& recording_;
+    const TextMeasurer& measurer_;
+    MetaOps ops_;
+    ByteBuffer out_;
+    std::uint32_t records_ = 0;
+    std::vector<bool> slots_{true};  // index 0 of the object table is the metafile itself
+    std::uint32_t selectedPen_ = kEmfStockBlackPen;
+    std::uint32_t selectedBrush_ = kEmfStockWhiteBrush;
+    std::uint32_t selectedFont_ = kEmfStockSystemFont;
+    PenDef pen_{PenStyle::Solid, 0, 0};
+    LogFont font_;
+    bool textStateWritten_ = false;
+    std::int32_t posX_ = 0, posY_ = 0;
+    std::int32_t wx_ = 0, wy_ = 0, ww_ = 1, wh_ = 1, vx_ = 0, vy_ = 0, vw_ = 1, vh_ = 1;
+    Bounds bounds_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> writeEmf(const Recording& recording, const TextMeasurer& measurer) {
+    return EmfWriter(recording, measurer).write();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,44 @@
+// Conversions of an enhanced-metafile picture for the clipboard and the image files: the classic
+// metafile picture and the size of the bitmap, and the choice of the file format by name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "render/picture.h"
+
+namespace kelvaro {
+
+// One hundredth of a millimetre in twips, as the picture sizes are converted.
+constexpr double kTwipsPerHmm = 0.5669292;
+// Twips per pixel of the screen, the resolution of the bitmap copy.
+constexpr double kScreenTwipsPerPixel = 15.0;
+
+// The classic metafile picture of an enhanced one: the same drawing, with the extents
+// picture width and height x 0.5669292 (twips), rounded. Nothing unless the picture is kind 4.
+std::optional<Picture> toClassicMetafile(const Picture& picture);
+
+struct PixelSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The bitmap copy's size: the picture's width and height in twips over the twips per pixel,
+// rounded. Zero for a picture that is neither an enhanced nor a classic metafile.
+PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX = kScreenTwipsPerPixel,
+                     double twipsPerPixelY = kScreenTwipsPerPixel);
+
+enum class ImageFileFormat { None, Emf, Wmf, Bmp };
+
+struct ImageFileChoice {
+    ImageFileFormat format = ImageFileFormat::None;
+    std::string fileName;  // with the extension appended when the filter chose the format
+};
+
+// The save command's choice: by the last four characters of the name (".EMF", ".WMF", ".BMP",
+// any case), else by the filter entry (1 EMF, 2 WMF, 3 BMP), which appends its extension;
+// any other entry saves nothing.
+ImageFileChoice chooseImageFileFormat(const std::string& fileName, int filterIndex);
+
+}  // namespace kelvaro

@@ -1,0 +1,263 @@
+// WMF writing.
+#include "output/wmf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/number_text.h"
+#include "document/text_encoding.h"
+#include "output/byte_buffer.h"
+#include "output/metafile_ops.h"
+
+namespace kelvaro {
+namespace {
+
+bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// At most maxBytes bytes of a CP932 text, never cutting a double-byte character.
+std::string truncateCp932(const std::string& text, std::size_t maxBytes) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = isCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + n > maxBytes) break;
+        i += n;
+    }
+    return text.substr(0, std::min(i, text.size()));
+}
+
+class WmfWriter {
+public:
+    WmfWriter(const Recording& recording, std::int32_t xExt, std::int32_t yExt)
+        : recording_(recording), ops_(reduceRecording(recording)), xExt_(xExt), yExt_(yExt) {
+        LogicalRect frame = frameInLogicalUnits(recording);
+        double fw = frame.right - frame.left;
+        double fh = frame.bottom - frame.top;
+        kx_ = std::abs(fw) > 1e-9 ? xExt / fw : 1.0;
+        ky_ = std::abs(fh) > 1e-9 ? yExt / fh : 1.0;
+        // A recording drawn in page twips keeps its coordinates: the small difference between the
+        // frame and the extents only comes from the reference device's whole millimetres.
+        if (std::abs(kx_ - 1) < 2e-3) kx_ = 1;
+        if (std::abs(ky_ - 1) < 2e-3) ky_ = 1;
+        originX_ = frame.left;
+        originY_ = frame.top;
+    }
+
+    WmfResult write() {
+        out_.reserve(kWmfPlaceableSize + kWmfHeaderSize + ops_.ops.size() * 14 + ops_.points.size() * 4);
+        out_.zeros(kWmfPlaceableSize + kWmfHeaderSize);
+        begin(kWmfSetMapMode, 1);
+        out_.u16(8);  // MM_ANISOTROPIC
+        begin(kWmfSetWindowOrg, 2);
+        out_.i16(0);
+        out_.i16(0);
+        begin(kWmfSetWindowExt, 2);
+        out_.i16(clamp(yExt_));
+        out_.i16(clamp(xExt_));
+        for (const MetaOp& op : ops_.ops) writeOp(op);
+        begin(kWmfEof, 0);
+        writeHeaders();
+        WmfResult result;
+        result.bytes = out_.take();
+        result.clamped = clamped_;
+        if (clamped_)
+            result.warning = "The drawing does not fit the 16-bit coordinates of a Windows metafile; "
+                             "coordinates beyond them were clamped.";
+        return result;
+    }
+
+private:
+    std::int16_t clamp(double v) {
+        if (!(v >= -32768.0 && v <= 32767.0)) {
+            clamped_ = true;
+            if (!(v >= -32768.0)) return -32768;  // also NaN
+            return 32767;
+        }
+        return roundHalfEven16(v);
+    }
+    std::int16_t mapX(double x) { return clamp((x - originX_) * kx_); }
+    std::int16_t mapY(double y) { return clamp((y - originY_) * ky_); }
+
+    // Starts a record of paramWords parameter words.
+    void begin(std::uint16_t function, std::uint32_t paramWords) {
+        std::uint32_t words = 3 + paramWords;
+        out_.u32(words);
+        out_.u16(function);
+        maxRecordWords_ = std::max(maxRecordWords_, words);
+    }
+
+    std::uint16_t allocateSlot() {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (!slots_[i]) {
+                slots_[i] = true;
+                return static_cast<std::uint16_t>(i);
+            }
+        slots_.push_back(true);
+        return static_cast<std::uint16_t>(slots_.size() - 1);
+    }
+
+    // Selects the new object, then deletes the one it replaces; the next object created takes the
+    // freed slot, as players fill the lowest free index of their object table.
+    void replaceSelection(int& current, std::uint16_t next) {
+        begin(kWmfSelectObject, 1);
+        out_.u16(next);
+        if (current >= 0) {
+            begin(kWmfDeleteObject, 1);
+            out_.u16(static_cast<std::uint16_t>(current));
+            slots_[static_cast<std::size_t>(current)] = false;
+        }
+        current = next;
+    }
+
+    void usePen(const PenDef& def) {
+        std::uint16_t slot = allocateSlot();
+        begin(kWmfCreatePenIndirect, 5);
+        out_.u16(static_cast<std::uint16_t>(def.style));
+        out_.i16(def.style == PenStyle::Null ? 0 : clamp(def.width * kx_));
+        out_.i16(0);
+        out_.u32(def.color);
+        replaceSelection(pen_, slot);
+    }
+
+    void useBrush(const BrushDef& def) {
+        std::uint16_t slot = allocateSlot();
+        begin(kWmfCreateBrushIndirect, 4);
+        out_.u16(def.style == BrushStyle::Null ? 1 : 0);  // BS_NULL or BS_SOLID
+        out_.u32(def.color);
+        out_.u16(0);
+        replaceSelection(brush_, slot);
+    }
+
+    void useFont(std::int32_t index) {
+        LogFont f;
+        if (index >= 0) f = ops_.fonts[static_cast<std::size_t>(index)];
+        std::uint16_t slot = allocateSlot();
+        begin(kWmfCreateFontIndirect, 9 + 16);
+        out_.i16(clamp(f.height * ky_));
+        out_.i16(clamp(f.width * kx_));
+        out_.i16(clamp(f.escapement));
+        out_.i16(clamp(f.orientation));
+        out_.i16(clamp(f.weight));
+        out_.u8(f.italic ? 1 : 0);
+        out_.u8(f.underline ? 1 : 0);
+        out_.u8(f.strikeOut ? 1 : 0);
+        out_.u8(f.charSet);
+        out_.zeros(4);
+        std::string face = truncateCp932(utf8ToCp932(f.faceName), 31);
+        out_.append(reinterpret_cast<const std::uint8_t*>(face.data()), face.size());
+        out_.zeros(32 - face.size());
+        replaceSelection(font_, slot);
+    }
+
+    void moveIfNeeded() {
+        if (wmfX_ == posX_ && wmfY_ == posY_) return;
+        begin(kWmfMoveTo, 2);
+        out_.i16(mapY(posY_));
+        out_.i16(mapX(posX_));
+        wmfX_ = posX_;
+        wmfY_ = posY_;
+    }
+
+    // Each point is its own META_LINETO: readers draw a META_POLYLINE as an SVG polyline, which
+    // they fill black by default.
+    void linesTo(std::int32_t first, std::int32_t count) {
+        const MetaPoint* p = ops_.points.data() + first;
+        moveIfNeeded();
+        for (std::int32_t i = 0; i < count; ++i) {
+            begin(kWmfLineTo, 2);
+            out_.i16(mapY(p[i].y));
+            out_.i16(mapX(p[i].x));
+        }
+        posX_ = wmfX_ = p[count - 1].x;
+        posY_ = wmfY_ = p[count - 1].y;
+    }
+
+    void shape(std::uint16_t function, const MetaOp& op) {
+        begin(function, 4);
+        out_.i16(mapY(op.d));
+        out_.i16(mapX(op.c));
+        out_.i16(mapY(op.b));
+        out_.i16(mapX(op.a));
+    }
+
+    void text(const MetaOp& op) {
+        if (!textStateWritten_) {
+            begin(kWmfSetBkMode, 1);
+            out_.u16(2);  // OPAQUE
+            begin(kWmfSetBkColor, 2);
+            out_.u32(rgbColor(255, 255, 255));
+            begin(kWmfSetTextColor, 2);
+            out_.u32(rgbColor(0, 0, 0));
+            textStateWritten_ = true;
+        }
+        std::string bytes = truncateCp932(utf8ToCp932(recording_.texts[static_cast<std::size_t>(op.c)]), 32766);
+        std::uint32_t stringWords = static_cast<std::uint32_t>((bytes.size() + 1) / 2);
+        begin(kWmfTextOut, 1 + stringWords + 2);
+        out_.u16(static_cast<std::uint16_t>(bytes.size()));
+        out_.append(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        if (bytes.size() % 2) out_.u8(0);
+        out_.i16(mapY(op.b));
+        out_.i16(mapX(op.a));
+    }
+
+    void writeOp(const MetaOp& op) {
+        switch (op.kind) {
+        case MetaOpKind::UsePen: usePen(ops_.pens[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseBrush: useBrush(ops_.brushes[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseFont: useFont(op.a); break;
+        case MetaOpKind::MoveTo:
+            posX_ = op.a;
+            posY_ = op.b;
+            break;
+        case MetaOpKind::LinesTo: linesTo(op.a, op.b); break;
+        case MetaOpKind::Rectangle: shape(kWmfRectangle, op); break;
+        case MetaOpKind::Ellipse: shape(kWmfEllipse, op); break;
+        case MetaOpKind::Text: text(op); break;
+        default: break;  // the window of the metafile replaces the recording's mapping
+        }
+    }
+
+    void writeHeaders() {
+        ByteBuffer h;
+        h.u32(kWmfPlaceableKey);
+        h.u16(0);
+        h.i16(0);
+        h.i16(0);
+        h.i16(clamp(xExt_));
+        h.i16(clamp(yExt_));
+        h.u16(1440);  // twips
+        h.u32(0);
+        std::uint16_t checksum = 0;
+        for (std::size_t i = 0; i < 20; i += 2) checksum ^= h.readU16(i);
+        h.u16(checksum);
+        std::size_t metafileWords = (out_.size() - kWmfPlaceableSize) / 2;
+        h.u16(1);  // a metafile in memory, as files carry it
+        h.u16(9);
+        h.u16(0x0300);
+        h.u32(static_cast<std::uint32_t>(metafileWords));
+        h.u16(static_cast<std::uint16_t>(slots_.size()));
+        h.u32(maxRecordWords_);
+        h.u16(0);
+        std::copy(h.bytes().begin(), h.bytes().end(), out_.bytes().begin());
+    }
+
+    const Recording& recording_;
+    MetaOps ops_;
+    std::int32_t xExt_, yExt_;
+    double kx_ = 1, ky_ = 1, originX_ = 0, originY_ = 0;
+    ByteBuffer out_;
+    std::uint32_t maxRecordWords_ = 0;
+    std::vector<bool> slots_;
+    int pen_ = -1, brush_ = -1, font_ = -1;  // slots of the selected objects; -1 the defaults
+    std::int32_t posX_ = 0, posY_ = 0;
+    std::int32_t wmfX_ = 0, wmfY_ = 0;
+    bool textStateWritten_ = false;
+    bool clamped_ = false;
+};
+
+}  // namespace
+
+WmfResult writeWmf(const Recording& recording, std::int32_t xExtTwips, std::int32_t yExtTwips) {
+    return WmfWriter(recording, xExtTwips, yExtTwips).write();
+}
+
+}  // namespace kelvaro
