@@ -1,9 +1,21 @@
-// kelvaro-render: a data file in, CSV or an image out, with a JSON report.
-#include <cstdio>
+// kelvaro-render: a data file in, CSV or an image out.
+#include "app/render_cli.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::puts("usage: kelvaro-render DATA -o OUT.csv");
-    return 0;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    kelvaro::ParsedRenderArguments parsed = kelvaro::parseRenderArguments(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "kelvaro-render: " << parsed.error << "\n"
+                  << "Try 'kelvaro-render --help'.\n";
+        return kelvaro::kRenderBadArguments;
+    }
+    if (parsed.options.showHelp) {
+        std::cout << kelvaro::renderUsage();
+        return kelvaro::kRenderSuccess;
+    }
+    return kelvaro::runRender(parsed.options, std::cout, std::cerr);
 }

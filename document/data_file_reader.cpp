@@ -7,6 +7,8 @@
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -250,8 +252,16 @@ ReadResult readDataFile(Document& document, const std::string& path) {
             result.outcome = ReadOutcome::FileNotFound;
             result.messages.push_back(readerMessage("ファイルが見つかりません。"));
         } else {
-            result.outcome = ReadOutcome::ReadError;
+            result.outcome = ReadOutcome::CannotOpen;
         }
+        return result;
+    }
+    struct stat st;
+    if (::fstat(::fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ReadResult result;
+        result.appendBase = document.state.appendBase;
+        result.outcome = ReadOutcome::CannotOpen;
+        result.errorDetail = std::strerror(EISDIR);
         return result;
     }
     FileBytes bytes(file.get());
@@ -302,6 +312,7 @@ OpenResult openDataFile(Document& document, const std::string& path) {
     open.read = readDataFile(document, path);
     switch (open.read.outcome) {
     case ReadOutcome::FileNotFound:
+    case ReadOutcome::CannotOpen:
     case ReadOutcome::Abandoned:
     case ReadOutcome::ReadError:
         return open;

@@ -21,6 +21,7 @@ enum class ReadOutcome : std::uint8_t {
     BlankFieldStop,     // a blank-separated field is not a number; the lines before it stay
     Abandoned,          // a store beyond column or record 100 while adding: document as before
     FileNotFound,       // nothing was read; document unchanged
+    CannotOpen,         // the path exists but cannot be opened as a file: no message, unchanged
     ReadError,          // the file could not be read, or a number lies beyond the double range:
                         // document as before, no message
 };
@@ -37,7 +38,7 @@ struct ReadResult {
     // with `appendBase`.
     bool tableRead = false;
     std::int16_t appendBase = -1;  // the base this read appended after (-1: replaced)
-    std::string errorDetail;       // for ReadError and FileNotFound: why, for command-line tools
+    std::string errorDetail;       // for ReadError, FileNotFound and CannotOpen: why, for command-line tools
 };
 
 // Reads the file at `path` (bytes, any extension) into `document`, with
@@ -65,7 +66,7 @@ DataPath splitDataPath(const std::string& path);
 std::string windowCaption(const std::string& fileName);
 
 // The open procedure after its dialog: reads `path` into the document and, unless nothing was
-// taken (file not found, abandoned, read error), sets state.fileName. The caller shows the
+// taken (file not found or not openable, abandoned, read error), sets state.fileName. The caller shows the
 // messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
 struct OpenResult {
     ReadResult read;

@@ -408,7 +408,7 @@ TEST_F(DataFileReaderFiles, MissingFileAndDirectoryLeaveTheDocument) {
     EXPECT_EQ(missing.messages[0].text, kNotFound);
     EXPECT_EQ(missing.messages[0].title, "インフォメーション");
     ReadResult directory = readDataFile(d, dir_);
-    EXPECT_EQ(directory.outcome, ReadOutcome::ReadError);
+    EXPECT_EQ(directory.outcome, ReadOutcome::CannotOpen);
     EXPECT_TRUE(directory.messages.empty());
     EXPECT_EQ(d.table.lastRow, 2);
     EXPECT_DOUBLE_EQ(d.table.at(1, 2).value, 6);
