@@ -1,0 +1,83 @@
+// Writing the metafiles of the largest document: 99 series of 3000 rows.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "output/emf_writer.h"
+#include "output/wmf_writer.h"
+#include "render/text_measurer.h"
+
+namespace kelvaro {
+namespace {
+
+// An A4 page with 99 series as polylines (or as markers) inside the frame, the way the pass
+// records them: each series in its own pen, selected and deleted around its drawing.
+std::shared_ptr<const Recording> largestDocument(bool markers) {
+    const int width = 11907, height = 16840;
+    DrawingSurface s(19684, 29497);
+    s.setMapMode(8);
+    s.setViewportArea(0, 0, 794, 1123);
+    s.setWindowArea(0, 0, width, height);
+    s.selectObject(s.stockObject(StockObject::NullPen));
+    s.rectangle(0, 0, width, height);
+    for (int series = 0; series < 99; ++series) {
+        ObjectHandle pen = s.createPen(static_cast<PenStyle>(series % 5), series % 3 == 0 ? 15 : 1,
+                                       rgbColor(series * 40 % 256, series * 90 % 256, series * 20 % 256));
+        ObjectHandle old = s.selectObject(pen);
+        for (int row = 0; row < 3000; ++row) {
+            int x = 1200 + row * 9800 / 2999;
+            int y = 8000 + static_cast<int>(6000 * std::sin(row * 0.01 + series * 0.3)) - series * 10;
+            if (markers) {
+                s.ellipse(x - 50, y - 50, x + 50, y + 50);
+            } else if (row == 0) {
+                s.moveTo(x, y);
+            } else {
+                s.lineTo(x, y);
+            }
+        }
+        s.selectObject(old);
+        s.deleteObject(pen);
+    }
+    return s.close();
+}
+
+void BM_EmfLargestDocumentPolylines(benchmark::State& state) {
+    auto recording = largestDocument(false);
+    FixedPitchMeasurer measurer;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
+        bytes = emf.size();
+        benchmark::DoNotOptimize(emf.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_EmfLargestDocumentPolylines)->Unit(benchmark::kMillisecond);
+
+void BM_EmfLargestDocumentMarkers(benchmark::State& state) {
+    auto recording = largestDocument(true);
+    FixedPitchMeasurer measurer;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
+        bytes = emf.size();
+        benchmark::DoNotOptimize(emf.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_EmfLargestDocumentMarkers)->Unit(benchmark::kMillisecond);
+
+void BM_WmfLargestDocumentPolylines(benchmark::State& state) {
+    auto recording = largestDocument(false);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        WmfResult wmf = writeWmf(*recording, 11160, 16722);
+        bytes = wmf.bytes.size();
+        benchmark::DoNotOptimize(wmf.bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_WmfLargestDocumentPolylines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,95 @@
+// Bitmap copies and image files.
+#include "output/qt/picture_files.h"
+
+#include <QPainter>
+
+#include "output/bmp_writer.h"
+#include "output/byte_buffer.h"
+#include "output/emf_writer.h"
+#include "output/wmf_writer.h"
+#include "render/qt/painter_playback.h"
+
+namespace kelvaro {
+
+QImage renderPictureImage(const Picture& picture, int widthPx, int heightPx) {
+    if (!picture.recording || picture.kind == PictureKind::Bitmap) return QImage();
+    // Keep clear of sizes the raster engine cannot allocate.
+    if (widthPx <= 0 || heightPx <= 0 || widthPx > 32767 || heightPx > 32767) return QImage();
+    QImage image(widthPx, heightPx, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    playRecordingInFrame(painter, *picture.recording, QRectF(0, 0, widthPx, heightPx));
+    painter.end();
+    return image;
+}
+
+Raster rasterFromImage(const QImage& image) {
+    Raster raster;
+    if (image.isNull()) return raster;
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    raster.width = rgb.width();
+    raster.height = rgb.height();
+    raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
+    for (int y = 0; y < raster.height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::uint32_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
+        for (int x = 0; x < raster.width; ++x) out[x] = line[x] & 0xFFFFFFu;
+    }
+    return raster;
+}
+
+QImage imageFromRaster(const Raster& raster) {
+    if (raster.width <= 0 || raster.height <= 0 ||
+        raster.pixels.size() != static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height))
+        return QImage();
+    QImage image(raster.width, raster.height, QImage::Format_RGB32);
+    for (int y = 0; y < raster.height; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* in = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
+        for (int x = 0; x < raster.width; ++x) line[x] = 0xFF000000u | in[x];
+    }
+    return image;
+}
+
+std::optional<Picture> toBitmap(const Picture& picture) {
+    PixelSize size = bitmapSize(picture);
+    QImage image = renderPictureImage(picture, size.width, size.height);
+    if (image.isNull()) return std::nullopt;
+    Picture bitmap;
+    bitmap.kind = PictureKind::Bitmap;
+    bitmap.raster = std::make_shared<const Raster>(rasterFromImage(image));
+    bitmap.widthHmm = picture.widthHmm;
+    bitmap.heightHmm = picture.heightHmm;
+    return bitmap;
+}
+
+ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
+                               const TextMeasurer& measurer) {
+    ImageFileResult result;
+    if (picture.kind != PictureKind::EnhMetafile || !picture.recording) return result;
+    switch (format) {
+    case ImageFileFormat::Emf:
+        result.written = writeBinaryFile(path, writeEmf(*picture.recording, measurer));
+        break;
+    case ImageFileFormat::Wmf: {
+        std::optional<Picture> classic = toClassicMetafile(picture);
+        if (!classic) break;
+        WmfResult wmf = writeWmf(*classic->recording, classic->xExt, classic->yExt);
+        result.warning = wmf.warning;
+        result.written = writeBinaryFile(path, wmf.bytes);
+        break;
+    }
+    case ImageFileFormat::Bmp: {
+        std::optional<Picture> bitmap = toBitmap(picture);
+        if (!bitmap) break;
+        std::vector<std::uint8_t> bytes = writeBmp(*bitmap->raster);
+        result.written = !bytes.empty() && writeBinaryFile(path, bytes);
+        break;
+    }
+    case ImageFileFormat::None: break;
+    }
+    return result;
+}
+
+}  // namespace kelvaro

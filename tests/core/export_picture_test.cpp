@@ -1,0 +1,219 @@
+// The export picture's bounds and pass, and the geometry of printing.
+#include "output/export_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "output/print_geometry.h"
+#include "render/text_measurer.h"
+
+namespace kelvaro {
+namespace {
+
+GraphSettings plainSettings() {
+    GraphSettings s;
+    s.sheetText[kRowXKind] = s.sheetText[kRowY1Kind] = s.sheetText[kRowY2Kind] = "線形目盛り";
+    for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
+    s.sheetText[kRowMainTicks] = "小さく表示(両軸)";
+    s.sheetText[kRowMinorTicks] = "非表示";
+    return s;
+}
+
+Document squaresDocument() {
+    Document doc;
+    doc.table.lastColumn = 1;
+    doc.table.lastRow = 10;
+    for (int r = 0; r <= 10; ++r) {
+        doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
+        doc.table.at(1, r) = Cell{CellState::Number, static_cast<double>(r * r)};
+    }
+    doc.records[1].axis = 0;
+    doc.records[2].axis = 1;
+    doc.records[2].mark = 1;
+    doc.records[2].style = 1;
+    return doc;
+}
+
+// The canvas pass that precedes a copy: it settles the titles' offsets.
+void drawCanvas(Document& doc, GraphSettings& s, const TextMeasurer& m) {
+    RenderTarget canvas;
+    canvas.pageWidthTwips = static_cast<std::int32_t>(11907 * s.zoom + 0.5);
+    canvas.pageHeightTwips = static_cast<std::int32_t>(16840 * s.zoom + 0.5);
+    renderGraph(doc, s, m, canvas);
+}
+
+TEST(ExportPictureBounds, MarginsAroundFrameAndTitles) {
+    const FrameTwips frame{1200, 150, 5400, 2890};
+    struct Case {
+        const char* name;
+        std::vector<TwipPoint> points;
+        ExportBounds expected;
+    } cases[] = {
+        {"no title", {}, {{6600, 3390}, {0, -50}}},
+        {"graph title below", {{2000, 3640}}, {{6900, 4340}, {0, -50}}},
+        {"title points beyond every margin", {{-500, -900}, {7000, 3500}}, {{7500, 4200}, {-700, -1100}}},
+        {"x and y sorted apart", {{6000, 3000}, {6500, 100}}, {{7000, 4390}, {0, -50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportBounds b = exportBounds(frame, c.points);
+        EXPECT_EQ(b.first.x, c.expected.first.x);
+        EXPECT_EQ(b.first.y, c.expected.first.y);
+        EXPECT_EQ(b.last.x, c.expected.last.x);
+        EXPECT_EQ(b.last.y, c.expected.last.y);
+    }
+}
+
+TEST(ExportPictureBounds, TitlePointsOfTheTitlesWithText) {
+    const FrameTwips frame{1200, 150, 5400, 2890};
+    std::array<std::string, kTitleCount> texts{"Graph", "", "Y1", "Y2"};
+    std::array<TitleOffset, kTitleCount> offsets{TitleOffset{800, 750}, TitleOffset{1, 1}, TitleOffset{-800, 1800},
+                                                 TitleOffset{650, 1700}};
+    std::array<double, kTitleCount> widths{900, 0, 1000.4, 500.5};
+    std::vector<TwipPoint> p = titlePoints(frame, texts, offsets, widths);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].x, 2000);
+    EXPECT_EQ(p[0].y, 3640);
+    EXPECT_EQ(p[1].x, 400);
+    EXPECT_EQ(p[1].y, 950);  // 150 + 1800 - 1000.4, rounded: the upper end of the upright title
+    EXPECT_EQ(p[2].x, 6050);
+    EXPECT_EQ(p[2].y, 1350);  // 1349.5 to the even neighbour
+}
+
+TEST(ExportPicturePass, PictureSizedToTheFrameWithoutTitles) {
+    Document doc = squaresDocument();
+    GraphSettings s = plainSettings();
+    FixedPitchMeasurer m;
+    drawCanvas(doc, s, m);
+    ExportPictureResult r = renderExportPicture(doc, s, m, 100);
+    ASSERT_TRUE(r.render.picture);
+    EXPECT_EQ(r.widthTwips, 6600);
+    EXPECT_EQ(r.heightTwips, 3440);
+    EXPECT_EQ(r.frameInPicture.left, 1200);
+    EXPECT_EQ(r.frameInPicture.top, 200);
+    EXPECT_EQ(r.frameInPicture.right, 5400);
+    EXPECT_EQ(r.frameInPicture.bottom, 2940);
+    const Recording& rec = *r.render.picture->recording;
+    std::int32_t x, y, w, h;
+    rec.windowArea(x, y, w, h);
+    EXPECT_EQ(w, 6600);
+    EXPECT_EQ(h, 3440);
+    EXPECT_EQ(rec.frameRightHmm, 11583);  // 6600 / 0.5669292 x 0.995
+    // The frame line of the pass lies where the picture's frame is.
+    bool frameLine = false;
+    for (std::size_t i = 0; i + 1 < rec.records.size(); ++i)
+        frameLine = frameLine || (rec.records[i].op == OpCode::MoveTo && rec.records[i].a == 1200 &&
+                                  rec.records[i].b == 200 && rec.records[i + 1].op == OpCode::LineTo &&
+                                  rec.records[i + 1].a == 5400 && rec.records[i + 1].b == 200);
+    EXPECT_TRUE(frameLine);
+    EXPECT_EQ(s.frameLeft, 1200);
+    EXPECT_EQ(s.frameTop, 150);
+    EXPECT_EQ(s.outputPass, 0);
+    EXPECT_EQ(s.zoom, 1.0f);
+}
+
+TEST(ExportPicturePass, GraphTitleWidensTheBounds) {
+    Document doc = squaresDocument();
+    GraphSettings s = plainSettings();
+    s.titleText[kTitleGraph] = "グラフ";
+    FixedPitchMeasurer m;
+    drawCanvas(doc, s, m);
+    // Default place: centred over the frame, 750 below it; the label is 3 x 210 twips wide.
+    ASSERT_EQ(s.titleOffset[kTitleGraph].dx, 1785);
+    ASSERT_EQ(s.titleOffset[kTitleGraph].dy, 750);
+    ExportPictureResult r = renderExportPicture(doc, s, m, 100);
+    EXPECT_EQ(r.bounds.last.x, 0);
+    EXPECT_EQ(r.bounds.last.y, -50);
+    EXPECT_EQ(r.bounds.first.x, 6900);
+    EXPECT_EQ(r.bounds.first.y, 3640 + 700);
+    EXPECT_EQ(r.heightTwips, 4390);
+}
+
+TEST(ExportPicturePass, HalfZoomGivesTheSamePictureAndRestoresTheCanvas) {
+    FixedPitchMeasurer m;
+    auto exportAt = [&m](float zoom) {
+        Document doc = squaresDocument();
+        GraphSettings s = plainSettings();
+        s.titleText = {"グラフ", "X", "Y1 軸", ""};
+        s.zoom = zoom;
+        s.frameLeft = static_cast<std::int32_t>(1200 * zoom);
+        s.frameTop = static_cast<std::int32_t>(150 * zoom);
+        s.frameRight = static_cast<std::int32_t>(5400 * zoom);
+        s.frameBottom = static_cast<std::int32_t>(2890 * zoom);
+        drawCanvas(doc, s, m);
+        ExportPictureResult r = renderExportPicture(doc, s, m, zoom * 100);
+        EXPECT_EQ(s.zoom, zoom);
+        EXPECT_EQ(s.rescaleRatio, zoom);
+        EXPECT_EQ(s.frameLeft, static_cast<std::int32_t>(1200 * zoom));
+        EXPECT_EQ(s.frameTop, static_cast<std::int32_t>(150 * zoom));
+        EXPECT_EQ(s.frameRight, static_cast<std::int32_t>(5400 * zoom));
+        EXPECT_EQ(s.frameBottom, static_cast<std::int32_t>(2890 * zoom));
+        EXPECT_EQ(s.outputPass, 0);
+        return r;
+    };
+    ExportPictureResult full = exportAt(1.0f);
+    ExportPictureResult half = exportAt(0.5f);
+    ASSERT_TRUE(full.render.picture && half.render.picture);
+    EXPECT_EQ(half.widthTwips, full.widthTwips);
+    EXPECT_EQ(half.heightTwips, full.heightTwips);
+    const Recording& a = *full.render.picture->recording;
+    const Recording& b = *half.render.picture->recording;
+    EXPECT_EQ(a.texts, b.texts);
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (std::size_t i = 0; i < a.records.size(); ++i) {
+        const DrawRecord& x = a.records[i];
+        const DrawRecord& y = b.records[i];
+        ASSERT_TRUE(x.op == y.op && x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d) << "record " << i;
+    }
+}
+
+TEST(PrintGeometry, PassAtZoomOneAndRestore) {
+    GraphSettings s = plainSettings();
+    s.zoom = 0.5f;
+    s.rescaleRatio = 0.5f;
+    s.frameLeft = 600;
+    s.frameTop = 75;
+    s.frameRight = 2700;
+    s.frameBottom = 1445;
+    struct Case {
+        std::int16_t landscape;
+        std::int32_t width, height;
+        int orientation;
+    } cases[] = {{0, 11907, 16840, 1}, {1, 11907, 16840, 2}};
+    for (const Case& c : cases) {
+        s.landscape = c.landscape;
+        // The canvas holds the paper at zoom 0.5, turned when landscape.
+        double canvasW = (c.landscape ? 16840 : 11907) * 0.5, canvasH = (c.landscape ? 11907 : 16840) * 0.5;
+        PrintPassState state = beginPrintPass(s, canvasW, canvasH);
+        EXPECT_EQ(s.outputPass, 1);
+        EXPECT_EQ(s.zoom, 1.0f);
+        EXPECT_EQ(s.rescaleRatio, 2.0f);
+        EXPECT_EQ(s.frameLeft, 1200);
+        EXPECT_EQ(s.frameTop, 150);
+        EXPECT_EQ(s.frameRight, 5400);
+        EXPECT_EQ(s.frameBottom, 2890);
+        EXPECT_EQ(state.paperWidthTwips, c.width) << "the paper is described upright";
+        EXPECT_EQ(state.paperHeightTwips, c.height);
+        EXPECT_EQ(state.orientation, c.orientation);
+        endPrintPass(s, state);
+        EXPECT_EQ(s.outputPass, 0);
+        EXPECT_EQ(s.zoom, 0.5f);
+        EXPECT_EQ(s.rescaleRatio, 0.5f);
+        EXPECT_EQ(s.frameLeft, 600);
+        EXPECT_EQ(s.frameBottom, 1445);
+    }
+}
+
+TEST(PrintGeometry, TargetRectangleInPrinterPixels) {
+    // A4 page at 600 dpi (2.4 twips per pixel): the frame 0.995 x 0.993 of it.
+    DeviceRect r = printTargetRect(20898, 29497, 2.4, 2.4, 100);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 4937);   // 20898 / 2.4 x 0.567 = 4937.15
+    EXPECT_EQ(r.bottom, 6969);  // 29497 / 2.4 x 0.567 = 6968.67
+    DeviceRect half = printTargetRect(20898, 29497, 2.4, 2.4, 50);
+    EXPECT_EQ(half.right, 2469);  // 2468.58
+    EXPECT_EQ(printTargetRect(100, 100, 0, 2.4, 100).right, 0);
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,103 @@
+// The bitmap copy and the image files of a picture, read back with Qt's own readers.
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "output/qt/picture_files.h"
+#include "render/qt/qt_text_measurer.h"
+
+using namespace kelvaro;
+
+namespace {
+
+// A 6600 x 3440 twip page as the export pass records it: frame 0.995 x 0.993 of the page.
+std::optional<Picture> examplePicture() {
+    DrawingSurface s(11583, 6025);
+    s.setMapMode(8);
+    s.setViewportArea(0, 0, 440, 229);
+    s.setWindowArea(0, 0, 6600, 3440);
+    s.selectObject(s.stockObject(StockObject::NullPen));
+    s.rectangle(0, 0, 6600, 3440);
+    ObjectHandle pen = s.createPen(PenStyle::Solid, 45, rgbColor(255, 0, 0));
+    s.selectObject(pen);
+    s.moveTo(1200, 1500);  // pixel row 100
+    s.lineTo(5400, 1500);
+    ObjectHandle brush = s.createSolidBrush(rgbColor(0, 0, 255));
+    s.selectObject(brush);
+    s.selectObject(s.stockObject(StockObject::NullPen));
+    s.rectangle(3000, 2250, 3300, 2550);  // pixels 200..219 across, 150..169 down
+    return pictureFromRecording(s.close());
+}
+
+bool isColor(const QImage& image, int x, int y, QRgb color) { return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF); }
+
+}  // namespace
+
+class PictureFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void bitmapCopyAtScreenResolution();
+    void imageFilesAreWritten_data();
+    void imageFilesAreWritten();
+};
+
+void PictureFilesTest::bitmapCopyAtScreenResolution() {
+    std::optional<Picture> picture = examplePicture();
+    QVERIFY(picture);
+    std::optional<Picture> bitmap = toBitmap(*picture);
+    QVERIFY(bitmap);
+    QCOMPARE(bitmap->kind, PictureKind::Bitmap);
+    QImage image = imageFromRaster(*bitmap->raster);
+    // 11583 x 0.5669292 / 15 and 6025 x 0.5669292 / 15, rounded.
+    QCOMPARE(image.size(), QSize(438, 228));
+    // The frame fills the bitmap at 15 twips per pixel: the drawing keeps its scale.
+    QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
+    QVERIFY(isColor(image, 150, 97, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 205, 160, qRgb(0, 0, 255)));
+    QVERIFY(isColor(image, 220, 160, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 0, 0, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 437, 227, qRgb(255, 255, 255)));
+    // A classic metafile copy gives the same bitmap.
+    std::optional<Picture> classic = toClassicMetafile(*picture);
+    QVERIFY(classic);
+    QCOMPARE(imageFromRaster(*toBitmap(*classic)->raster), image);
+    Picture none;
+    none.kind = PictureKind::Bitmap;
+    QVERIFY(!toBitmap(none));
+}
+
+void PictureFilesTest::imageFilesAreWritten_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("emf") << int(ImageFileFormat::Emf) << QByteArray::fromHex("01000000");
+    QTest::newRow("wmf") << int(ImageFileFormat::Wmf) << QByteArray::fromHex("d7cdc69a");
+    QTest::newRow("bmp") << int(ImageFileFormat::Bmp) << QByteArray("BM");
+}
+
+void PictureFilesTest::imageFilesAreWritten() {
+    QFETCH(int, format);
+    QFETCH(QByteArray, magic);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath("graph.out");
+    QtTextMeasurer measurer;
+    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer);
+    QVERIFY(r.written);
+    QVERIFY(r.warning.empty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(magic.size()), magic);
+    if (format == int(ImageFileFormat::Bmp)) {
+        QImage image(path, "BMP");
+        QCOMPARE(image.size(), QSize(438, 228));
+        QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
+    }
+    // A file that cannot be created is reported.
+    QVERIFY(!writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format),
+                            dir.filePath("missing/graph.out").toStdString(), measurer)
+                 .written);
+}
+
+QTEST_MAIN(PictureFilesTest)
+#include "picture_files_test.moc"
