@@ -8,19 +8,38 @@
 
 namespace kelvaro {
 
+struct QtTextMeasurer::Cache {
+    bool valid = false;
+    LogFont logFont;
+    QtLogFont font;
+    QFontMetricsF metrics{QFont()};
+};
+
+QtTextMeasurer::QtTextMeasurer() : cache_(std::make_unique<Cache>()) {}
+QtTextMeasurer::~QtTextMeasurer() = default;
+
+QtTextMeasurer::Cache& QtTextMeasurer::metricsFor(const LogFont& font) const {
+    if (!cache_->valid || !(cache_->logFont == font)) {
+        cache_->logFont = font;
+        cache_->font = qtFontFromLogFont(font);
+        cache_->metrics = QFontMetricsF(cache_->font.font);
+        cache_->valid = true;
+    }
+    return *cache_;
+}
+
 TextExtent QtTextMeasurer::measure(const LogFont& font, const std::string& utf8Text) const {
-    QtLogFont qf = qtFontFromLogFont(font);
-    QFontMetricsF metrics(qf.font);
+    Cache& c = metricsFor(font);
     TextExtent extent;
-    extent.width = metrics.horizontalAdvance(QString::fromUtf8(utf8Text.c_str(), static_cast<int>(utf8Text.size()))) *
-                   qf.unitsPerPixel;
-    extent.height = (metrics.ascent() + metrics.descent()) * qf.unitsPerPixel;
+    QString text = QString::fromUtf8(utf8Text.c_str(), static_cast<int>(utf8Text.size()));
+    extent.width = c.metrics.horizontalAdvance(text) * c.font.unitsPerPixel;
+    extent.height = (c.metrics.ascent() + c.metrics.descent()) * c.font.unitsPerPixel;
     return extent;
 }
 
 double QtTextMeasurer::averageCharWidth(const LogFont& font) const {
-    QtLogFont qf = qtFontFromLogFont(font);
-    return QFontMetricsF(qf.font).averageCharWidth() * qf.unitsPerPixel;
+    Cache& c = metricsFor(font);
+    return c.metrics.averageCharWidth() * c.font.unitsPerPixel;
 }
 
 }  // namespace kelvaro
