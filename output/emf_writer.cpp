@@ -179,7 +179,7 @@ private:
             next = kEmfStockBlackPen;
         } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(255, 255, 255)) {
             next = kEmfStockWhitePen;
-        } else {
+        } else if (def.width <= 1) {
             next = allocateSlot();
             begin(kEmrCreatePen, 28);
             out_.u32(next);
@@ -187,6 +187,18 @@ private:
             out_.i32(def.width);  // the width is a POINTL whose y is not used
             out_.i32(0);
             out_.u32(def.color);
+        } else {
+            // Readers take a plain pen for a one-pixel line; the geometric pen keeps its width.
+            next = allocateSlot();
+            begin(kEmrExtCreatePen, 52);
+            out_.u32(next);
+            out_.zeros(16);  // no bitmap
+            out_.u32(kEmfGeometricPenStyle);
+            out_.i32(def.width);
+            out_.u32(0);  // BS_SOLID
+            out_.u32(def.color);
+            out_.u32(0);
+            out_.u32(0);  // no style entries
         }
         replaceSelection(selectedPen_, next);
     }

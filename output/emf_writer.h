@@ -35,6 +35,7 @@ enum EmfRecordType : std::uint32_t {
     kEmrExtCreateFontIndirectW = 82,
     kEmrExtTextOutW = 84,
     kEmrPolylineTo16 = 89,
+    kEmrExtCreatePen = 95,
 };
 
 // Stock objects are selected as 0x80000000 | id.
@@ -45,6 +46,9 @@ constexpr std::uint32_t kEmfStockWhitePen = 0x80000006u;
 constexpr std::uint32_t kEmfStockBlackPen = 0x80000007u;
 constexpr std::uint32_t kEmfStockNullPen = 0x80000008u;
 constexpr std::uint32_t kEmfStockSystemFont = 0x8000000Du;
+
+// A wider pen is written as the geometric pen GDI makes of it: solid, round ends and joins.
+constexpr std::uint32_t kEmfGeometricPenStyle = 0x00010000u;
 
 constexpr std::size_t kEmfHeaderSize = 108;  // with the pixel format and micrometre extensions
 

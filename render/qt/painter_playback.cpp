@@ -117,9 +117,9 @@ private:
     // Qt pen of a GDI pen, or Qt::NoPen. Returns the width in device pixels through penWidth.
     QPen qtPen(const PenDef& def, double* penWidth = nullptr) const {
         if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
+        // Width 0 is one pixel at any scale; other widths are logical units, never below a pixel.
         bool thin = def.width <= 1;
         double width = std::max(1.0, def.width * std::abs(scaleX_));
-        if (thin) width = 1.0;
         if (penWidth) *penWidth = width;
         QPen pen(toQColor(def.color));
         pen.setWidthF(width);

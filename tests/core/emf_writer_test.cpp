@@ -133,14 +133,18 @@ TEST(EmfWriterObjects, SlotsOfDeletedObjectsAreReused) {
     FixedPitchMeasurer m;
     std::vector<std::uint8_t> b = writeEmf(*s.close(), m);
     std::vector<Rec> all = records(b);
-    std::vector<Rec> creates = ofType(all, kEmrCreatePen);
+    // Wider pens are geometric pens of the same width.
+    std::vector<Rec> creates = ofType(all, kEmrExtCreatePen);
     ASSERT_EQ(creates.size(), 4u);
+    EXPECT_TRUE(ofType(all, kEmrCreatePen).empty());
     std::vector<std::uint32_t> slots;
     for (const Rec& r : creates) {
-        EXPECT_EQ(r.size, 28u);
+        EXPECT_EQ(r.size, 52u);
         slots.push_back(u32At(b, r.offset + 8));
-        EXPECT_EQ(i32At(b, r.offset + 16), 30) << "pen width";
+        EXPECT_EQ(u32At(b, r.offset + 28), kEmfGeometricPenStyle);
+        EXPECT_EQ(i32At(b, r.offset + 32), 30) << "pen width";
     }
+    EXPECT_EQ(u32At(b, creates[0].offset + 40), rgbColor(255, 0, 0));
     EXPECT_EQ(slots, (std::vector<std::uint32_t>{1, 2, 1, 2}));
     EXPECT_EQ(u16At(b, 56), 3);
     // Every created object is deleted, the last one after the stock pen is selected back.
