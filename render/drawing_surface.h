@@ -137,6 +137,8 @@ public:
     void setReferenceDevice(std::int32_t widthPx, std::int32_t heightPx, std::int32_t widthMm,
                             std::int32_t heightMm);
     void setTextMeasurer(const TextMeasurer* measurer) { measurer_ = measurer; }
+    // Room for this many records, so that a large pass grows its recording once.
+    void reserveRecords(std::size_t count) { recording_.records.reserve(count); }
 
     void setMapMode(std::int32_t mode);
     // Origin (x1, y1) and extent (x2 - x1, y2 - y1).
