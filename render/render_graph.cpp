@@ -171,6 +171,22 @@ void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& me
     surface.deleteObject(handle);
 }
 
+// About how many records the pass makes, so that the recording is allocated once.
+std::size_t estimatedRecords(const Document& document) {
+    std::size_t perRow = 0;
+    int last = document.table.lastColumn;
+    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+    for (int k = 1; k <= last + 1; ++k) {
+        const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
+        if (r.axis == 0) continue;
+        if (r.mark != 0) perRow += r.mark >= 3 && r.mark <= 5 ? 6 : 2;
+        if (r.style == 1) perRow += 3;
+    }
+    int rows = document.table.lastRow + 1;
+    if (rows < 0) rows = 0;
+    return 2000 + perRow * static_cast<std::size_t>(rows);
+}
+
 void drawPlaced(DrawingSurface& surface, const std::string& text, double left, double top) {
     if (text.empty()) return;
     surface.textOut(roundHalfEven(left), roundHalfEven(top), text);
@@ -219,6 +235,7 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
 
     DrawingSurface surface(roundHalfEven(width / kTwipsPerHmm * 0.995), roundHalfEven(height / kTwipsPerHmm * 0.993));
     surface.setTextMeasurer(&measurer);
+    surface.reserveRecords(estimatedRecords(document));
     double tppX = target.printer ? target.twipsPerPixelX : kScreenTwipsPerPixel;
     double tppY = target.printer ? target.twipsPerPixelY : kScreenTwipsPerPixel;
     if (!(tppX > 0)) tppX = kScreenTwipsPerPixel;
