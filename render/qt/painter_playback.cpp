@@ -33,8 +33,8 @@ QVector<qreal> dashPattern(PenStyle style) {
 
 class Player {
 public:
-    Player(QPainter& painter, const Recording& recording, const QRectF& target)
-        : painter_(painter), recording_(recording) {
+    Player(QPainter& painter, const Recording& recording, const QRectF& target, double devicePixel)
+        : painter_(painter), recording_(recording), pixel_(devicePixel > 0 && devicePixel < 1e6 ? devicePixel : 1.0) {
         std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
         recording.windowArea(wx, wy, ww, wh);
         recording.viewportArea(vx, vy, vw, vh);
@@ -119,7 +119,7 @@ private:
         if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
         // Width 0 is one pixel at any scale; other widths are logical units, never below a pixel.
         bool thin = def.width <= 1;
-        double width = std::max(1.0, def.width * std::abs(scaleX_));
+        double width = std::max(pixel_, def.width * std::abs(scaleX_));
         if (penWidth) *penWidth = width;
         QPen pen(toQColor(def.color));
         pen.setWidthF(width);
@@ -128,7 +128,7 @@ private:
             pen.setJoinStyle(Qt::MiterJoin);
             QVector<qreal> pattern = dashPattern(def.style);
             if (!pattern.isEmpty()) {
-                for (qreal& v : pattern) v = std::max(v * refPixel_, 1.0) / width;
+                for (qreal& v : pattern) v = std::max(v * refPixel_, pixel_) / width;
                 pen.setDashPattern(pattern);
             }
         } else {
@@ -160,8 +160,9 @@ private:
 
     // The outline runs through the outermost pixels of the covered area, so that the right and
     // bottom edges stay inside it as GDI draws them.
-    static QRectF outlineRect(const QRectF& area) {
-        QRectF r = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    QRectF outlineRect(const QRectF& area) const {
+        const double h = pixel_ / 2;
+        QRectF r = area.adjusted(h, h, -h, -h);
         if (r.width() < 0) r.setWidth(0);
         if (r.height() < 0) r.setHeight(0);
         return r;
@@ -221,6 +222,7 @@ private:
     QPainter& painter_;
     const Recording& recording_;
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    double pixel_ = 1;
     double refPixel_ = 1;
     double defaultFontHeight_ = 16;
     ObjectHandle pen_ = 0, brush_ = 0, font_ = 0;
@@ -231,9 +233,9 @@ private:
 
 }  // namespace
 
-void playRecording(QPainter& painter, const Recording& recording, const QRectF& target) {
+void playRecording(QPainter& painter, const Recording& recording, const QRectF& target, double devicePixel) {
     painter.save();
-    Player(painter, recording, target).play();
+    Player(painter, recording, target, devicePixel).play();
     painter.restore();
 }
 
@@ -249,8 +251,9 @@ QRectF windowTargetForFrame(const Recording& recording, const QRectF& target) {
     return QRectF(target.left() + (wx - frame.left) * kx, target.top() + (wy - frame.top) * ky, ww * kx, wh * ky);
 }
 
-void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target) {
-    playRecording(painter, recording, windowTargetForFrame(recording, target));
+void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target,
+                          double devicePixel) {
+    playRecording(painter, recording, windowTargetForFrame(recording, target), devicePixel);
 }
 
 }  // namespace kelvaro

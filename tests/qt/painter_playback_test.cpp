@@ -51,6 +51,7 @@ private slots:
     void thickRedLine();
     void penWidthAndStyle_data();
     void penWidthAndStyle();
+    void devicePixelSetsTheThinnestLine();
     void filledEllipse();
     void rectangleExcludesRightAndBottom();
     void nullPenAndBrush();
@@ -109,6 +110,25 @@ void PainterPlaybackTest::penWidthAndStyle() {
     }
     QRect box = changedArea(image, qRgb(255, 255, 255));
     QCOMPARE(box.height(), thickness);
+}
+
+void PainterPlaybackTest::devicePixelSetsTheThinnestLine() {
+    // A vector device at three units per pixel of the printer it stands for.
+    DrawingSurface s = makeSurface();
+    s.moveTo(0, 750);
+    s.lineTo(1500, 750);
+    s.selectObject(s.stockObject(StockObject::NullPen));
+    s.selectObject(s.stockObject(StockObject::BlackBrush));
+    s.rectangle(300, 1200, 600, 1350);  // pixels 20..39 across, 80..89 down: right edge exclusive
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    playRecording(painter, *s.close(), QRectF(0, 0, 100, 100), 3.0);
+    painter.end();
+    int thickness = 0;
+    for (int y = 40; y < 60; ++y) thickness += isColor(image, 50, y, qRgb(0, 0, 0)) ? 1 : 0;
+    QCOMPARE(thickness, 3);
+    QCOMPARE(changedArea(image.copy(0, 70, 100, 30), qRgb(255, 255, 255)).translated(0, 70), QRect(20, 80, 20, 10));
 }
 
 void PainterPlaybackTest::filledEllipse() {

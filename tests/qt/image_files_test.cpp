@@ -34,7 +34,7 @@ bool isColor(const QImage& image, int x, int y, QRgb color) { return (image.pixe
 
 }  // namespace
 
-class PictureFilesTest : public QObject {
+class ImageFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void bitmapCopyAtScreenResolution();
@@ -42,7 +42,7 @@ private slots:
     void imageFilesAreWritten();
 };
 
-void PictureFilesTest::bitmapCopyAtScreenResolution() {
+void ImageFilesTest::bitmapCopyAtScreenResolution() {
     std::optional<Picture> picture = examplePicture();
     QVERIFY(picture);
     std::optional<Picture> bitmap = toBitmap(*picture);
@@ -67,7 +67,7 @@ void PictureFilesTest::bitmapCopyAtScreenResolution() {
     QVERIFY(!toBitmap(none));
 }
 
-void PictureFilesTest::imageFilesAreWritten_data() {
+void ImageFilesTest::imageFilesAreWritten_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("magic");
     QTest::newRow("emf") << int(ImageFileFormat::Emf) << QByteArray::fromHex("01000000");
@@ -75,7 +75,7 @@ void PictureFilesTest::imageFilesAreWritten_data() {
     QTest::newRow("bmp") << int(ImageFileFormat::Bmp) << QByteArray("BM");
 }
 
-void PictureFilesTest::imageFilesAreWritten() {
+void ImageFilesTest::imageFilesAreWritten() {
     QFETCH(int, format);
     QFETCH(QByteArray, magic);
     QTemporaryDir dir;
@@ -99,5 +99,5 @@ void PictureFilesTest::imageFilesAreWritten() {
                  .written);
 }
 
-QTEST_MAIN(PictureFilesTest)
-#include "picture_files_test.moc"
+QTEST_MAIN(ImageFilesTest)
+#include "image_files_test.moc"
