@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,305 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     EXPECT_EQ(result.messages[0].text, "指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。");
     // The X axis was laid out before the error and keeps its labels.
     EXPECT_FALSE(result.axes[kAxisX].labels.empty());
+}
+
+const DrawRecord* lastTextOut(const Recording& r, const std::string& text) {
+    const DrawRecord* found = nullptr;
+    for (const DrawRecord& d : r.records)
+        if (d.op == OpCode::TextOut && r.texts[static_cast<std::size_t>(d.c)] == text) found = &d;
+    return found;
+}
+
+// The font selected when the text was drawn.
+LogFont fontOfText(const Recording& r, const std::string& text) {
+    ObjectHandle font = 0;
+    for (const DrawRecord& d : r.records) {
+        if (d.op == OpCode::SelectObject && r.object(d.a).kind == ObjectKind::Font) font = d.a;
+        if (d.op == OpCode::TextOut && r.texts[static_cast<std::size_t>(d.c)] == text) return r.object(font).font;
+    }
+    return {};
+}
+
+TEST(RenderGraphTest, PassOrder) {
+    Document doc = lineDocument();
+    GraphSettings s = defaultSettings();
+    s.titleText[kTitleX] = "X";
+    FixedPitchMeasurer measurer;
+    RenderResult result = renderGraph(doc, s, measurer, a4Canvas());
+    const Recording& r = *result.picture->recording;
+    // Indices of the landmarks in the record stream.
+    int page = -1, firstEllipse = -1, lastEllipse = -1, firstMask = -1, title = -1, firstLabel = -1;
+    int rectangles = 0;
+    for (std::size_t i = 0; i < r.records.size(); ++i) {
+        const DrawRecord& d = r.records[i];
+        int at = static_cast<int>(i);
+        if (d.op == OpCode::Rectangle) {
+            if (rectangles == 0) page = at;
+            if (rectangles == 1) firstMask = at;
+            ++rectangles;
+        }
+        if (d.op == OpCode::Ellipse) {
+            if (firstEllipse < 0) firstEllipse = at;
+            lastEllipse = at;
+        }
+        if (d.op == OpCode::TextOut) {
+            const std::string& t = r.texts[static_cast<std::size_t>(d.c)];
+            if (t == "X") title = at;
+            else if (firstLabel < 0) firstLabel = at;
+        }
+    }
+    EXPECT_EQ(rectangles, 5);
+    EXPECT_EQ(r.records[static_cast<std::size_t>(page)].c, 11907);
+    EXPECT_LT(page, firstEllipse);
+    EXPECT_LT(lastEllipse, firstMask);
+    EXPECT_LT(firstMask, title);
+    EXPECT_LT(title, firstLabel);
+    // The frame closes the drawing: a move and four lines round the frame.
+    const std::size_t n = r.records.size();
+    ASSERT_GT(n, 8u);
+    int lines = 0;
+    for (std::size_t i = n - 8; i < n; ++i) lines += r.records[i].op == OpCode::LineTo;
+    EXPECT_EQ(lines, 4);
+    const DrawRecord& last = r.records[n - 3];  // lineTo (frameLeft, frameTop), then select, delete
+    EXPECT_EQ(last.op, OpCode::LineTo);
+    EXPECT_EQ(last.a, 1200);
+    EXPECT_EQ(last.b, 150);
+}
+
+TEST(RenderGraphTest, MaskCoversEverythingOutsideTheFrame) {
+    Document doc = lineDocument();
+    GraphSettings s = defaultSettings();
+    FixedPitchMeasurer measurer;
+    RenderResult result = renderGraph(doc, s, measurer, a4Canvas());
+    const Recording& r = *result.picture->recording;
+    std::vector<std::array<int, 4>> rects;
+    ObjectHandle pen = 0;
+    for (const DrawRecord& d : r.records) {
+        if (d.op == OpCode::SelectObject && r.object(d.a).kind == ObjectKind::Pen) pen = d.a;
+        if (d.op == OpCode::Rectangle && !r.object(pen).stock) {
+            EXPECT_EQ(r.object(pen).pen.color, rgbColor(255, 255, 255));
+            rects.push_back({d.a, d.b, d.c, d.d});
+        }
+    }
+    const std::vector<std::array<int, 4>> expected = {
+        {0, 0, 11907, 150}, {0, 0, 1200, 16840}, {5400, 0, 11907, 16840}, {0, 2890, 11907, 16840}};
+    EXPECT_EQ(rects, expected);
+}
+
+struct TitleCase {
+    const char* name;
+    float zoom;
+    int title;
+    int x, y;        // where the text starts
+    int dx, dy;      // stored offset, page twips
+};
+
+class RenderGraphTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+// FixedPitchMeasurer: "T" is half the font height wide, so 105 twips for 14 points at zoom 1.
+TEST_P(RenderGraphTitleTest, DefaultPlaces) {
+    const TitleCase& c = GetParam();
+    Document doc = lineDocument();
+    GraphSettings s = defaultSettings();
+    s.zoom = c.zoom;
+    s.frameLeft = static_cast<std::int32_t>(1200 * c.zoom);
+    s.frameTop = static_cast<std::int32_t>(150 * c.zoom);
+    s.frameRight = static_cast<std::int32_t>(5400 * c.zoom);
+    s.frameBottom = static_cast<std::int32_t>(2890 * c.zoom);
+    s.titleText[static_cast<std::size_t>(c.title)] = "T";
+    FixedPitchMeasurer measurer;
+    RenderResult result = renderGraph(doc, s, measurer, a4Canvas(c.zoom));
+    const TitleResult& t = result.titles[static_cast<std::size_t>(c.title)];
+    ASSERT_TRUE(t.drawn);
+    EXPECT_EQ(t.x, c.x);
+    EXPECT_EQ(t.y, c.y);
+    EXPECT_EQ(s.titleOffset[static_cast<std::size_t>(c.title)].dx, c.dx);
+    EXPECT_EQ(s.titleOffset[static_cast<std::size_t>(c.title)].dy, c.dy);
+    EXPECT_EQ(s.titleAtDefault[static_cast<std::size_t>(c.title)], 0);
+    const DrawRecord* text = lastTextOut(*result.picture->recording, "T");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->a, c.x);
+    EXPECT_EQ(text->b, c.y);
+    LogFont font = fontOfText(*result.picture->recording, "T");
+    EXPECT_EQ(font.height, static_cast<int>(-210 * c.zoom));
+    const bool upright = c.title >= kTitleY1;
+    EXPECT_EQ(font.escapement, upright ? 900 : 0);
+    // The handle covers the drawn text.
+    const double w = 105 * c.zoom, h = 210 * c.zoom;
+    EXPECT_DOUBLE_EQ(t.handle.left, c.x);
+    EXPECT_DOUBLE_EQ(t.handle.top, upright ? c.y - w : c.y);
+    EXPECT_DOUBLE_EQ(t.handle.width, upright ? h : w);
+    EXPECT_DOUBLE_EQ(t.handle.height, upright ? w : h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderGraphTitleTest,
+    ::testing::Values(
+        // dx = (2100 - 52.5) = 2047.5, stored as the even 2048.
+        TitleCase{"graph_zoom1", 1, kTitleGraph, 3248, 3640, 2048, 750},
+        TitleCase{"x_zoom1", 1, kTitleX, 3248, 3240, 2048, 350},
+        TitleCase{"y1_zoom1", 1, kTitleY1, 400, 1572, -800, 1422},
+        TitleCase{"y2_zoom1", 1, kTitleY2, 6050, 1572, 650, 1422},
+        // Zoom 0.5: the same offsets, half the distances; 350 x 0.5 = 175 below the frame.
+        TitleCase{"graph_zoom_half", 0.5f, kTitleGraph, 1624, 1820, 2048, 750},
+        TitleCase{"x_zoom_half", 0.5f, kTitleX, 1624, 1620, 2048, 350},
+        TitleCase{"y1_zoom_half", 0.5f, kTitleY1, 200, 786, -800, 1422},
+        TitleCase{"y2_zoom_half", 0.5f, kTitleY2, 3025, 786, 650, 1422}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+
+TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
+    Document doc = lineDocument();
+    GraphSettings s = defaultSettings();
+    s.zoom = 0.5f;
+    s.frameLeft = 600;
+    s.frameTop = 75;
+    s.frameRight = 2700;
+    s.frameBottom = 1445;
+    s.titleText[kTitleX] = "X";
+    s.titleText[kTitleY1] = "Y";
+    s.titleAtDefault = {0, 0, 0, 0};
+    s.titleDragged[kTitleX] = -1;
+    s.titleDragged[kTitleY1] = -1;
+    std::array<HandleRect, kTitleCount> dropped{};
+    dropped[kTitleX] = HandleRect{1000, 1600, 52.5, 105};
+    dropped[kTitleY1] = HandleRect{100, 500, 105, 52.5};
+    FixedPitchMeasurer measurer;
+    RenderResult half = renderGraph(doc, s, measurer, a4Canvas(0.5f), dropped);
+    EXPECT_EQ(s.titleDragged[kTitleX], 0);
+    EXPECT_EQ(s.titleOffset[kTitleX].dx, 800);   // (1000 - 600) / 0.5
+    EXPECT_EQ(s.titleOffset[kTitleX].dy, 310);   // (1600 - 1445) / 0.5
+    EXPECT_EQ(s.titleOffset[kTitleY1].dx, -1000);  // (100 - 600) / 0.5
+    EXPECT_EQ(s.titleOffset[kTitleY1].dy, 955);    // (500 + 52.5 - 75) / 0.5
+    EXPECT_EQ(half.titles[kTitleX].x, 1000);
+    EXPECT_EQ(half.titles[kTitleX].y, 1600);
+
+    // Back at 100 %: the same place relative to the frame, twice the distance.
+    s.zoom = 1;
+    s.frameLeft = 1200;
+    s.frameTop = 150;
+    s.frameRight = 5400;
+    s.frameBottom = 2890;
+    RenderResult full = renderGraph(doc, s, measurer, a4Canvas());
+    EXPECT_EQ(full.titles[kTitleX].x, 2000);
+    EXPECT_EQ(full.titles[kTitleX].y, 3200);
+    EXPECT_EQ(full.titles[kTitleY1].x, 200);
+    EXPECT_EQ(full.titles[kTitleY1].y, 1105);
+}
+
+TEST(RenderGraphTest, EmptyTitleDrawsNothingAndKeepsItsFlags) {
+    Document doc = lineDocument();
+    GraphSettings s = defaultSettings();
+    s.titleOffset[kTitleGraph] = TitleOffset{12, 34};
+    RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    EXPECT_FALSE(result.titles[kTitleGraph].drawn);
+    EXPECT_EQ(s.titleAtDefault[kTitleGraph], -1);
+    EXPECT_EQ(s.titleOffset[kTitleGraph].dx, 12);
+}
+
+TEST(RenderGraphTest, OnlyAnXColumn) {
+    Document doc = lineDocument();
+    doc.table.lastColumn = 0;
+    GraphSettings s = defaultSettings();
+    RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    ASSERT_TRUE(result.picture.has_value());
+    EXPECT_FALSE(result.axes[kAxisX].labels.empty());
+    EXPECT_TRUE(result.axes[kAxisY1].labels.empty());
+    EXPECT_FALSE(result.axes[kAxisY1].laidOut);
+    EXPECT_EQ(s.y1Scale, 0);
+    EXPECT_EQ(s.y2Offset, 0);
+}
+
+TEST(RenderGraphTest, CommonFactorTextsAreDrawn) {
+    Document doc = lineDocument();
+    for (int r = 0; r <= 10; ++r) doc.table.at(1, r).value = r * 100.0;
+    GraphSettings s = defaultSettings();
+    RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    const AxisResult& y1 = result.axes[kAxisY1];
+    EXPECT_EQ(y1.factorExponent.text, "3");
+    EXPECT_EQ(y1.factor.text, "×10");
+    const DrawRecord* times = lastTextOut(*result.picture->recording, "×10");
+    ASSERT_NE(times, nullptr);
+    EXPECT_EQ(times->a, 1200 - 1100);
+    EXPECT_EQ(times->b, 150);
+    EXPECT_EQ(fontOfText(*result.picture->recording, "×10").height, -180);
+    EXPECT_EQ(fontOfText(*result.picture->recording, "×10").faceName, "ＭＳ Ｐゴシック");
+}
+
+TEST(RenderGraphTest, RangeErrorsAndAbsurdSettings) {
+    struct Case {
+        const char* name;
+        int row;
+        const char* text;
+        bool xLog, y1Log;
+        bool error;
+    };
+    const Case cases[] = {
+        {"min above max", kRowXMin, "20", false, false, true},
+        {"log over non-positive", kRowY1Min, "Auto", false, true, true},  // y = 0 .. 100, 0 skipped
+        {"typed Y2 min, no series", kRowY2Min, "5", false, false, true},
+        {"huge limits", kRowXMin, "-1e300", false, false, true},
+        {"typed log zero", kRowXMin, "0", true, false, false},
+        {"infinite text", kRowXMax, "1e999", false, false, true},
+        {"garbage text", kRowXMax, "abc", false, false, false},  // 0..0: an empty range
+    };
+    for (const Case& c : cases) {
+        Document doc = lineDocument();
+        if (std::string(c.name) == "log over non-positive")
+            for (int r = 0; r <= 10; ++r) doc.table.at(1, r).value = -r;
+        GraphSettings s = defaultSettings();
+        s.sheetText[static_cast<std::size_t>(c.row)] = c.text;
+        if (std::string(c.name) == "huge limits") s.sheetText[kRowXMax] = "1e300";
+        if (std::string(c.name) == "garbage text") s.sheetText[kRowXMin] = "abc";
+        s.xLog = c.xLog;
+        s.y1Log = c.y1Log;
+        RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+        EXPECT_EQ(result.rangeError, c.error) << c.name;
+        EXPECT_EQ(result.picture.has_value(), !c.error) << c.name;
+        EXPECT_EQ(s.renderError, c.error ? -1 : 0) << c.name;
+    }
+}
+
+TEST(RenderGraphTest, NonFiniteCellsAndAZeroWidthFrame) {
+    Document doc = lineDocument();
+    doc.table.at(1, 3).value = std::numeric_limits<double>::infinity();
+    doc.table.at(0, 5).value = std::numeric_limits<double>::quiet_NaN();
+    GraphSettings s = defaultSettings();
+    s.frameRight = s.frameLeft;
+    s.frameBottom = s.frameTop;
+    RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    ASSERT_TRUE(result.picture.has_value());
+    EXPECT_EQ(result.axes[kAxisY1].max, 100);
+}
+
+TEST(RenderGraphTest, BuildTitleFont) {
+    TitleFontRecord r;
+    r.sizePt = 12;
+    EXPECT_EQ(buildTitleFont(r, 15).height, -180);
+    EXPECT_EQ(buildTitleFont(r, 0).height, -16);  // 20 / 15 per point
+    EXPECT_EQ(buildTitleFont(r, 15).weight, 400);
+    EXPECT_EQ(buildTitleFont(r, 15).charSet, 1);
+    r.bold = -1;
+    r.italic = -1;
+    r.charset = 128;
+    r.angleDeg = 90;
+    LogFont f = buildTitleFont(r, 15);
+    EXPECT_EQ(f.weight, 700);
+    EXPECT_TRUE(f.italic);
+    EXPECT_EQ(f.charSet, 128);
+    EXPECT_EQ(f.escapement, 900);
+    EXPECT_EQ(f.orientation, 900);
+    r.weight = 300;
+    r.vertical = -1;
+    f = buildTitleFont(r, 15);
+    EXPECT_EQ(f.weight, 300);
+    EXPECT_EQ(f.faceName, "@ＭＳ Ｐゴシック");
+    EXPECT_EQ(f.escapement, 2700);
+    r.vertical = 0;
+    r.fontName = "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰ";  // 16 characters, 32 bytes
+    EXPECT_EQ(buildTitleFont(r, 15).faceName, "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ");
+    r.widthPercent = 50;
+    FixedPitchMeasurer m;
+    EXPECT_EQ(buildTitleFont(r, 15, &m).width, 45);  // average 90, half of it
 }
 
 }  // namespace
