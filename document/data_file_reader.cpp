@@ -32,16 +32,17 @@ const char kMessageTitle[] = "インフォメーション";
 
 UserMessage readerMessage(const char* text) { return UserMessage{kMessageTitle, text, MessageIcon::Warning}; }
 
+// Byte sources of the reader: a window [p, end) that refill() moves on; get() gives the next
+// byte or -1 at the end.
 class MemoryBytes {
 public:
     explicit MemoryBytes(std::string_view bytes)
-        : p_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(p_ + bytes.size()) {}
-    int get() { return p_ < end_ ? *p_++ : -1; }
+        : p(reinterpret_cast<const unsigned char*>(bytes.data())), end(p + bytes.size()) {}
+    int get() { return p < end ? *p++ : -1; }
     bool failed() const { return false; }
 
-private:
-    const unsigned char* p_;
-    const unsigned char* end_;
+    const unsigned char* p;
+    const unsigned char* end;
 };
 
 struct FileCloser {
@@ -53,10 +54,13 @@ class FileBytes {
 public:
     explicit FileBytes(std::FILE* file) : file_(file), buffer_(1 << 16) {}
     int get() {
-        if (p_ == end_ && !refill()) return -1;
-        return *p_++;
+        if (p == end && !refill()) return -1;
+        return *p++;
     }
     bool failed() const { return failed_; }
+
+    const unsigned char* p = nullptr;
+    const unsigned char* end = nullptr;
 
 private:
     bool refill() {
@@ -67,18 +71,25 @@ private:
             failed_ = std::ferror(file_) != 0;
             return false;
         }
-        p_ = buffer_.data();
-        end_ = p_ + n;
+        p = buffer_.data();
+        end = p + n;
         return true;
     }
 
     std::FILE* file_;
     std::vector<unsigned char> buffer_;
-    const unsigned char* p_ = nullptr;
-    const unsigned char* end_ = nullptr;
     bool atEnd_ = false;
     bool failed_ = false;
 };
+
+// Bytes that a run of ordinary field characters (state D) stops at.
+struct SpecialBytes {
+    bool table[256] = {};
+    constexpr SpecialBytes() {
+        for (int b : {kCR, kLF, int{','}, int{'\t'}, int{' '}, kIgnoredOutsideBlankField}) table[b] = true;
+    }
+};
+constexpr SpecialBytes kSpecial;
 
 struct ScanState {
     int row = 0;
@@ -149,8 +160,14 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
                 next = firstColumn;
             }
         } else {
-            // D
-            if (b != kIgnoredOutsideBlankField) field += static_cast<char>(b);
+            // D, for a whole run of ordinary bytes at once.
+            if (b != kIgnoredOutsideBlankField) {
+                const unsigned char* runStart = bytes.p - 1;
+                const unsigned char* q = bytes.p;
+                while (q < bytes.end && !kSpecial.table[*q]) ++q;
+                field.append(reinterpret_cast<const char*>(runStart), static_cast<std::size_t>(q - runStart));
+                bytes.p = q;
+            }
             next = column;
         }
         if (state.row == kRowLimit) return ReadOutcome::TooManyRows;

@@ -2,6 +2,7 @@
 // locale that Qt installs at start-up can never turn the decimal point into a comma.
 #include "document/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,9 @@ constexpr int kMaxSignificantDigits = 780;
 // Exponents are clamped far beyond the double range so that no sum can overflow.
 constexpr long long kExponentClamp = 1000000;
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double radixValue(SkippingCursor& cursor, int radix) {
     double value = 0.0;
     for (;;) {
@@ -62,12 +66,16 @@ double decimalValue(SkippingCursor& cursor) {
     }
     char digits[kMaxSignificantDigits + 32];
     int count = 0;
+    std::uint64_t mantissa = 0;  // the digits as an integer while they fit
     long long exponent = 0;  // value = digits * 10^exponent
     bool anyDigit = false;
     for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
         anyDigit = true;
         if (count < kMaxSignificantDigits) {
-            if (count > 0 || c != '0') digits[count++] = c;
+            if (count > 0 || c != '0') {
+                if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                digits[count++] = c;
+            }
         } else if (exponent < kExponentClamp) {
             ++exponent;
         }
@@ -78,7 +86,10 @@ double decimalValue(SkippingCursor& cursor) {
         for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
             anyDigit = true;
             if (count < kMaxSignificantDigits) {
-                if (count > 0 || c != '0') digits[count++] = c;
+                if (count > 0 || c != '0') {
+                    if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                    digits[count++] = c;
+                }
                 if (exponent > -kExponentClamp) --exponent;
             }
             cursor.advance();
@@ -104,7 +115,11 @@ double decimalValue(SkippingCursor& cursor) {
     // The decimal exponent of the leading digit decides overflow and underflow outright.
     long long magnitude = exponent + count;
     double value;
-    if (magnitude > 400) {
+    if (count <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+        // Both the integer and the power of ten are exact doubles: one rounding, the correct one.
+        value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / kExactPowersOfTen[-exponent] : value * kExactPowersOfTen[exponent];
+    } else if (magnitude > 400) {
         value = std::numeric_limits<double>::infinity();
     } else if (magnitude < -400) {
         value = 0.0;
@@ -190,6 +205,17 @@ NumberBuffer generalDigits(double value) {
 }  // namespace
 
 double numericPrefix(std::string_view text) {
+    // Plain numbers, the usual content of a data file, are taken whole by from_chars; its forms
+    // are a subset of ours once "inf" and "nan" are kept out by the first and last characters.
+    if (!text.empty()) {
+        std::size_t first = text[0] == '-' ? 1 : 0;
+        char last = text.back();
+        if (first < text.size() && (isDigit(text[first]) || text[first] == '.') && (isDigit(last) || last == '.')) {
+            double value;
+            auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (r.ec == std::errc() && r.ptr == text.data() + text.size()) return value;
+        }
+    }
     SkippingCursor cursor(text);
     if (cursor.peek() == '&') {
         cursor.advance();
@@ -261,12 +287,72 @@ bool isNumeric(std::string_view text) {
     return std::isfinite(numericPrefix(withoutSeparators));
 }
 
+namespace {
+
+// The CSV notation of a decimal with at most 15 significant digits that reads back to `value`:
+// rounding the value to 15 digits gives that decimal too (for normal doubles), so it is what
+// the notation asks for. Most data have a few decimals; their decimal is found by trying
+// n / 10^d for d = 0, 1, ..., which is exact arithmetic but for the one rounding checked.
+bool appendShortCsvNumber(std::string& out, double value) {
+    const bool negative = value < 0;
+    const double magnitude = negative ? -value : value;
+    std::uint64_t integer = 0;
+    int decimals = -1;
+    for (int d = 0; d <= 15; ++d) {
+        double scaled = magnitude * kExactPowersOfTen[d];
+        if (scaled >= 1e15) return false;
+        double n = std::nearbyint(scaled);
+        if (n / kExactPowersOfTen[d] == magnitude) {
+            integer = static_cast<std::uint64_t>(n);
+            decimals = d;
+            break;
+        }
+    }
+    if (decimals < 0 || integer == 0) return false;
+    char digits[24];
+    int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
+    const int exponent = count - 1 - decimals;
+    while (count > 1 && digits[count - 1] == '0') --count;
+
+    char text[48];
+    char* t = text;
+    if (negative) *t++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *t++ = digits[0];
+        if (count > 1) {
+            *t++ = '.';
+            for (int i = 1; i < count; ++i) *t++ = digits[i];
+        }
+        *t++ = 'E';
+        *t++ = exponent < 0 ? '-' : '+';
+        int exponentDigits = exponent < 0 ? -exponent : exponent;
+        if (exponentDigits < 10) *t++ = '0';
+        t = std::to_chars(t, text + sizeof text, exponentDigits).ptr;
+    } else if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i) *t++ = i < count ? digits[i] : '0';
+        if (count > exponent + 1) {
+            *t++ = '.';
+            for (int i = exponent + 1; i < count; ++i) *t++ = digits[i];
+        }
+    } else {
+        *t++ = '.';
+        for (int i = -1; i > exponent; --i) *t++ = '0';
+        for (int i = 0; i < count; ++i) *t++ = digits[i];
+    }
+    out.append(text, static_cast<std::size_t>(t - text));
+    return true;
+}
+
+}  // namespace
+
 void appendCsvNumber(std::string& out, double value) {
     if (!std::isfinite(value)) return;
     if (value == 0.0) {
         out += '0';
         return;
     }
+    // Subnormal values carry fewer bits than the argument of the short path needs.
+    if (std::fabs(value) >= std::numeric_limits<double>::min() && appendShortCsvNumber(out, value)) return;
     NumberBuffer b = generalDigits(value);
     std::string_view s = b.view();
     if (s[0] == '-') {

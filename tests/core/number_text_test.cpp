@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -107,6 +109,24 @@ TEST(NumberTextCsv, ReadsBackToFifteenDigits) {
         EXPECT_TRUE(std::isfinite(back)) << v;
         EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
         EXPECT_TRUE(isNumeric(formatCsvNumber(v))) << v;
+    }
+}
+
+// The notation equals printf's "%.15G" with the "0" before the point dropped.
+TEST(NumberTextCsv, AgreesWithFifteenDigitPrintf) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 307);
+    for (int i = 0; i < 200000; ++i) {
+        double v = mantissa(random) * std::pow(10.0, i % 2 ? exponent(random) : exponent(random) / 20);
+        if (i % 5 == 0) v = std::round(v * 1000.0) / 1000.0;  // short decimals, as data files hold
+        if (v == 0.0 || std::fabs(v) > 1.7e308) continue;
+        char reference[64];
+        std::snprintf(reference, sizeof reference, "%.15G", v);
+        std::string expected = reference;
+        std::size_t zero = expected.find("0.");
+        if (zero == 0 || (zero == 1 && expected[0] == '-')) expected.erase(zero, 1);
+        ASSERT_EQ(formatCsvNumber(v), expected) << i;
     }
 }
 
