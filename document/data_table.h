@@ -64,6 +64,7 @@ struct Document {
 void clearDocument(Document& document);
 
 // An empty text gives Null; any other text its numeric prefix (0 for a text that is no number).
+// A text beyond the double range ("1e400") gives an infinite Number: storers check isfinite.
 Cell cellFromText(const std::string& text);
 
 // Index 1..lastColumn + 1 of the first record with axis 0, or 0 when there is none.

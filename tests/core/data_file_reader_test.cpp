@@ -2,13 +2,12 @@
 // procedure's texts, and garbage that must end in a defined outcome.
 #include "document/data_file_reader.h"
 
-#include <gtest/gtest.h>
+#include "scratch_folder.h"
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -372,18 +371,13 @@ TEST(DataFileReaderGarbage, RandomBytesEndInADefinedOutcome) {
 
 class DataFileReaderFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kelvaro_reader_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
     std::string write(const std::string& name, const std::string& bytes) {
-        std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        std::string path = scratch_.file(name);
+        ScratchFolder::write(path, bytes);
         return path;
     }
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string dir_ = scratch_.path().string();
 };
 
 TEST_F(DataFileReaderFiles, ReadsAFileAsItsBytes) {

@@ -4,9 +4,10 @@
 
 #include "document/data_file_reader.h"
 
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 
 namespace kelvaro {
 namespace {
@@ -66,27 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriterSaveName, ::testing::Values(
 
 class DataFileWriterFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kelvaro_writer_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string contents(const std::string& path) { return ScratchFolder::read(path); }
     int entries() const {
         int n = 0;
-        DIR* d = opendir(dir_.c_str());
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch_.path())) ++n;
         return n;
     }
-    std::string dir_;
+    ScratchFolder scratch_;
+    const std::string dir_ = scratch_.path().string();
 };
 
 TEST_F(DataFileWriterFiles, ReplacesTheFileAndClearsModified) {
