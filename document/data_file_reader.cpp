@@ -91,6 +91,38 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
+// The current field. Beyond kMaxFieldBytes its bytes are passed over, not kept: no number is
+// that long, so such a field is not numeric, and a file without line ends cannot use up memory.
+class FieldText {
+public:
+    static constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;
+
+    FieldText() { text_.reserve(64); }
+    void append(char c) {
+        if (text_.size() < kMaxFieldBytes) text_ += c;
+        else overlong_ = true;
+    }
+    void append(const char* p, std::size_t n) {
+        std::size_t room = kMaxFieldBytes - text_.size();
+        if (n > room) {
+            n = room;
+            overlong_ = true;
+        }
+        text_.append(p, n);
+    }
+    bool empty() const { return text_.empty(); }
+    bool numeric() const { return !overlong_ && isNumeric(text_); }
+    Cell cell() const { return cellFromText(text_); }
+    void clear() {
+        text_.clear();
+        overlong_ = false;
+    }
+
+private:
+    std::string text_;
+    bool overlong_ = false;
+};
+
 struct ScanState {
     int row = 0;
     int lineLastColumn = 0;
@@ -101,8 +133,7 @@ template <class Bytes>
 ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState& state) {
     const int firstColumn = appendBase + 1;
     int column = firstColumn;
-    std::string field;
-    field.reserve(64);
+    FieldText field;
 
     // Stores the field into (column, row); a column beyond the table abandons the read, and a
     // number beyond the double range is an error of the read.
@@ -111,7 +142,7 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
             failure = ReadOutcome::Abandoned;
             return false;
         }
-        Cell cell = cellFromText(field);
+        Cell cell = field.cell();
         if (cell.isNumber() && !std::isfinite(cell.value)) {
             failure = ReadOutcome::ReadError;
             return false;
@@ -127,7 +158,7 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
         int next;
         if (b == kCR || b == kLF) {
             // A: the line ends. A lone LF ends it as CR LF does; after CR the next byte goes unseen.
-            if (!field.empty() && !isNumeric(field)) return ReadOutcome::UnsupportedFormat;
+            if (!field.empty() && !field.numeric()) return ReadOutcome::UnsupportedFormat;
             if (!store(failure)) return failure;
             if (b == kCR) bytes.get();
             field.clear();
@@ -144,11 +175,11 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
             do b = bytes.get();
             while (b == ' ');
             while (b >= 0 && b != ' ' && b != kCR && b != kLF) {
-                field += static_cast<char>(b);
+                field.append(static_cast<char>(b));
                 b = bytes.get();
             }
             if (b < 0) return ReadOutcome::Normal;
-            if (!isNumeric(field)) return ReadOutcome::BlankFieldStop;
+            if (!field.numeric()) return ReadOutcome::BlankFieldStop;
             if (!store(failure)) return failure;
             field.clear();
             if (b == ' ') {
@@ -274,11 +305,12 @@ ReadResult readDataFile(Document& document, const std::string& path) {
         return result;
     }
     struct stat st;
-    if (::fstat(::fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
+    // Folders and devices are no data files (a device like /dev/zero would never end).
+    if (::fstat(::fileno(file.get()), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
         ReadResult result;
         result.appendBase = document.state.appendBase;
         result.outcome = ReadOutcome::CannotOpen;
-        result.errorDetail = std::strerror(EISDIR);
+        result.errorDetail = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         return result;
     }
     FileBytes bytes(file.get());

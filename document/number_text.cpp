@@ -204,9 +204,40 @@ NumberBuffer generalDigits(double value) {
 
 }  // namespace
 
+namespace {
+
+// A plain decimal [-]digits[.digits] of at most 19 digits whose integer fits 53 bits: one exact
+// integer and one exact power of ten, so the single division rounds correctly. Most cells of a
+// data file are such numbers.
+bool plainDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < end && isDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p != end || digits == 0 || digits > 19 || decimals > 22 || mantissa > (std::uint64_t{1} << 53)) return false;
+    value = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
 double numericPrefix(std::string_view text) {
-    // Plain numbers, the usual content of a data file, are taken whole by from_chars; its forms
-    // are a subset of ours once "inf" and "nan" are kept out by the first and last characters.
+    double plain;
+    if (plainDecimal(text, plain)) return plain;
+    // Other numbers without blanks are taken whole by from_chars; its forms are a subset of
+    // ours once "inf" and "nan" are kept out by the first and last characters.
     if (!text.empty()) {
         std::size_t first = text[0] == '-' ? 1 : 0;
         char last = text.back();

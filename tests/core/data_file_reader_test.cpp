@@ -342,6 +342,12 @@ TEST(DataFileReaderGarbage, HugeLineWithoutSeparators) {
     EXPECT_EQ(readDataBytes(d, digits + "\r\n").outcome, ReadOutcome::UnsupportedFormat);
     EXPECT_EQ(readDataBytes(d, digits + ",1\r\n").outcome, ReadOutcome::ReadError);
     EXPECT_EQ(readDataBytes(d, " " + line + "\r\n").outcome, ReadOutcome::BlankFieldStop);
+    // Past the longest field kept, a field is not numeric whatever follows.
+    std::string zeros(3'000'000, '0');
+    EXPECT_EQ(readDataBytes(d, zeros + "1\r\n").outcome, ReadOutcome::UnsupportedFormat);
+    EXPECT_EQ(readDataBytes(d, "  " + zeros + "\r\n").outcome, ReadOutcome::BlankFieldStop);
+    EXPECT_EQ(readDataBytes(d, zeros + ",5\r\n").outcome, ReadOutcome::Normal);
+    EXPECT_EQ(d.table.at(0, 0).value, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
@@ -404,6 +410,7 @@ TEST_F(DataFileReaderFiles, MissingFileAndDirectoryLeaveTheDocument) {
     ReadResult directory = readDataFile(d, dir_);
     EXPECT_EQ(directory.outcome, ReadOutcome::CannotOpen);
     EXPECT_TRUE(directory.messages.empty());
+    EXPECT_EQ(readDataFile(d, "/dev/zero").outcome, ReadOutcome::CannotOpen) << "a device never ends";
     EXPECT_EQ(d.table.lastRow, 2);
     EXPECT_DOUBLE_EQ(d.table.at(1, 2).value, 6);
 }

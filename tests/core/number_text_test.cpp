@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -55,6 +56,23 @@ TEST(NumberTextPrefix, LongTextsStayCorrectAndFast) {
     EXPECT_DOUBLE_EQ(numericPrefix(manyDecimals), 2.5555555555555555);
     std::string hex = "&H" + std::string(1000, 'F');
     EXPECT_EQ(numericPrefix(hex), kInf);
+}
+
+// Every decimal text reads to the correctly rounded double, the one from_chars gives.
+TEST(NumberTextPrefix, RoundsDecimalsCorrectly) {
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = random() % 2 ? "-" : "";
+        int integerDigits = static_cast<int>(random() % 10);
+        int decimals = static_cast<int>(random() % 12);
+        for (int k = 0; k < integerDigits; ++k) text += static_cast<char>('0' + random() % 10);
+        if (decimals > 0 || integerDigits == 0) text += '.';
+        for (int k = 0; k < decimals || (integerDigits == 0 && k == 0); ++k) text += static_cast<char>('0' + random() % 10);
+        if (i % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+        double expected;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(numericPrefix(text), expected) << text;
+    }
 }
 
 struct NumericCase {

@@ -30,6 +30,7 @@ expect_exit 2 "$data/reader_sample.csv" "$data/reader_sample.prn" -o "$work/out.
 expect_exit 2 "$work/missing.csv" -o "$work/out.csv"
 grep -q 'インフォメーション: ファイルが見つかりません。' "$work/stderr" || fail "missing file: no message"
 expect_exit 2 "$data" -o "$work/out.csv"
+expect_exit 2 /dev/zero -o "$work/out.csv"
 expect_exit 2 "$data/reader_sample.csv" -o "$work/no/such/folder/out.csv"
 
 # A header line: the unsupported-format message, exit 1, no output.
