@@ -48,14 +48,27 @@ bool usableNumber(const Cell& cell) { return cell.isNumber() && std::isfinite(ce
 
 int clampLastRow(int lastRow) { return lastRow < kTableRows - 1 ? lastRow : kTableRows - 1; }
 
-// First usable number of a column within the document; the start of an automatic range.
-std::optional<double> firstNumber(const DataTable& table, int column) {
+// The start of an automatic range: the column's first usable number. A column without one takes
+// no part unless all its cells are Null (a column emptied on purpose), which is the range error.
+struct ColumnStart {
+    std::optional<double> value;
+    bool allNull = false;
+};
+
+ColumnStart columnStart(const DataTable& table, int column) {
+    ColumnStart start;
     int lastRow = clampLastRow(table.lastRow);
+    bool sawNonNull = false;
     for (int row = 0; row <= lastRow; ++row) {
         const Cell& cell = table.at(column, row);
-        if (usableNumber(cell)) return cell.value;
+        if (usableNumber(cell)) {
+            start.value = cell.value;
+            return start;
+        }
+        if (cell.state != CellState::Null) sawNonNull = true;
     }
-    return std::nullopt;
+    start.allNull = lastRow >= 0 && !sawNonNull;
+    return start;
 }
 
 // The X column: that of the first record from 1 upward with axis 0 (-1 when none is in use).
@@ -163,9 +176,10 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
                 if (!std::isfinite(value)) range.error = true;
                 continue;
             }
-            std::optional<double> start = xColumn >= 0 ? firstNumber(table, xColumn) : std::nullopt;
+            ColumnStart start = xColumn >= 0 ? columnStart(table, xColumn) : ColumnStart{};
+            if (!start.value && !start.allNull) continue;  // nothing to range over: 0 stays
             std::optional<double> extreme =
-                start ? columnExtreme(table, table.lastRow, xColumn, which, *start, isLog) : std::nullopt;
+                start.value ? columnExtreme(table, table.lastRow, xColumn, which, *start.value, isLog) : std::nullopt;
             if (!extreme) {
                 range.error = true;
                 return range;
@@ -191,12 +205,13 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
             if (document.records[static_cast<std::size_t>(k)].axis != axis) continue;
             int column = k - 1;
             if (!started) {
-                std::optional<double> start = firstNumber(table, column);
-                if (!start) {
+                ColumnStart start = columnStart(table, column);
+                if (start.allNull) {
                     range.error = true;
                     return range;
                 }
-                range.min = range.max = *start;
+                if (!start.value) continue;  // no numbers: the next series starts the range
+                range.min = range.max = *start.value;
                 started = true;
             }
             std::optional<double> extreme = columnExtreme(table, table.lastRow, column, which, value, isLog);

@@ -199,6 +199,21 @@ TEST(AxisRangeComputeTest, RangeErrors) {
     EXPECT_EQ(r.max, 3);
 }
 
+TEST(AxisRangeComputeTest, ColumnsWithoutNumbersTakeNoPart) {
+    Document empty;  // as after clearDocument: one Empty cell
+    AxisRange x = computeAxisRange(empty, "Auto", "Auto", false, kAxisX);
+    EXPECT_FALSE(x.error);
+    EXPECT_EQ(x.min, 0);
+    EXPECT_EQ(x.max, 0);
+    // A first series of Empty cells leaves the start to the next one.
+    Document doc = makeDocument({{1, 2, 3}, {0, 0, 0}, {4, 6, 5}}, {0, 1, 1});
+    for (int r = 0; r < 3; ++r) doc.table.at(1, r) = Cell{};
+    AxisRange y = computeAxisRange(doc, "Auto", "Auto", false, kAxisY1);
+    EXPECT_FALSE(y.error);
+    EXPECT_EQ(y.min, 4);
+    EXPECT_EQ(y.max, 6);
+}
+
 TEST(AxisRangeComputeTest, TypedTextsAreNumericPrefixes) {
     Document doc = makeDocument({{1, 2, 3}, {1, 2, 3}}, {0, 1});
     AxisRange r = computeAxisRange(doc, "abc", "12abc", false, kAxisX);

@@ -290,6 +290,15 @@ TEST(RenderGraphTest, OnlyAnXColumn) {
     EXPECT_EQ(s.y2Offset, 0);
 }
 
+TEST(RenderGraphTest, EmptyDocumentDrawsPageAndFrameWithoutError) {
+    Document doc;
+    GraphSettings s = defaultSettings();
+    RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    ASSERT_TRUE(result.picture.has_value());
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_FALSE(result.axes[kAxisX].laidOut);
+}
+
 TEST(RenderGraphTest, CommonFactorTextsAreDrawn) {
     Document doc = lineDocument();
     for (int r = 0; r <= 10; ++r) doc.table.at(1, r).value = r * 100.0;
