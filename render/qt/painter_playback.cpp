@@ -34,7 +34,7 @@ QVector<qreal> dashPattern(PenStyle style) {
 class Player {
 public:
     Player(QPainter& painter, const Recording& recording, const QRectF& target, double devicePixel)
-        : painter_(painter), recording_(recording), pixel_(devicePixel > 0 && devicePixel < 1e6 ? devicePixel : 1.0) {
+        : painter_(painter), recording_(recording), pixel_(devicePixel > 0 && devicePixel < 32000 ? devicePixel : 1.0) {
         std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
         recording.windowArea(wx, wy, ww, wh);
         recording.viewportArea(vx, vy, vw, vh);
@@ -119,7 +119,8 @@ private:
         if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
         // Width 0 is one pixel at any scale; other widths are logical units, never below a pixel.
         bool thin = def.width <= 1;
-        double width = std::max(pixel_, def.width * std::abs(scaleX_));
+        // QPen takes widths below 32768; no drawing needs a wider pen.
+        double width = std::clamp(def.width * std::abs(scaleX_), std::min(pixel_, 32000.0), 32000.0);
         if (penWidth) *penWidth = width;
         QPen pen(toQColor(def.color));
         pen.setWidthF(width);

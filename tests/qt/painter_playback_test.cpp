@@ -1,9 +1,12 @@
 // Playback of recordings onto a QImage: pens, shapes, texts and the frame mapping.
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+
+#include <limits>
 
 #include "render/drawing_surface.h"
 #include "render/qt/painter_playback.h"
@@ -60,6 +63,7 @@ private slots:
     void measurerAgreesWithPlayback();
     void japaneseFaceIsSubstituted();
     void frameMapsOntoTarget();
+    void extremeValuesPlayQuietly();
 };
 
 void PainterPlaybackTest::thickRedLine() {
@@ -264,6 +268,33 @@ void PainterPlaybackTest::frameMapsOntoTarget() {
     QVERIFY(std::abs(window.left() - 10) < 1e-9);
     QVERIFY(std::abs(window.width() - 200 * 6000 / frame.right) < 1e-6);
     QVERIFY(window.width() > target.width());
+}
+
+void PainterPlaybackTest::extremeValuesPlayQuietly() {
+    QTest::failOnWarning(QRegularExpression(".*"));
+    const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t small = std::numeric_limits<std::int32_t>::min();
+    DrawingSurface s = makeSurface();
+    s.selectObject(s.createPen(PenStyle::Solid, big, rgbColor(255, 0, 0)));
+    s.moveTo(small, small);
+    s.lineTo(big, big);
+    s.selectObject(s.createPen(PenStyle::Dash, 1, rgbColor(0, 255, 0)));
+    s.ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
+    s.rectangle(small, small, big, big);
+    LogFont lf;
+    lf.height = small;
+    lf.width = big;
+    lf.escapement = big;
+    lf.weight = big;
+    lf.faceName = std::string(200, 'x');
+    s.selectObject(s.createFont(lf));
+    s.textOut(big, small, std::string(5000, 'W'));
+    s.textOut(10, 10, "\xff\xfe broken \xc3");
+    QElapsedTimer timer;
+    timer.start();
+    QImage image = play(*s.close());
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(!image.isNull());
 }
 
 QTEST_MAIN(PainterPlaybackTest)
