@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "output/qt/clipboard_picture.h"
 #include "output/qt/picture_files.h"
 #include "render/qt/qt_text_measurer.h"
 
@@ -40,6 +41,7 @@ private slots:
     void bitmapCopyAtScreenResolution();
     void imageFilesAreWritten_data();
     void imageFilesAreWritten();
+    void clipboardOffersThreeFormats();
 };
 
 void ImageFilesTest::bitmapCopyAtScreenResolution() {
@@ -97,6 +99,23 @@ void ImageFilesTest::imageFilesAreWritten() {
     QVERIFY(!writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format),
                             dir.filePath("missing/graph.out").toStdString(), measurer)
                  .written);
+}
+
+void ImageFilesTest::clipboardOffersThreeFormats() {
+    QtTextMeasurer measurer;
+    std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture(), measurer);
+    QVERIFY(data);
+    QVERIFY(data->data(kEmfMimeType).startsWith(QByteArray::fromHex("01000000")));
+    QCOMPARE(data->data(kEmfMimeType).mid(40, 4), QByteArray(" EMF"));
+    QVERIFY(data->data(kWmfMimeType).startsWith(QByteArray::fromHex("d7cdc69a")));
+    QVERIFY(data->hasImage());
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    QCOMPARE(image.size(), QSize(438, 228));
+    QVERIFY(isColor(image, 0, 0, qRgb(255, 255, 255)));
+    QVERIFY(data->data(kBmpMimeType).startsWith("BM"));
+    Picture bitmap;
+    bitmap.kind = PictureKind::Bitmap;
+    QVERIFY(!clipboardPictureData(bitmap, measurer));
 }
 
 QTEST_MAIN(ImageFilesTest)
