@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <vector>
 
 namespace kelvaro {
 namespace {
@@ -49,13 +50,18 @@ std::string buildCsvText(const DataTable& table) {
     const int lastColumn = std::min<int>(table.lastColumn, kTableColumns - 1);
     if (lastRow < 0 || lastColumn < 0) return text;
     text.reserve(static_cast<std::size_t>(lastRow + 1) * (lastColumn + 1) * 12);
+    // One line at a time in a buffer that holds the longest line.
+    std::vector<char> line(static_cast<std::size_t>(kTableColumns) * (kCsvNumberMaxChars + 1) + 2);
     for (int row = 0; row <= lastRow; ++row) {
+        char* p = line.data();
         for (int column = 0; column <= lastColumn; ++column) {
-            if (column > 0) text += ',';
+            if (column > 0) *p++ = ',';
             const Cell& cell = table.at(column, row);
-            if (cell.isNumber()) appendCsvNumber(text, cell.value);
+            if (cell.isNumber()) p = writeCsvNumber(p, cell.value);
         }
-        text += "\r\n";
+        *p++ = '\r';
+        *p++ = '\n';
+        text.append(line.data(), static_cast<std::size_t>(p - line.data()));
     }
     return text;
 }

@@ -324,29 +324,31 @@ namespace {
 // rounding the value to 15 digits gives that decimal too (for normal doubles), so it is what
 // the notation asks for. Most data have a few decimals; their decimal is found by trying
 // n / 10^d for d = 0, 1, ..., which is exact arithmetic but for the one rounding checked.
-bool appendShortCsvNumber(std::string& out, double value) {
+char* writeShortCsvNumber(char* out, double value) {
     const bool negative = value < 0;
     const double magnitude = negative ? -value : value;
     std::uint64_t integer = 0;
     int decimals = -1;
     for (int d = 0; d <= 15; ++d) {
         double scaled = magnitude * kExactPowersOfTen[d];
-        if (scaled >= 1e15) return false;
-        double n = std::nearbyint(scaled);
-        if (n / kExactPowersOfTen[d] == magnitude) {
+        if (scaled >= 1e15) return nullptr;
+        // Truncating after adding a half rounds well enough here: the checks below decide.
+        double n = static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5));
+        // The right d leaves scaled within a few units of its last bit from n; the division
+        // decides, and is skipped where n is plainly too far.
+        if (std::fabs(n - scaled) <= scaled * 1e-15 && n / kExactPowersOfTen[d] == magnitude) {
             integer = static_cast<std::uint64_t>(n);
             decimals = d;
             break;
         }
     }
-    if (decimals < 0 || integer == 0) return false;
+    if (decimals < 0 || integer == 0) return nullptr;
     char digits[24];
     int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, integer).ptr - digits);
     const int exponent = count - 1 - decimals;
     while (count > 1 && digits[count - 1] == '0') --count;
 
-    char text[48];
-    char* t = text;
+    char* t = out;
     if (negative) *t++ = '-';
     if (exponent < -4 || exponent >= 15) {
         *t++ = digits[0];
@@ -358,7 +360,7 @@ bool appendShortCsvNumber(std::string& out, double value) {
         *t++ = exponent < 0 ? '-' : '+';
         int exponentDigits = exponent < 0 ? -exponent : exponent;
         if (exponentDigits < 10) *t++ = '0';
-        t = std::to_chars(t, text + sizeof text, exponentDigits).ptr;
+        t = std::to_chars(t, t + 4, exponentDigits).ptr;
     } else if (exponent >= 0) {
         for (int i = 0; i <= exponent; ++i) *t++ = i < count ? digits[i] : '0';
         if (count > exponent + 1) {
@@ -370,28 +372,34 @@ bool appendShortCsvNumber(std::string& out, double value) {
         for (int i = -1; i > exponent; --i) *t++ = '0';
         for (int i = 0; i < count; ++i) *t++ = digits[i];
     }
-    out.append(text, static_cast<std::size_t>(t - text));
-    return true;
+    return t;
 }
 
 }  // namespace
 
-void appendCsvNumber(std::string& out, double value) {
-    if (!std::isfinite(value)) return;
+char* writeCsvNumber(char* out, double value) {
+    if (!std::isfinite(value)) return out;
     if (value == 0.0) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
     }
     // Subnormal values carry fewer bits than the argument of the short path needs.
-    if (std::fabs(value) >= std::numeric_limits<double>::min() && appendShortCsvNumber(out, value)) return;
+    if (std::fabs(value) >= std::numeric_limits<double>::min())
+        if (char* end = writeShortCsvNumber(out, value)) return end;
     NumberBuffer b = generalDigits(value);
     std::string_view s = b.view();
     if (s[0] == '-') {
-        out += '-';
+        *out++ = '-';
         s.remove_prefix(1);
     }
     if (s.size() >= 2 && s[0] == '0' && s[1] == '.') s.remove_prefix(1);
-    out += s;
+    std::memcpy(out, s.data(), s.size());
+    return out + s.size();
+}
+
+void appendCsvNumber(std::string& out, double value) {
+    char text[kCsvNumberMaxChars];
+    out.append(text, static_cast<std::size_t>(writeCsvNumber(text, value) - text));
 }
 
 std::string formatCsvNumber(double value) {

@@ -27,6 +27,9 @@ bool isNumeric(std::string_view text);
 std::string formatCsvNumber(double value);
 // The same, appended to `out` (no allocation of its own).
 void appendCsvNumber(std::string& out, double value);
+// The same, written to `out`, which has room for kCsvNumberMaxChars; returns the end.
+inline constexpr int kCsvNumberMaxChars = 32;
+char* writeCsvNumber(char* out, double value);
 
 // Pattern "####.##": at most two decimals, no trailing zeros, the point always written, no digit
 // before it below 1 (21.164 "21.16", 20 "20.", 0.5 ".5", 0 "."). Non-finite values give "".
