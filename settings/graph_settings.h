@@ -152,4 +152,42 @@ struct GraphSettings {
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
 };
 
+// Size of the canvas (the sheet of paper on screen), canvas twips.
+struct CanvasSize {
+    float widthTwips = 0.0f;
+    float heightTwips = 0.0f;
+};
+
+// A cell of a grid (row, column); the operations below say where the sheet's current cell goes.
+struct GridCell {
+    int row = 0;
+    int column = 0;
+};
+
+// The items of cboPaper: the eight standard sizes, then the catalogue's names in order.
+std::vector<std::string> paperListItems(const GraphSettings& settings);
+
+// Marker size as row 15 shows it: the shortest decimal that reads back to the 32-bit value.
+std::string markerSizeText(float percent);
+
+// xLog, y1Log, y2Log from rows 1..3 ("対数目盛り" exactly gives 1). The current cell becomes (1, 0).
+GridCell readAxisKinds(GraphSettings& settings);
+
+// The frame from rows 18..21 (margins from the paper's edges less the printer offsets, width and
+// height), in canvas twips. The current cell becomes (0, 0); the caller lays the frame outline on
+// the new frame and ends frame editing.
+GridCell applyFrameFromSheet(GraphSettings& settings);
+
+// Rows 18..21 from the frame, in millimetres with "####.##", printer offsets added back. Frame
+// drops on the canvas write them too.
+void writeFrameRows(GraphSettings& settings);
+
+// The sheet half of the reset after a replacing read: axis kinds, limits, tick modes, marker
+// size, orientation portrait, paper A4 (applyPaper) and rows 18..21 from the frame. Titles, frame,
+// zoom, fonts and printer offsets stay. Returns the canvas that A4 portrait gives.
+std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings);
+
+// What the document reset clears here: the transform of the last pass and the log flags.
+void clearTransformAndLogFlags(GraphSettings& settings);
+
 }  // namespace kelvaro

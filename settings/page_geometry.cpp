@@ -1,0 +1,136 @@
+// Paper sizes, zoom rescaling and the canvas scroll bar layout.
+#include "settings/page_geometry.h"
+
+#include <cmath>
+
+#include "document/number_text.h"
+
+namespace kelvaro {
+
+namespace {
+
+struct PaperMm {
+    double width;
+    double height;
+};
+
+constexpr std::array<PaperMm, 8> kStandardPapersMm = {{
+    {420, 594}, {297, 420}, {210, 297}, {148, 210}, {105, 148}, {364, 514}, {257, 364}, {181, 257},
+}};
+
+std::int16_t toScroll(double value) { return roundHalfEven16(value); }
+
+}  // namespace
+
+std::optional<CanvasSize> portraitPaperTwips(const GraphSettings& settings, int paperIndex) {
+    if (paperIndex < 0) return std::nullopt;
+    double widthMm = 0.0;
+    double heightMm = 0.0;
+    if (paperIndex < static_cast<int>(kStandardPapersMm.size())) {
+        widthMm = kStandardPapersMm[paperIndex].width;
+        heightMm = kStandardPapersMm[paperIndex].height;
+    } else {
+        const std::size_t entry = static_cast<std::size_t>(paperIndex) - kStandardPapersMm.size();
+        if (entry >= settings.papers.size()) return std::nullopt;
+        widthMm = settings.papers[entry].paperWidth;
+        heightMm = settings.papers[entry].paperHeight;
+    }
+    return CanvasSize{static_cast<float>(widthMm * kTwipsPerMm), static_cast<float>(heightMm * kTwipsPerMm)};
+}
+
+std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex) {
+    const std::optional<CanvasSize> portrait = portraitPaperTwips(settings, paperIndex);
+    if (!portrait) return std::nullopt;
+    settings.paperIndex = static_cast<std::int16_t>(paperIndex);
+    const float width = static_cast<float>(double(portrait->widthTwips) * settings.zoom);
+    const float height = static_cast<float>(double(portrait->heightTwips) * settings.zoom);
+    if (settings.landscape == 1) return CanvasSize{height, width};
+    return CanvasSize{width, height};
+}
+
+CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas) {
+    const double ratio = settings.rescaleRatio;
+    settings.frameLeft = roundHalfEven(settings.frameLeft * ratio);
+    settings.frameRight = roundHalfEven(settings.frameRight * ratio);
+    settings.frameTop = roundHalfEven(settings.frameTop * ratio);
+    settings.frameBottom = roundHalfEven(settings.frameBottom * ratio);
+    canvas.widthTwips = static_cast<float>(canvas.widthTwips * ratio);
+    canvas.heightTwips = static_cast<float>(canvas.heightTwips * ratio);
+    return canvas;
+}
+
+ZoomChange changeZoom(GraphSettings& settings, CanvasSize canvas, std::string_view text, bool enterKey) {
+    ZoomChange change;
+    change.text = std::string(text);
+    change.canvas = canvas;
+    if (enterKey) {
+        const double typed = numericPrefix(text);
+        if (!(typed >= 10)) change.text = "10";  // also a text without a number, or NaN
+        else if (typed > 100) change.text = "100";
+    }
+    const double v = numericPrefix(change.text);
+    // A pick from the list is always 10..100; anything else cannot size a canvas.
+    if (!std::isfinite(v) || v <= 0) return change;
+    if (static_cast<float>(v / 100) == settings.zoom) return change;
+    settings.rescaleRatio = static_cast<float>((1 / double(settings.zoom)) * v / 100);
+    settings.zoom = static_cast<float>(v / 100);
+    change.canvas = rescaleCanvas(settings, canvas);
+    change.changed = true;
+    return change;
+}
+
+CanvasScrollLayout updateCanvasScrollBars(const CanvasViewport& viewport, CanvasSize canvas) {
+    CanvasScrollLayout layout;
+    const double bh = viewport.backgroundHeight;
+    const double bw = viewport.backgroundWidth;
+    const double ch = canvas.heightTwips;
+    const double cw = canvas.widthTwips;
+
+    layout.vertical.maximum = toScroll(std::fabs(ch - bh) + 300);
+    layout.vertical.minimum = -200;
+    layout.vertical.smallChange = toScroll(bh * 0.05);
+    layout.vertical.largeChange = toScroll(bh * 0.2);
+    layout.vertical.value = -200;
+
+    layout.horizontal.maximum = toScroll(std::fabs(cw - bw) + 200);
+    layout.horizontal.minimum = -200;
+    layout.horizontal.smallChange = toScroll(bw * 0.05);
+    layout.horizontal.largeChange = toScroll(bw * 0.2);
+    layout.horizontal.value = -200;
+
+    if (bh - 200 > ch) {
+        layout.vertical.maximum = layout.vertical.minimum = -200;
+        layout.vertical.visible = false;
+        layout.backgroundWidth = viewport.vScrollLeft + viewport.vScrollWidth - viewport.backgroundLeft;
+    } else {
+        layout.vertical.visible = true;
+        layout.backgroundWidth = viewport.vScrollLeft - viewport.backgroundLeft;
+    }
+
+    if (double(layout.backgroundWidth) - 200 > cw) {
+        layout.horizontal.maximum = layout.horizontal.minimum = -200;
+        layout.horizontal.visible = false;
+        layout.backgroundHeight = viewport.hScrollTop - viewport.backgroundTop + 260;
+    } else {
+        layout.horizontal.visible = true;
+        layout.backgroundHeight = viewport.hScrollTop - viewport.backgroundTop;
+    }
+
+    layout.hScrollWidth = layout.backgroundWidth;
+    layout.vScrollHeight = layout.backgroundHeight;
+    return layout;
+}
+
+std::optional<ScrollBarLayout> listScrollBar(int lastRow) {
+    if (lastRow == 0) return std::nullopt;
+    ScrollBarLayout bar;
+    bar.maximum = static_cast<std::int16_t>(lastRow);
+    bar.minimum = 1;
+    bar.smallChange = 1;
+    bar.largeChange = 10;
+    bar.value = 1;
+    bar.visible = true;
+    return bar;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,231 @@
+// Property sheet editing: validation and the effects of each row's commit.
+#include "settings/sheet_commit.h"
+
+#include <cmath>
+#include <limits>
+
+#include "document/number_text.h"
+#include "settings/page_geometry.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr std::array<std::string_view, kSheetRows> kRowDescriptions = {
+    "グラフのタイトルを記入します。",
+    "Ｘ軸(横軸)の種類を選択します。",
+    "Ｙ１軸(左縦軸)の種類を選択します。",
+    "Ｙ２軸(右縦軸)の種類を選択します。",
+    "Ｘ軸のタイトルを記入します。",
+    "Ｙ１軸のタイトルを記入します。",
+    "Ｙ２軸のタイトルを記入します。",
+    "Ｘ軸の最小値を記入します。Autoと入力することで適当な最小値にします。",
+    "Ｘ軸の最大値を記入します。Autoと入力することで適当な最大値にします。",
+    "Ｙ１軸の最小値を記入します。Autoと入力することで適当な最小値にします。",
+    "Ｙ１軸の最大値を記入します。Autoと入力することで適当な最大値にします。",
+    "Ｙ２軸の最小値を記入します。Autoと入力することで適当な最小値にします。",
+    "Ｙ２軸の最大値を記入します。Autoと入力することで適当な最大値にします。",
+    "基準になる目盛りを、非表示、小さく表示、ｸﾞﾘｯﾄﾞ表示、から選べます。",
+    "基準目盛間に表示する目盛を、非表示、小さく表示、ｸﾞﾘｯﾄﾞ表示、から選べます。",
+    "ﾏｰｶｰの大きさをｸﾞﾗﾌ幅の何％にするかを入力してください。(0%より大きく10%以下でお願いします)",
+    "印刷用紙を選択してください。",
+    "印刷方向を指定してください。",
+    "用紙の左端からｸﾞﾗﾌの左端までの距離をミリ単位で指定してください。",
+    "用紙の上端からｸﾞﾗﾌの上端までの距離をミリ単位で入力してください。",
+    "ｸﾞﾗﾌの幅をミリ単位で入力してください。",
+    "ｸﾞﾗﾌの高さをミリ単位で入力してください。",
+};
+
+bool isLimitRow(int row) { return row >= kRowXMin && row <= kRowY2Max; }
+bool isFrameRow(int row) { return row >= kRowMarginLeft && row <= kRowGraphHeight; }
+bool isValidRow(int row) { return row >= 0 && row < kSheetRows; }
+
+void setRow(GraphSettings& settings, SheetCommitResult& result, int row, std::string_view text) {
+    settings.sheetText[row] = std::string(text);
+    result.rowsChanged.push_back(row);
+}
+
+// A frame row value must leave the frame in the 32-bit twips range: huge margins are no place.
+bool frameValueFits(const GraphSettings& settings, int row, double valueMm) {
+    constexpr double limit = std::numeric_limits<std::int32_t>::max() / 2.0;
+    double twips = valueMm * kTwipsPerMm * settings.zoom;
+    if (row == kRowMarginLeft) twips -= settings.printerOffsetLeftMm * kTwipsPerMm * settings.zoom;
+    if (row == kRowMarginTop) twips -= settings.printerOffsetTopMm * kTwipsPerMm * settings.zoom;
+    return std::fabs(twips) < limit;
+}
+
+}  // namespace
+
+SheetEditor sheetEditorForRow(int row) {
+    switch (row) {
+        case kRowXKind:
+        case kRowY1Kind:
+        case kRowY2Kind: return SheetEditor::AxisKindList;
+        case kRowMainTicks:
+        case kRowMinorTicks: return SheetEditor::TickModeList;
+        case kRowPaper: return SheetEditor::PaperList;
+        case kRowOrientation: return SheetEditor::OrientationList;
+        default: return SheetEditor::TextBox;
+    }
+}
+
+bool isSheetTextRow(int row) { return isValidRow(row) && sheetEditorForRow(row) == SheetEditor::TextBox; }
+
+std::optional<int> fontTargetForRow(int row) {
+    switch (row) {
+        case kRowTitle: return kTitleGraph;
+        case kRowXTitle: return kTitleX;
+        case kRowY1Title: return kTitleY1;
+        case kRowY2Title: return kTitleY2;
+        default: return std::nullopt;
+    }
+}
+
+std::string_view rowDescription(int row) { return isValidRow(row) ? kRowDescriptions[row] : std::string_view(); }
+
+std::string editorStartText(const GraphSettings& settings, int row) {
+    if (!isValidRow(row)) return {};
+    if (isLimitRow(row) && settings.sheetText[row] == kAutoText) return {};
+    return settings.sheetText[row];
+}
+
+std::optional<int> findChoiceItem(const GraphSettings& settings, int row, std::string_view text) {
+    if (!isValidRow(row)) return std::nullopt;
+    std::vector<std::string> items;
+    switch (sheetEditorForRow(row)) {
+        case SheetEditor::AxisKindList: items.assign(kAxisKindItems.begin(), kAxisKindItems.end()); break;
+        case SheetEditor::TickModeList: items.assign(kTickModeItems.begin(), kTickModeItems.end()); break;
+        case SheetEditor::PaperList: items = paperListItems(settings); break;
+        case SheetEditor::OrientationList:
+            items.assign(kOrientationItems.begin(), kOrientationItems.end());
+            break;
+        case SheetEditor::TextBox: return std::nullopt;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == text) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+SheetCommitResult commitSheetText(Workspace& workspace, int row, const std::string& text) {
+    SheetCommitResult result;
+    if (!isSheetTextRow(row)) return result;
+    GraphSettings& settings = workspace.graph;
+
+    if (const std::optional<int> title = fontTargetForRow(row)) {
+        setRow(settings, result, row, text);
+        settings.titleText[*title] = text;
+        result.titleChanged = *title;
+        result.accepted = true;
+        return result;
+    }
+
+    if (isLimitRow(row)) {
+        result.accepted = true;
+        if (text == kAutoText) {
+            setRow(settings, result, row, text);
+        } else if (isNumeric(text)) {
+            setRow(settings, result, row, text);
+            // A limit of 0 or less has no place on a logarithmic axis: all three turn linear.
+            if (numericPrefix(text) <= 0) {
+                for (int kindRow : {kRowXKind, kRowY1Kind, kRowY2Kind})
+                    setRow(settings, result, kindRow, kAxisKindItems[0]);
+                settings.xLog = settings.y1Log = settings.y2Log = 0;
+            }
+        } else {
+            setRow(settings, result, row, kAutoText);
+        }
+        return result;
+    }
+
+    if (row == kRowMarkerSize) {
+        if (!isNumeric(text)) return result;
+        const double value = numericPrefix(text);
+        if (!(value >= 0 && value <= 10)) return result;
+        setRow(settings, result, row, text);
+        settings.markerSizePercent = static_cast<float>(value);
+        result.accepted = true;
+        return result;
+    }
+
+    if (isFrameRow(row)) {
+        if (!isNumeric(text)) return result;
+        const double value = numericPrefix(text);
+        if (!(value > 0) || !frameValueFits(settings, row, value)) return result;
+        setRow(settings, result, row, text);
+        applyFrameFromSheet(settings);
+        result.frameChanged = true;
+        result.redraw = true;
+        result.accepted = true;
+        return result;
+    }
+    return result;
+}
+
+SheetCommitResult commitSheetChoice(Workspace& workspace, int row, int item) {
+    SheetCommitResult result;
+    if (!isValidRow(row)) return result;
+    GraphSettings& settings = workspace.graph;
+
+    switch (sheetEditorForRow(row)) {
+        case SheetEditor::AxisKindList: {
+            if (item < 0 || item >= static_cast<int>(kAxisKindItems.size())) return result;
+            setRow(settings, result, row, kAxisKindItems[item]);
+            if (item == 1) {
+                const int minRow = kRowXMin + 2 * (row - kRowXKind);
+                setRow(settings, result, minRow, kAutoText);
+                setRow(settings, result, minRow + 1, kAutoText);
+            }
+            result.sheetCurrent = readAxisKinds(settings);
+            result.accepted = true;
+            return result;
+        }
+        case SheetEditor::TickModeList:
+            if (item < 0 || item >= static_cast<int>(kTickModeItems.size())) return result;
+            setRow(settings, result, row, kTickModeItems[item]);
+            result.accepted = true;
+            return result;
+        case SheetEditor::PaperList: {
+            const std::vector<std::string> items = paperListItems(settings);
+            if (item < 0 || item >= static_cast<int>(items.size())) return result;
+            const std::optional<CanvasSize> canvas = applyPaper(settings, item);
+            if (!canvas) return result;
+            setRow(settings, result, row, items[item]);
+            workspace.canvas = *canvas;
+            result.canvasChanged = true;
+            result.canvasToOrigin = true;
+            result.layoutScrollBars = true;
+            result.redraw = true;
+            result.accepted = true;
+            return result;
+        }
+        case SheetEditor::OrientationList: {
+            if (item < 0 || item >= static_cast<int>(kOrientationItems.size())) return result;
+            setRow(settings, result, row, kOrientationItems[item]);
+            CanvasSize& canvas = workspace.canvas;
+            const bool tall = canvas.heightTwips > canvas.widthTwips;
+            const bool wide = canvas.widthTwips > canvas.heightTwips;
+            if ((item == 1 && tall) || (item == 0 && wide)) {
+                std::swap(canvas.widthTwips, canvas.heightTwips);
+                settings.landscape = static_cast<std::int16_t>(item);
+                result.printerOrientation = item == 1 ? 2 : 1;
+                result.canvasChanged = true;
+            }
+            result.redraw = true;
+            result.layoutScrollBars = true;
+            result.reloadPrinterOffsets = true;
+            result.accepted = true;
+            return result;
+        }
+        case SheetEditor::TextBox: return result;
+    }
+    return result;
+}
+
+SheetCommitResult commitSheetValue(Workspace& workspace, int row, const std::string& text) {
+    if (isSheetTextRow(row)) return commitSheetText(workspace, row, text);
+    const std::optional<int> item = findChoiceItem(workspace.graph, row, text);
+    if (!item) return {};
+    return commitSheetChoice(workspace, row, *item);
+}
+
+}  // namespace kelvaro

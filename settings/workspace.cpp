@@ -1,0 +1,51 @@
+// Operations on the document, the settings and the style table together.
+#include "settings/workspace.h"
+
+#include "settings/page_geometry.h"
+
+namespace kelvaro {
+
+void initializeWorkspace(Workspace& workspace) {
+    clearWorkspace(workspace);
+    writeSheetCaptions(workspace);
+    GraphSettings& graph = workspace.graph;
+    graph.frameLeft = 1200;
+    graph.frameTop = 150;
+    graph.frameRight = 5400;
+    graph.frameBottom = 2890;
+    graph.markerSizePercent = 2.0f;
+    graph.rescaleRatio = 1.0f;
+    graph.zoom = 1.0f;
+    workspace.canvas = rescaleCanvas(graph, workspace.canvas);
+    if (const std::optional<CanvasSize> canvas = applyPaper(graph, 2)) workspace.canvas = *canvas;
+    for (int title = 0; title < kTitleCount; ++title) {
+        graph.titleText[title].clear();
+        graph.titleFonts[title].fontName = std::string(kDefaultTitleFace);
+        graph.titleFonts[title].sizePt = 14.0f;
+        graph.titleAtDefault[title] = -1;
+    }
+}
+
+void clearWorkspace(Workspace& workspace) {
+    clearDocument(workspace.document);
+    clearStyleTable(workspace.styles);
+    clearTransformAndLogFlags(workspace.graph);
+}
+
+void writeSheetCaptions(Workspace& workspace) {
+    workspace.sheetCurrent = {0, 0};
+    writeStyleHeaders(workspace.styles);
+}
+
+bool resetGraphDefaults(Workspace& workspace) {
+    const bool replaced = workspace.document.state.appendBase == -1;
+    if (replaced) {
+        if (const std::optional<CanvasSize> canvas = resetSheetDefaults(workspace.graph))
+            workspace.canvas = *canvas;
+    }
+    applyDefaultStyles(workspace.document, workspace.styles);
+    workspace.sheetCurrent = {1, 1};
+    return replaced;
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,38 @@
+// The state the main window owns for the whole run: the document, the graph settings, the style
+// table's texts and the canvas size, with the operations that touch more than one of them.
+#pragma once
+
+#include "document/data_table.h"
+#include "settings/graph_settings.h"
+#include "settings/style_table.h"
+
+namespace kelvaro {
+
+struct Workspace {
+    Document document;
+    GraphSettings graph;
+    StyleTable styles;
+    CanvasSize canvas;       // the canvas Zoduz, canvas twips
+    GridCell sheetCurrent;   // the property sheet's current cell
+};
+
+// Start-up's share of the core: empty document, captions, the frame and zoom defaults, canvas
+// rescaled at ratio 1 and sized for A4 portrait. Printer offsets and the catalogue are the
+// caller's (they come from files).
+void initializeWorkspace(Workspace& workspace);
+
+// The document reset: clearDocument, the style table emptied, transform and log flags cleared.
+// The data list grid is the caller's (cleared only while listEdited is not set).
+void clearWorkspace(Workspace& workspace);
+
+// The sheet's captions are kSheetCaptions; this writes the style table's headers and puts both
+// grids' current cells where the UI shows them: sheet (0, 0), style table row 1.
+void writeSheetCaptions(Workspace& workspace);
+
+// After a read (or the data list's read-back): the sheet defaults when the document was replaced
+// (appendBase -1), then the default styles of the new series. The sheet's current cell becomes
+// (1, 1). Returns true when the sheet was reset, which also sized the canvas for A4 portrait: the
+// caller moves it to 200, 200 and lays out the scroll bars.
+bool resetGraphDefaults(Workspace& workspace);
+
+}  // namespace kelvaro
