@@ -4,19 +4,18 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "paper/standard_papers.h"
 
 namespace kelvaro {
 
 namespace {
 
-struct PaperMm {
-    double width;
-    double height;
-};
-
-constexpr std::array<PaperMm, 8> kStandardPapersMm = {{
-    {420, 594}, {297, 420}, {210, 297}, {148, 210}, {105, 148}, {364, 514}, {257, 364}, {181, 257},
-}};
+constexpr bool standardItemsAgree() {
+    for (std::size_t i = 0; i < kStandardPapers.size(); ++i)
+        if (kStandardPapers[i].item != kStandardPaperItems[i]) return false;
+    return kStandardPapers.size() == kStandardPaperItems.size();
+}
+static_assert(standardItemsAgree(), "the paper list and the paper sizes must name the same papers");
 
 std::int16_t toScroll(double value) { return roundHalfEven16(value); }
 
@@ -26,11 +25,11 @@ std::optional<CanvasSize> portraitPaperTwips(const GraphSettings& settings, int 
     if (paperIndex < 0) return std::nullopt;
     double widthMm = 0.0;
     double heightMm = 0.0;
-    if (paperIndex < static_cast<int>(kStandardPapersMm.size())) {
-        widthMm = kStandardPapersMm[paperIndex].width;
-        heightMm = kStandardPapersMm[paperIndex].height;
+    if (paperIndex < kStandardPaperCount) {
+        widthMm = kStandardPapers[paperIndex].widthMm;
+        heightMm = kStandardPapers[paperIndex].heightMm;
     } else {
-        const std::size_t entry = static_cast<std::size_t>(paperIndex) - kStandardPapersMm.size();
+        const std::size_t entry = static_cast<std::size_t>(paperIndex - kStandardPaperCount);
         if (entry >= settings.papers.size()) return std::nullopt;
         widthMm = settings.papers[entry].paperWidth;
         heightMm = settings.papers[entry].paperHeight;
