@@ -17,6 +17,8 @@ constexpr bool standardItemsAgree() {
 }
 static_assert(standardItemsAgree(), "the paper list and the paper sizes must name the same papers");
 
+constexpr double kLargestPaperMm = 100000.0;
+
 std::int16_t toScroll(double value) { return roundHalfEven16(value); }
 
 }  // namespace
@@ -34,6 +36,9 @@ std::optional<CanvasSize> portraitPaperTwips(const GraphSettings& settings, int 
         widthMm = settings.papers[entry].paperWidth;
         heightMm = settings.papers[entry].paperHeight;
     }
+    // A catalogue line can hold any number; a sheet must have a size a canvas can take.
+    auto usable = [](double mm) { return std::isfinite(mm) && mm > 0 && mm <= kLargestPaperMm; };
+    if (!usable(widthMm) || !usable(heightMm)) return std::nullopt;
     return CanvasSize{static_cast<float>(widthMm * kTwipsPerMm), static_cast<float>(heightMm * kTwipsPerMm)};
 }
 

@@ -21,7 +21,8 @@ inline constexpr std::string_view kZoomUnitLabel = "(%)";
 constexpr int kCanvasMarginTwips = 200;
 
 // Portrait size of paper `paperIndex` in page twips (0..7 standard, 8.. catalogue entry index - 8);
-// empty for an index that names no paper.
+// empty for an index that names no paper, or a catalogue paper whose size is not above 0 or beyond
+// 100 m.
 std::optional<CanvasSize> portraitPaperTwips(const GraphSettings& settings, int paperIndex);
 
 // Sets paperIndex and returns the canvas for that paper at the current zoom and orientation. The

@@ -43,10 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PaperCase{"CatalogueLandscape", 8, 1, 1.0f, 20638.8f, 14571.9f}),
     [](const testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.name); });
 
-TEST(PageGeometryTest, UnknownPaperChangesNothing) {
+TEST(PageGeometryTest, UnknownOrUnusablePaperChangesNothing) {
     GraphSettings s;
     s.papers.push_back(PaperRecord{"Only", 100, 100});
-    EXPECT_FALSE(applyPaper(s, 9));
+    s.papers.push_back(PaperRecord{"Zero", 0, 100});
+    s.papers.push_back(PaperRecord{"Negative", 100, -5});
+    s.papers.push_back(PaperRecord{"Huge", 3e30f, 100});
+    for (int index : {9, 10, 11, 12}) EXPECT_FALSE(applyPaper(s, index)) << index;
     EXPECT_FALSE(applyPaper(s, -1));
     EXPECT_EQ(s.paperIndex, 2);
 }
