@@ -3,11 +3,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -19,33 +23,64 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_table.h"
+#include "config/printer_offsets.h"
+#include "document/data_file_writer.h"
+#include "paper/paper_catalogue.h"
+#include "render/qt/qt_text_measurer.h"
+#include "render/render_graph.h"
+#include "settings/page_geometry.h"
 
 namespace kelvaro {
 
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Kelvaro 32  Version 2.02");
-constexpr int kZoomItems[] = {100, 75, 50, 20, 10};
+// The open dialog's filters: comma, tab and blank separated files, and every file.
+const QString kOpenFilters = QStringLiteral(
+    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*)");
+const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-template <std::size_t N>
-void fillList(QComboBox* list, const std::array<std::string_view, N>& items) {
-    for (std::string_view item : items) list->addItem(qs(item));
+template <typename Items>
+void fillList(QComboBox* list, const Items& items) {
+    for (const auto& item : items) list->addItem(qs(item));
 }
+
+// Twips of the main window as the layout holds them, from pixels.
+float pixelsToTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+
+// A wait cursor for the length of a command.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<DialogService> dialogs, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogService>()) {
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(options.dialogs ? std::move(options.dialogs) : std::make_unique<QtDialogService>()),
+      programFolder_(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.programFolder),
+      settingsFile_(settingsFilePath(utf8(options.programFolder.isEmpty()
+                                              ? QCoreApplication::applicationFilePath()
+                                              : QDir(options.programFolder).filePath(
+                                                    QFileInfo(QCoreApplication::applicationFilePath()).fileName())))),
+      measurer_(std::make_unique<QtTextMeasurer>()) {
     setObjectName("Form1");
     setWindowTitle(kDesignCaption);
     buildMenus();
     buildLayout();
+    connectEditors();
     startUp();
 }
 
@@ -84,19 +119,21 @@ void MainWindow::buildMenus() {
     mnuDataEdit_ = addCommand(edit, "mnuDataEdit", "ﾃﾞｰﾀの編集", QKeySequence(Qt::Key_F2));
     mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
     mnuAutoFill_->setObjectName("mnuAutoFill");
-    mnuAutoFill_->menuAction()->setObjectName("mnuAutoFill");
     const char* autoFillCaptions[] = {"なし(&N)", "下方向(&D)", "右方向(&R)"};
     for (int i = 0; i < 3; ++i) {
         QAction* item = addCommand(mnuAutoFill_, "mnuAutoFillItem", autoFillCaptions[i]);
         item->setCheckable(true);
         item->setData(i);
+        connect(item, &QAction::triggered, this, [this, i] { setAutoFill(i); });
+        autoFillItems_.append(item);
     }
     edit->addSeparator();
-    mnuDrawStyle_ = edit->addMenu("描画ｽﾀｲﾙの一括変換(&A)");
+    mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
     mnuDrawStyle_->setObjectName("mnuDrawStyle");
-    mnuDrawStyle_->menuAction()->setObjectName("mnuDrawStyle");
+    buildBulkMenu();
     edit->addSeparator();
     mnuTitleDefo_ = addCommand(edit, "mnuTitleDefo", "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。");
+    connect(mnuTitleDefo_, &QAction::triggered, this, &MainWindow::setTitlesToDefault);
     edit->addSeparator();
     mnuCut_ = addCommand(edit, "mnuCut", "切り取り(&T)", QKeySequence("Ctrl+X"));
     mnuCopy_ = addCommand(edit, "mnuCopy", "コピー(&C)", QKeySequence("Ctrl+C"));
@@ -148,6 +185,24 @@ void MainWindow::buildMenus() {
     }
 }
 
+void MainWindow::buildBulkMenu() {
+    const char* itemNames[] = {"mnuAllAxis", "mnuAllMark", "mnuAllStyle", "mnuAllPattern", "mnuAllColor", "mnuAllLineW"};
+    for (int column = 1; column < kStyleColumns; ++column) {
+        QMenu* submenu = mnuDrawStyle_->addMenu(qs(kAllSeriesSubmenuCaptions[static_cast<std::size_t>(column - 1)]));
+        submenu->setObjectName(QString(itemNames[column - 1]) + "Menu");
+        const std::vector<std::string_view> items = allSeriesMenuItems(column);
+        for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+            QAction* action = addCommand(submenu, itemNames[column - 1], qs(items[static_cast<std::size_t>(index)]));
+            action->setData(index);
+            connect(action, &QAction::triggered, this, [this, column, index] {
+                styleTable_->hideLists();
+                applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                refreshStyleTable();
+            });
+        }
+    }
+}
+
 void MainWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -163,9 +218,9 @@ void MainWindow::buildLayout() {
     zoomList_->setObjectName("cboGbai");
     zoomList_->setEditable(true);
     zoomList_->setInsertPolicy(QComboBox::NoInsert);
-    zoomList_->setToolTip("ｽﾞｰﾑ");
+    zoomList_->setToolTip(qs(kZoomToolTip));
     zoomList_->setMinimumContentsLength(4);
-    auto* percent = new QLabel("(%)", strip);
+    auto* percent = new QLabel(qs(kZoomUnitLabel), strip);
     counterX_ = new QLabel("X:", strip);
     counterX_->setObjectName("lblCounterX");
     counterX_->setToolTip("Ｘ軸ﾓﾆﾀ");
@@ -202,11 +257,11 @@ void MainWindow::buildLayout() {
     explanationFrame_->setFrameShape(QFrame::StyledPanel);
     auto* frameColumn = new QVBoxLayout(explanationFrame_);
     frameColumn->setContentsMargins(6, 4, 6, 4);
-    explanation_ = new QLabel("説明", explanationFrame_);
+    explanation_ = new QLabel(qs(kDescriptionFrameCaption), explanationFrame_);
     explanation_->setObjectName("lblQ");
     explanation_->setWordWrap(true);
     explanation_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    explanation_->setMinimumHeight(3 * explanation_->fontMetrics().height());
+    explanation_->setMinimumHeight(4 * explanation_->fontMetrics().lineSpacing());
     frameColumn->addWidget(explanation_);
     paneColumn->addWidget(propertyHeading_);
     paneColumn->addWidget(sheet_, 1);
@@ -218,7 +273,7 @@ void MainWindow::buildLayout() {
     // Canvas area and the data list in its place.
     viewStack_ = new QStackedWidget;
     canvasPane_ = new CanvasPane(viewStack_);
-    dataList_ = new QTableWidget(3000, 100, viewStack_);
+    dataList_ = new QTableWidget(2999, 100, viewStack_);
     dataList_->setObjectName("GridShowData");
     dataList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     viewStack_->addWidget(canvasPane_);
@@ -263,12 +318,50 @@ void MainWindow::buildLayout() {
     connect(canvasPane_, &CanvasPane::resized, this, &MainWindow::layoutWindow);
 
     zoomList_->lineEdit()->installEventFilter(this);
-    connect(zoomList_, qOverload<int>(&QComboBox::activated), this, [this](int) { changeZoomFromList(false); });
-    connect(zoomList_->lineEdit(), &QLineEdit::returnPressed, this, [this] { changeZoomFromList(true); });
+    connect(zoomList_, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { changeZoomFromList(zoomList_->itemText(index), false); });
+}
+
+void MainWindow::connectEditors() {
+    sheet_->rowShown = [this](int row) {
+        explanation_->setText(qs(rowDescription(row)));
+        if (sheet_->currentColumn() == 1) {
+            if (const std::optional<int> target = fontTargetForRow(row))
+                workspace_.graph.fontTarget = static_cast<std::uint8_t>(*target);
+        }
+    };
+    sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
+    sheet_->commitText = [this](int row, const QString& text) {
+        const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
+        applySheetCommit(result);
+        return result.accepted;
+    };
+    sheet_->commitChoice = [this](int row, int index) { applySheetCommit(commitSheetChoice(workspace_, row, index)); };
+
+    styleTable_->rowPressed = [this](int row) {
+        workspace_.styles.currentRow = row;
+        workspace_.styles.currentColumn = styleTable_->currentColumn();
+        highlightStyleRow(workspace_.styles);
+        styleTable_->highlightRow(workspace_.styles.currentStyleRow);
+        placeFitButton();
+    };
+    styleTable_->canOpenList = [this](int row, int column) {
+        return listForCell(workspace_.styles, row, column).has_value();
+    };
+    styleTable_->commitChoice = [this](int row, int column, int index) {
+        chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+        refreshStyleTable();
+    };
+    styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
+    connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
+        const std::optional<UserMessage> message =
+            fitFunctionMessage(workspace_.document, utf8(styleTable_->fitButton()->property("tag").toString()));
+        if (message) dialogs_->showMessage(this, *message);
+    });
 }
 
 void MainWindow::startUp() {
-    clearDocument(document_);
+    clearWorkspace(workspace_);
 
     const QSize startSize(1016, 740);
     resize(startSize);
@@ -276,31 +369,388 @@ void MainWindow::startUp() {
         const QRect area = screen->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
-    paneSplitter_->setSizes({4200 / 15, 1016 - 4200 / 15});
-    styleSplitter_->setSizes({740 - 170, 130});
+    paneSplitter_->setSizes({4200 / 15, startSize.width() - 4200 / 15});
+    styleSplitter_->setSizes({startSize.height() - 170, 130});
 
     setDocumentCommandsEnabled(false);
     mnuGraphVisible_->setChecked(true);
 
+    writeSheetCaptions(workspace_);
     for (int row = 0; row < kSheetRows; ++row) sheet_->setCaption(row, qs(kSheetCaptions[static_cast<std::size_t>(row)]));
-    sheet_->setCurrentCellQuietly(0, 0);
 
-    fillList(sheet_->listEditor(SheetEditor::AxisKind), kAxisKindItems);
-    fillList(sheet_->listEditor(SheetEditor::TickMode), kTickModeItems);
-    fillList(sheet_->listEditor(SheetEditor::Paper), kStandardPaperItems);
-    fillList(sheet_->listEditor(SheetEditor::Orientation), kOrientationItems);
-    for (int zoom : kZoomItems) zoomList_->addItem(QString::number(zoom));
+    fillList(sheet_->listEditor(SheetEditor::AxisKindList), kAxisKindItems);
+    fillList(sheet_->listEditor(SheetEditor::TickModeList), kTickModeItems);
+    fillList(styleTable_->list(kStyleColAxis), styleListItems(kStyleColAxis));
+    fillList(sheet_->listEditor(SheetEditor::PaperList), kStandardPaperItems);
+    workspace_.graph.papers = readPaperCatalogue(paperCataloguePath(utf8(programFolder_)));
+    for (const PaperRecord& paper : workspace_.graph.papers) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(paper.name));
+    fillList(sheet_->listEditor(SheetEditor::OrientationList), kOrientationItems);
+    for (int column = kStyleColMark; column < kStyleColumns; ++column)
+        fillList(styleTable_->list(column), styleListItems(column));
+    fillList(zoomList_, kZoomItems);
     zoomList_->setCurrentIndex(0);
-    zoomList_->setEditText("100");
+
+    initializeWorkspace(workspace_);
+    setCanvasSize();
+    moveCanvasToOrigin();
+
+    loadPrinterOffsets(settingsFile_, workspace_.graph);
+    setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    clockMode_ = settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0);
+
+    refreshSheet();
+    refreshStyleTable();
+}
+
+QString MainWindow::defaultOpenFolder() const {
+    QString folder = programFolder_;
+    if (!folder.endsWith('/')) folder += '/';
+    return folder;
 }
 
 void MainWindow::setDocumentCommandsEnabled(bool enabled) {
     for (QAction* action : {mnuAdd_, mnuSave_, mnuSaveAs_}) action->setEnabled(enabled);
 }
 
-void MainWindow::setCaptionFileName() {
-    setWindowTitle("Kelvaro 32 - [" + QString::fromStdString(document_.state.fileName) + "]");
+void MainWindow::setAutoFill(int mode) {
+    autoFill_ = mode;
+    for (int i = 0; i < autoFillItems_.size(); ++i) autoFillItems_[i]->setChecked(i == mode);
+    settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
 }
+
+// ---- showing the core state
+
+void MainWindow::refreshSheet() {
+    for (int row = 0; row < kSheetRows; ++row) sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+    sheet_->setCurrentCellQuietly(workspace_.sheetCurrent.row, workspace_.sheetCurrent.column);
+}
+
+void MainWindow::refreshStyleTable() {
+    const StyleTable& styles = workspace_.styles;
+    styleTable_->setUpdatesEnabled(false);
+    for (int column = 0; column < kStyleColumns; ++column) styleTable_->setHeaderText(column, qs(styles.cells[0][static_cast<std::size_t>(column)]));
+    for (int row = 1; row < kStyleRows; ++row) {
+        for (int column = 0; column < kStyleColumns; ++column)
+            styleTable_->setCellText(row, column, qs(styles.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
+    }
+    styleTable_->setUpdatesEnabled(true);
+}
+
+void MainWindow::placeFitButton() {
+    const FitButtonPlacement placement =
+        kelvaro::placeFitButton(workspace_.document, workspace_.styles, styleTable_->isVisible());
+    styleTable_->showFitButton(placement.visible ? placement.row : 0);
+    if (placement.visible) styleTable_->fitButton()->setProperty("tag", qs(placement.tag));
+}
+
+void MainWindow::showMessages(const MessageList& messages) {
+    for (const UserMessage& message : messages) dialogs_->showMessage(this, message);
+}
+
+void MainWindow::applySheetCommit(const SheetCommitResult& result) {
+    if (!result.accepted) return;
+    for (int row : result.rowsChanged) sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+    if (result.canvasChanged) setCanvasSize();
+    if (result.canvasToOrigin) moveCanvasToOrigin();
+    if (result.redraw) {
+        canvasPane_->canvas()->clearPicture();
+        drawGraph();
+    }
+    if (result.layoutScrollBars) updateCanvasScrollBars();
+    if (result.reloadPrinterOffsets) loadPrinterOffsets(settingsFile_, workspace_.graph);
+    showMessages(result.messages);
+    if (result.sheetCurrent) {
+        workspace_.sheetCurrent = *result.sheetCurrent;
+        sheet_->setCurrentCellQuietly(result.sheetCurrent->row, result.sheetCurrent->column);
+    }
+}
+
+// ---- reading and writing data
+
+bool MainWindow::askSave() {
+    DocumentState& state = workspace_.document.state;
+    state.saveFailed = false;
+    if (!state.modified && !state.listEdited) return true;
+    const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
+    switch (dialogs_->askYesNoCancel(this, question)) {
+    case DialogAnswer::Yes:
+        saveAs();
+        state.modified = false;
+        return !state.saveFailed;
+    case DialogAnswer::No:
+        state.modified = false;
+        return true;
+    case DialogAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::takeReadResult(const ReadResult& result) {
+    if (result.documentCleared) {
+        // The reader cleared the table; the rest of the document reset is ours.
+        clearStyleTable(workspace_.styles);
+        clearTransformAndLogFlags(workspace_.graph);
+        if (!workspace_.document.state.listEdited) dataList_->clearContents();
+        writeSheetCaptions(workspace_);
+    }
+    showMessages(result.messages);
+    if (result.tableRead) {
+        setDocumentCommandsEnabled(true);
+        if (resetGraphDefaults(workspace_)) {
+            setCanvasSize();
+            moveCanvasToOrigin();
+        }
+    }
+    refreshSheet();
+    refreshStyleTable();
+}
+
+void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
+    QString path = chosenPath;
+    if (askForPath) {
+        const QString folder = qs(settingsFile_.readSettingText(kFileSection, kOpenDirKey, utf8(defaultOpenFolder())));
+        path = dialogs_->openFileName(this, folder, kOpenFilters);
+        if (path.isEmpty()) return;
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+    }
+    WaitCursor wait;
+    const OpenResult open = openDataFile(workspace_.document, utf8(path));
+    takeReadResult(open.read);
+    if (open.captionChanged) {
+        setWindowTitle(qs(open.caption));
+        settingsFile_.writeSetting(kFileSection, kOpenDirKey, open.openDir);
+    }
+}
+
+void MainWindow::openFileAtStart(const QString& path) {
+    workspace_.document.state.appendBase = -1;
+    openProcedure(QFileInfo(path).absoluteFilePath(), false);
+    showGraphView();
+}
+
+void MainWindow::openData() {
+    if (!askSave()) return;
+    workspace_.document.state.appendBase = -1;
+    openProcedure(QString(), true);
+    showGraphView();
+}
+
+void MainWindow::addData() {
+    workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
+    openProcedure(QString(), true);
+}
+
+void MainWindow::importClipboard() {
+    QString text = QGuiApplication::clipboard()->text();
+    // The clipboard hands over lines ended by LF alone; the reader's lines end in CR LF.
+    text.replace("\r\n", "\n");
+    text.replace('\n', "\r\n");
+    const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
+    if (!result) return;
+    takeReadResult(*result);
+    if (mnuGraphVisible_->isChecked()) {
+        showGraphView();
+    } else {
+        showDataList();
+    }
+}
+
+bool MainWindow::saveAsInto() {
+    DocumentState& state = workspace_.document.state;
+    QString proposed = qs(state.fileName);
+    if (!proposed.isEmpty()) proposed = QDir::current().filePath(proposed);
+    for (;;) {
+        const QString chosen = dialogs_->saveFileName(this, proposed, kSaveFilters);
+        if (chosen.isEmpty()) return false;
+        const QString finalName = qs(csvSaveName(utf8(chosen)));
+        if (QFileInfo::exists(finalName)) {
+            const UserMessage replace{"名前を付けて保存",
+                                      utf8(QFileInfo(finalName).fileName()) + " は既に存在します。\n上書きしますか？",
+                                      MessageIcon::Warning};
+            if (dialogs_->askYesNo(this, replace) != DialogAnswer::Yes) {
+                proposed = chosen;
+                continue;
+            }
+        }
+        QDir::setCurrent(QFileInfo(finalName).absolutePath());
+        if (!writeDataFile(workspace_.document, utf8(finalName))) return false;
+        state.fileName = splitDataPath(utf8(finalName)).fileName;
+        setWindowTitle(qs(windowCaption(state.fileName)));
+        return true;
+    }
+}
+
+void MainWindow::saveAs() {
+    if (!saveAsInto()) workspace_.document.state.saveFailed = true;
+}
+
+void MainWindow::saveOverwrite() {
+    const std::string& fileName = workspace_.document.state.fileName;
+    if (fileName.empty()) {
+        saveAs();
+        return;
+    }
+    if (!writeDataFile(workspace_.document, fileName)) {
+        dialogs_->showMessage(this, UserMessage{"上書き保存", "ファイルを保存できませんでした。\n" +
+                                                                  utf8(QDir::current().filePath(qs(fileName))),
+                                                MessageIcon::Warning});
+    }
+}
+
+void MainWindow::newDocument() {
+    if (!askSave()) return;
+    clearWorkspace(workspace_);
+    if (!workspace_.document.state.listEdited) dataList_->clearContents();
+    writeSheetCaptions(workspace_);
+    refreshSheet();
+    refreshStyleTable();
+    showDataList();
+    workspace_.document.state.fileName.clear();
+}
+
+void MainWindow::exitProgram() {
+    if (!askSave()) return;
+    closing_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !askSave()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+// ---- views and drawing
+
+void MainWindow::showGraphView() {
+    viewStack_->setCurrentWidget(canvasPane_);
+    mnuGraphVisible_->setChecked(true);
+    mnuDataVisible_->setChecked(false);
+    drawGraph();
+}
+
+void MainWindow::showDataList() {
+    mnuGraphVisible_->setChecked(false);
+    mnuDataVisible_->setChecked(true);
+    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(false);
+    viewStack_->setCurrentWidget(dataList_);
+    dataList_->scrollToTop();
+    dataList_->setCurrentCell(0, 0);
+}
+
+void MainWindow::togglePropertyWindow() {
+    // The action has already moved its check mark.
+    const bool shown = mnuPropertyShow_->isChecked();
+    sheet_->hideEditors();
+    styleTable_->hideLists();
+    propertyPane_->setVisible(shown);
+    styleTable_->setVisible(shown);
+    layoutWindow();
+}
+
+void MainWindow::setTitlesToDefault() {
+    workspace_.graph.titleAtDefault.fill(-1);
+    drawGraph();
+}
+
+void MainWindow::drawGraph() {
+    sheet_->hideEditors();
+    styleTable_->hideLists();
+    RenderResult result;
+    {
+        WaitCursor wait;
+        for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(true);
+        PaperCanvas* canvas = canvasPane_->canvas();
+        canvas->clearPicture();
+        mnuGraphVisible_->setChecked(true);
+        mnuDataVisible_->setChecked(false);
+
+        RenderTarget target;
+        target.pageWidthTwips = roundHalfEven(workspace_.canvas.widthTwips);
+        target.pageHeightTwips = roundHalfEven(workspace_.canvas.heightTwips);
+        result = renderGraph(workspace_.document, workspace_.graph, *measurer_, target);
+        if (result.picture && result.picture->recording) canvas->setRecording(result.picture->recording);
+        counterX_->setText(qs(result.counterTexts[0]));
+        counterY1_->setText(qs(result.counterTexts[1]));
+        counterY2_->setText(qs(result.counterTexts[2]));
+
+        workspace_.sheetCurrent = {0, 0};
+        sheet_->setCurrentCellQuietly(0, 0);
+        workspace_.styles.currentRow = 1;
+        workspace_.styles.currentColumn = 0;
+        styleTable_->setCurrentStyleCell(1, 0);
+        viewStack_->setCurrentWidget(canvasPane_);
+        styleTable_->fitButton()->hide();
+    }
+    // Messages come after the grids are back in view, as the pass left them.
+    showMessages(result.messages);
+
+    const int h = canvasPane_->horizontalBar()->value();
+    const int v = canvasPane_->verticalBar()->value();
+    updateCanvasScrollBars();
+    canvasPane_->horizontalBar()->setValue(h);
+    canvasPane_->verticalBar()->setValue(v);
+    placeFitButton();
+}
+
+// ---- canvas geometry
+
+void MainWindow::setCanvasSize() {
+    canvasPane_->canvas()->setSizeTwips(workspace_.canvas.widthTwips, workspace_.canvas.heightTwips);
+}
+
+void MainWindow::moveCanvasToOrigin() { updateCanvasScrollBars(); }
+
+void MainWindow::updateCanvasScrollBars() {
+    if (viewStack_->currentWidget() != canvasPane_) return;
+    CanvasViewport viewport;
+    viewport.backgroundWidth = canvasPane_->areaWidthTwips();
+    viewport.backgroundHeight = canvasPane_->areaHeightTwips();
+    viewport.vScrollLeft = viewport.backgroundWidth;
+    viewport.vScrollWidth = pixelsToTwips(CanvasPane::kBarPixels);
+    viewport.hScrollTop = viewport.backgroundHeight;
+    const CanvasScrollLayout layout = kelvaro::updateCanvasScrollBars(viewport, workspace_.canvas);
+    canvasPane_->placeArea(twipsToPixels(layout.backgroundWidth), twipsToPixels(layout.backgroundHeight),
+                           layout.horizontal.visible, layout.vertical.visible);
+    const auto apply = [](QScrollBar* bar, const ScrollBarLayout& values) {
+        const QSignalBlocker block(bar);
+        bar->setRange(values.minimum, values.maximum);
+        bar->setSingleStep(std::max<int>(1, values.smallChange));
+        bar->setPageStep(std::max<int>(1, values.largeChange));
+        bar->setValue(values.value);
+    };
+    apply(canvasPane_->horizontalBar(), layout.horizontal);
+    apply(canvasPane_->verticalBar(), layout.vertical);
+    canvasPane_->moveCanvasToBars();
+}
+
+void MainWindow::changeZoomFromList(const QString& text, bool enterKey) {
+    const ZoomChange change = changeZoom(workspace_.graph, workspace_.canvas, utf8(text), enterKey);
+    zoomList_->setEditText(qs(change.text));
+    if (!change.changed) return;
+    workspace_.canvas = change.canvas;
+    canvasPane_->canvas()->clearPicture();
+    setCanvasSize();
+    updateCanvasScrollBars();
+    drawGraph();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == zoomList_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            changeZoomFromList(zoomList_->currentText(), true);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- layout
 
 void MainWindow::clampStyleSplitter() {
     // The style table's top stays between a third of the window and 1960 twips above its bottom.
@@ -318,58 +768,17 @@ void MainWindow::clampStyleSplitter() {
 void MainWindow::layoutWindow() {
     styleTable_->fitButton()->hide();
     sheet_->fontButton()->hide();
+    const int h = canvasPane_->horizontalBar()->value();
+    const int v = canvasPane_->verticalBar()->value();
+    updateCanvasScrollBars();
+    canvasPane_->horizontalBar()->setValue(h);
+    canvasPane_->verticalBar()->setValue(v);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     styleTable_->fitButton()->hide();
     sheet_->fontButton()->hide();
-}
-
-void MainWindow::changeZoomFromList(bool fromEnter) {
-    (void)fromEnter;
-}
-
-void MainWindow::openFileAtStart(const QString& path) { (void)path; }
-void MainWindow::newDocument() {}
-void MainWindow::openData() {}
-void MainWindow::addData() {}
-void MainWindow::saveOverwrite() {}
-void MainWindow::saveAs() {}
-void MainWindow::importClipboard() {}
-
-void MainWindow::exitProgram() { close(); }
-
-void MainWindow::showGraphView() {
-    drawGraph();
-}
-
-void MainWindow::showDataList() {
-    mnuGraphVisible_->setChecked(false);
-    mnuDataVisible_->setChecked(true);
-    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(false);
-    viewStack_->setCurrentWidget(dataList_);
-    dataList_->scrollToTop();
-    dataList_->setCurrentCell(0, 0);
-}
-
-void MainWindow::togglePropertyWindow() {
-    // The action has already flipped its check mark.
-    const bool shown = mnuPropertyShow_->isChecked();
-    propertyPane_->setVisible(shown);
-    styleTable_->setVisible(shown);
-    layoutWindow();
-}
-
-void MainWindow::drawGraph() {
-    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(true);
-    mnuGraphVisible_->setChecked(true);
-    mnuDataVisible_->setChecked(false);
-    viewStack_->setCurrentWidget(canvasPane_);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    event->accept();
 }
 
 }  // namespace kelvaro

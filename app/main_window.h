@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/dialog_service.h"
-#include "document/data_table.h"
-#include "settings/graph_settings.h"
+#include "config/settings_file.h"
+#include "document/data_file_reader.h"
+#include "settings/sheet_commit.h"
+#include "settings/workspace.h"
 
 class QAction;
 class QComboBox;
@@ -24,12 +26,20 @@ namespace kelvaro {
 class CanvasPane;
 class PropertySheet;
 class StyleTable;
+class TextMeasurer;
+
+struct MainWindowOptions {
+    // Without one, the real message boxes and file dialogs.
+    std::unique_ptr<DialogService> dialogs;
+    // The program's folder (settings file, catalogue, default open folder); empty: the
+    // executable's folder.
+    QString programFolder;
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Without a dialog service the real message boxes and file dialogs are used.
-    explicit MainWindow(std::unique_ptr<DialogService> dialogs = nullptr, QWidget* parent = nullptr);
+    explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens a file at start-up as the open command does, without the save prompt.
@@ -47,29 +57,61 @@ public:
     void showDataList();
     void togglePropertyWindow();
     void drawGraph();
+    void setTitlesToDefault();
+    // Proceed (true) or cancel (false).
+    bool askSave();
 
-    Document& document() { return document_; }
-    GraphSettings& settings() { return settings_; }
+    Workspace& workspace() { return workspace_; }
+    const SettingsFile& settingsFile() const { return settingsFile_; }
+    CanvasPane* canvasPane() const { return canvasPane_; }
+    int autoFill() const { return autoFill_; }
+    int clockMode() const { return clockMode_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
+    void buildBulkMenu();
     void buildLayout();
+    void connectEditors();
     void startUp();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
     void setDocumentCommandsEnabled(bool enabled);
+    void setAutoFill(int mode);
+
+    // Showing the core state.
+    void refreshSheet();
+    void refreshStyleTable();
+    void placeFitButton();
+    void showMessages(const MessageList& messages);
+    void applySheetCommit(const SheetCommitResult& result);
+
+    // Reading data.
+    void openProcedure(const QString& chosenPath, bool askForPath);
+    void takeReadResult(const ReadResult& result);
+    bool saveAsInto();
+
+    // Canvas.
+    void setCanvasSize();
+    void moveCanvasToOrigin();
+    void updateCanvasScrollBars();
+    void changeZoomFromList(const QString& text, bool enterKey);
     void clampStyleSplitter();
     void layoutWindow();
-    void changeZoomFromList(bool fromEnter);
-    void setCaptionFileName();
+
+    QString defaultOpenFolder() const;
 
     std::unique_ptr<DialogService> dialogs_;
-    Document document_;
-    GraphSettings settings_;
+    QString programFolder_;
+    SettingsFile settingsFile_;
+    std::unique_ptr<TextMeasurer> measurer_;
+    Workspace workspace_;
+    int autoFill_ = 0;
+    int clockMode_ = 0;
     bool closing_ = false;
 
     // Menu commands that other code enables, checks or hides.
@@ -81,6 +123,7 @@ private:
     QAction* mnuExit_ = nullptr;
     QAction* mnuDataEdit_ = nullptr;
     QMenu* mnuAutoFill_ = nullptr;
+    QList<QAction*> autoFillItems_;
     QMenu* mnuDrawStyle_ = nullptr;
     QAction* mnuTitleDefo_ = nullptr;
     QAction* mnuCut_ = nullptr;

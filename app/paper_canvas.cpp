@@ -4,16 +4,12 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
+#include "render/qt/painter_playback.h"
+
 namespace kelvaro {
-
-namespace {
-
-// Replaced by the painter playback once it is in.
-void playCanvasRecording(QPainter&, const Recording&, const QRectF&) {}
-
-}  // namespace
 
 int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
 
@@ -48,7 +44,7 @@ void PaperCanvas::ensureCache() {
         QPainter painter(&cache_);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        playCanvasRecording(painter, *recording_, QRectF(0, 0, width(), height()));
+        playRecording(painter, *recording_, QRectF(0, 0, width(), height()));
     }
     cacheValid_ = true;
 }
@@ -77,19 +73,19 @@ CanvasPane::CanvasPane(QWidget* parent) : QWidget(parent) {
     hBar_->setObjectName("HScroll1");
     vBar_ = new QScrollBar(Qt::Vertical, this);
     vBar_->setObjectName("VScroll1");
-    connect(hBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
-    connect(vBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvas);
+    connect(hBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvasToBars);
+    connect(vBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvasToBars);
 }
 
 double CanvasPane::areaWidthTwips() const { return (width() - kBarPixels) * kTwipsPerPixel; }
 double CanvasPane::areaHeightTwips() const { return (height() - kBarPixels) * kTwipsPerPixel; }
 
-void CanvasPane::placeBars(bool horizontalShown, bool verticalShown) {
-    const int w = width() - (verticalShown ? kBarPixels : 0);
-    const int h = height() - (horizontalShown ? kBarPixels : 0);
-    background_->setGeometry(0, 0, std::max(0, w), std::max(0, h));
-    vBar_->setGeometry(width() - kBarPixels, 0, kBarPixels, std::max(0, h));
-    hBar_->setGeometry(0, height() - kBarPixels, std::max(0, w), kBarPixels);
+void CanvasPane::placeArea(int backgroundWidth, int backgroundHeight, bool horizontalShown, bool verticalShown) {
+    const int w = std::clamp(backgroundWidth, 0, width() - (verticalShown ? kBarPixels : 0));
+    const int h = std::clamp(backgroundHeight, 0, height() - (horizontalShown ? kBarPixels : 0));
+    background_->setGeometry(0, 0, w, h);
+    vBar_->setGeometry(w, 0, kBarPixels, h);
+    hBar_->setGeometry(0, h, w, kBarPixels);
     vBar_->setVisible(verticalShown);
     hBar_->setVisible(horizontalShown);
 }
@@ -99,7 +95,7 @@ void CanvasPane::resizeEvent(QResizeEvent* event) {
     emit resized();
 }
 
-void CanvasPane::moveCanvas() {
+void CanvasPane::moveCanvasToBars() {
     canvas_->move(twipsToPixels(-hBar_->value()), twipsToPixels(-vBar_->value()));
 }
 

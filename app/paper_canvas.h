@@ -63,8 +63,11 @@ public:
     // The grey area's size in twips with both bars in place, before the bars are laid out.
     double areaWidthTwips() const;
     double areaHeightTwips() const;
-    // Puts the bars and the grey area as the bar layout decided; sizes in twips.
-    void placeBars(bool horizontalShown, bool verticalShown);
+    // Puts the grey area (pixels) and the bars as the bar layout decided; a hidden bar's place
+    // goes to the grey area.
+    void placeArea(int backgroundWidth, int backgroundHeight, bool horizontalShown, bool verticalShown);
+    // Canvas left and top from the bars' values.
+    void moveCanvasToBars();
 
     static constexpr int kBarPixels = 17;  // 255 twips
 
@@ -75,8 +78,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void moveCanvas();
-
     QWidget* background_;
     PaperCanvas* canvas_;
     QScrollBar* hBar_;

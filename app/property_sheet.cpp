@@ -26,16 +26,6 @@ QComboBox* makeList(const char* name, QWidget* parent) {
 
 }  // namespace
 
-SheetEditor sheetEditorOfRow(int row) {
-    if (row >= 1 && row <= 3) return SheetEditor::AxisKind;
-    if (row == 13 || row == 14) return SheetEditor::TickMode;
-    if (row == 16) return SheetEditor::Paper;
-    if (row == 17) return SheetEditor::Orientation;
-    return SheetEditor::Text;
-}
-
-bool isTitleRow(int row) { return row == 0 || (row >= 4 && row <= 6); }
-
 PropertySheet::PropertySheet(QWidget* parent) : QTableWidget(kRows, 2, parent) {
     setObjectName("GraphProperty");
     QFont sheetFont = font();
@@ -76,8 +66,8 @@ PropertySheet::PropertySheet(QWidget* parent) : QTableWidget(kRows, 2, parent) {
     }
     fontButton_ = new QToolButton(viewport());
     fontButton_->setObjectName("cmdFont");
-    fontButton_->setText("..");
-    fontButton_->setToolTip("フォント設定");
+    fontButton_->setText(QString::fromUtf8(kFontButtonCaption.data(), int(kFontButtonCaption.size())));
+    fontButton_->setToolTip(QString::fromUtf8(kFontButtonToolTip.data(), int(kFontButtonToolTip.size())));
     fontButton_->setEnabled(false);  // the title font dialog is not in yet
     fontButton_->hide();
 
@@ -86,11 +76,11 @@ PropertySheet::PropertySheet(QWidget* parent) : QTableWidget(kRows, 2, parent) {
 
 QComboBox* PropertySheet::listEditor(SheetEditor kind) const {
     switch (kind) {
-    case SheetEditor::AxisKind: return axisKindList_;
-    case SheetEditor::TickMode: return tickModeList_;
-    case SheetEditor::Paper: return paperList_;
-    case SheetEditor::Orientation: return orientationList_;
-    case SheetEditor::Text: break;
+    case SheetEditor::AxisKindList: return axisKindList_;
+    case SheetEditor::TickModeList: return tickModeList_;
+    case SheetEditor::PaperList: return paperList_;
+    case SheetEditor::OrientationList: return orientationList_;
+    case SheetEditor::TextBox: break;
     }
     return nullptr;
 }
@@ -138,19 +128,17 @@ void PropertySheet::openCellEditor() {
     fontButton_->hide();
     if (column != 1) return;
 
-    const SheetEditor kind = sheetEditorOfRow(row);
+    const SheetEditor kind = sheetEditorForRow(row);
     editorRow_ = row;
-    if (kind == SheetEditor::Text) {
-        if (isTitleRow(row)) {
+    if (kind == SheetEditor::TextBox) {
+        if (fontTargetForRow(row)) {
             const QRect cell = visualRect(model()->index(row, 1));
             fontButton_->setGeometry(cell.right() + 1 - cell.height() - 3, cell.top(), cell.height(), cell.height());
             fontButton_->show();
             fontButton_->raise();
         }
         placeOver(textEditor_, row);
-        QString text = value(row);
-        if (row >= 7 && row <= 12 && text == "Auto") text.clear();
-        textEditor_->setText(text);
+        textEditor_->setText(startText ? startText(row) : value(row));
         textEditor_->show();
         textEditor_->raise();
         textEditor_->setFocus();
@@ -211,7 +199,7 @@ bool PropertySheet::eventFilter(QObject* watched, QEvent* event) {
         auto* list = qobject_cast<QComboBox*>(watched);
         if (list && focus->reason() != Qt::PopupFocusReason && !list->view()->isVisible()) {
             list->hide();
-            if (editorRow_ >= 0 && sheetEditorOfRow(editorRow_) != SheetEditor::Text) editorRow_ = -1;
+            if (editorRow_ >= 0 && sheetEditorForRow(editorRow_) != SheetEditor::TextBox) editorRow_ = -1;
         }
     }
     return QTableWidget::eventFilter(watched, event);
@@ -225,7 +213,7 @@ void PropertySheet::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable && currentColumn() == 1 && sheetEditorOfRow(currentRow()) == SheetEditor::Text) {
+    if (printable && currentColumn() == 1 && sheetEditorForRow(currentRow()) == SheetEditor::TextBox) {
         openCellEditor();
         textEditor_->clear();
         textEditor_->insert(text);

@@ -6,16 +6,13 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "settings/sheet_commit.h"
+
 class QComboBox;
 class QLineEdit;
 class QToolButton;
 
 namespace kelvaro {
-
-enum class SheetEditor { Text, AxisKind, TickMode, Paper, Orientation };
-
-SheetEditor sheetEditorOfRow(int row);
-bool isTitleRow(int row);
 
 class PropertySheet : public QTableWidget {
     Q_OBJECT
@@ -44,6 +41,8 @@ public:
 
     // The window's answers. `commitText` returns whether the entry was accepted.
     std::function<void(int row)> rowShown;
+    // The text an editor opens with.
+    std::function<QString(int row)> startText;
     std::function<bool(int row, const QString& text)> commitText;
     std::function<void(int row, int index)> commitChoice;
 

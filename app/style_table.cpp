@@ -99,7 +99,7 @@ void StyleTable::openList() {
     const int column = currentColumn();
     if (row < 1 || column < 1 || column >= kColumns) return;
     const QString text = cellText(row, column);
-    if (text.isEmpty()) return;
+    if (canOpenList ? !canOpenList(row, column) : text.isEmpty()) return;
     QComboBox* combo = list(column);
     const QRect cell = visualRect(model()->index(row - 1, column));
     combo->setGeometry(cell.left(), cell.top(), cell.width(), std::max(cell.height(), combo->sizeHint().height()));

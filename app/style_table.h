@@ -42,6 +42,7 @@ public:
 
     // The window's answers.
     std::function<void(int row)> rowPressed;
+    std::function<bool(int row, int column)> canOpenList;
     std::function<void(int row, int column, int index)> commitChoice;
     std::function<void(const QPoint& globalPos)> popupRequested;
 

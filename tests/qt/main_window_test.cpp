@@ -1,0 +1,395 @@
+// The main window driven as a user drives it: menus, sheet editors, style lists, zoom, prompts.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "app/main_window.h"
+#include "app/paper_canvas.h"
+#include "app/property_sheet.h"
+#include "app/style_table.h"
+#include "scripted_dialogs.h"
+
+using namespace kelvaro;
+
+namespace {
+
+// Three columns of six rows: X 1..6, two series.
+const char kSmallCsv[] = "1,2,5\r\n2,4,4\r\n3,6,3\r\n4,8,2\r\n5,10,1\r\n6,12,0.5\r\n";
+
+bool hasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyWithDocumentCommandsDisabled();
+    void openShowsDefaultsAndDrawing();
+    void logarithmicAxisSetsLimitsToAuto();
+    void marginEntryMovesTheFrame();
+    void rejectedMarkerSizeKeepsTheEditorOpen();
+    void zoomToHalfAndBack();
+    void typedZoomIsClampedOnEnter();
+    void xSwapMovesTheXRole();
+    void bulkColourChangesEverySeries();
+    void savePromptAnswers_data();
+    void savePromptAnswers();
+    void saveAsAppendsCsvAndAsksBeforeReplacing();
+    void clipboardImportReplacesTheDocument();
+    void rangeErrorShowsMessageAndWhiteCanvas();
+    void unsupportedFileShowsMessage();
+    void closeIsCancelledByThePrompt();
+
+private:
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    void openFile(const QString& path);
+    QAction* action(const char* name) const;
+    void clickSheetCell(int row, int column);
+    void typeIntoSheet(int row, const QString& text);
+    void chooseInList(QComboBox* list, int index);
+    void clickStyleCell(int row, int column, Qt::MouseButton button = Qt::LeftButton);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    DialogScript script_;
+    std::unique_ptr<MainWindow> window_;
+    PropertySheet* sheet_ = nullptr;
+    StyleTable* styles_ = nullptr;
+};
+
+void MainWindowTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    script_ = DialogScript{};
+    MainWindowOptions options;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
+    options.programFolder = dir_->path();
+    window_ = std::make_unique<MainWindow>(std::move(options));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    sheet_ = window_->findChild<PropertySheet*>("GraphProperty");
+    styles_ = window_->findChild<StyleTable*>("GraphData");
+    QVERIFY(sheet_ && styles_);
+}
+
+void MainWindowTest::cleanup() {
+    window_->workspace().document.state.modified = false;
+    window_.reset();
+    dir_.reset();
+}
+
+QString MainWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write(bytes);
+    return path;
+}
+
+QAction* MainWindowTest::action(const char* name) const { return window_->findChild<QAction*>(name); }
+
+void MainWindowTest::openFile(const QString& path) {
+    script_.openAnswers.push_back(path);
+    action("mnuOpen")->trigger();
+}
+
+void MainWindowTest::clickSheetCell(int row, int column) {
+    const QRect cell = sheet_->visualRect(sheet_->model()->index(row, column));
+    QTest::mouseClick(sheet_->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void MainWindowTest::typeIntoSheet(int row, const QString& text) {
+    clickSheetCell(row, 1);
+    QLineEdit* editor = sheet_->textEditor();
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void MainWindowTest::chooseInList(QComboBox* list, int index) {
+    QVERIFY(list->isVisible());
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void MainWindowTest::clickStyleCell(int row, int column, Qt::MouseButton button) {
+    styles_->scrollToTop();
+    const QRect cell = styles_->visualRect(styles_->model()->index(row - 1, column));
+    QTest::mouseClick(styles_->viewport(), button, {}, cell.center());
+}
+
+void MainWindowTest::startsEmptyWithDocumentCommandsDisabled() {
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32  Version 2.02"));
+    QCOMPARE(window_->objectName(), QString("Form1"));
+    for (const char* name : {"mnuAdd", "mnuSave", "mnuSaveAs", "mnuPrint", "mnuMetaSave", "mnuMetaPaste", "mnuCut",
+                             "mnuCopy", "mnuPaste", "mnuDataEdit", "mnuInsertRow", "mnuDelete"}) {
+        QVERIFY2(!action(name)->isEnabled(), name);
+    }
+    QVERIFY(action("mnuGraphVisible")->isChecked());
+    QVERIFY(action("mnuPropertyShow")->isChecked());
+    QCOMPARE(action("mnuOpen")->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(action("mnuClipPaste")->shortcut(), QKeySequence("Ctrl+V"));
+    QCOMPARE(sheet_->caption(15), QString("ﾏｰｶｰｻｲｽﾞ(%)"));
+    QCOMPARE(styles_->headerText(0), QString("Ｄａｔａ"));
+    QCOMPARE(sheet_->listEditor(SheetEditor::PaperList)->itemText(2), QString("A4 210ｘ297mm"));
+    // An A4 portrait canvas at 100 %: 11907 x 16839.9 twips.
+    PaperCanvas* canvas = window_->findChild<PaperCanvas*>("Zoduz");
+    QCOMPARE(canvas->width(), 794);
+    QCOMPARE(canvas->height(), 1123);
+    QCOMPARE(window_->findChild<QComboBox*>("cboGbai")->currentText(), QString("100"));
+}
+
+void MainWindowTest::openShowsDefaultsAndDrawing() {
+    const QString path = writeFile("small.csv", kSmallCsv);
+    openFile(path);
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [small.csv]"));
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(styles_->cellText(1, 0), QString("small.csv_ 0"));
+    QCOMPARE(styles_->cellText(1, 1), QString("Ｘ軸"));
+    QCOMPARE(styles_->cellText(1, 2), QString());
+    const QStringList series2 = {"small.csv_ 1", "Ｙ１軸", "〇 円", "折れ線", "実線", "黒", "細"};
+    const QStringList series3 = {"small.csv_ 2", "Ｙ１軸", "□ 四角", "折れ線", "実線", "青", "細"};
+    for (int column = 0; column < 7; ++column) {
+        QCOMPARE(styles_->cellText(2, column), series2[column]);
+        QCOMPARE(styles_->cellText(3, column), series3[column]);
+    }
+    QCOMPARE(sheet_->value(1), QString("線形目盛り"));
+    QCOMPARE(sheet_->value(7), QString("Auto"));
+    QCOMPARE(sheet_->value(13), QString("ｸﾞﾘｯﾄﾞ表示(両軸)"));
+    QCOMPARE(sheet_->value(16), QString("A4 210ｘ297mm"));
+    // Printer offsets are 3 mm without a settings file.
+    QCOMPARE(sheet_->value(18), QString("24.16"));
+    QCOMPARE(sheet_->value(20), QString("74.07"));
+    QVERIFY(action("mnuSaveAs")->isEnabled());
+    PaperCanvas* canvas = window_->findChild<PaperCanvas*>("Zoduz");
+    QVERIFY(canvas->hasPicture());
+    QVERIFY(hasInk(canvas->renderedImage()));
+    QCOMPARE(window_->settingsFile().readSettingText("File", "OpenDir", ""), (dir_->path() + "/").toStdString());
+}
+
+void MainWindowTest::logarithmicAxisSetsLimitsToAuto() {
+    openFile(writeFile("log.csv", kSmallCsv));
+    typeIntoSheet(7, "2");
+    typeIntoSheet(8, "5");
+    QCOMPARE(sheet_->value(7), QString("2"));
+    clickSheetCell(1, 1);
+    QCOMPARE(window_->findChild<QLabel*>("lblQ")->text(), QString("Ｘ軸(横軸)の種類を選択します。"));
+    chooseInList(sheet_->listEditor(SheetEditor::AxisKindList), 1);
+    QCOMPARE(sheet_->value(1), QString("対数目盛り"));
+    QCOMPARE(sheet_->value(7), QString("Auto"));
+    QCOMPARE(sheet_->value(8), QString("Auto"));
+    QCOMPARE(window_->workspace().graph.xLog, std::int16_t(1));
+}
+
+void MainWindowTest::marginEntryMovesTheFrame() {
+    openFile(writeFile("margin.csv", kSmallCsv));
+    const QImage before = window_->findChild<PaperCanvas*>("Zoduz")->renderedImage();
+    typeIntoSheet(18, "30");
+    QCOMPARE(sheet_->value(18), QString("30"));
+    // (30 - 3 mm offset) x 56.7 twips.
+    QCOMPARE(window_->workspace().graph.frameLeft, 1531);
+    QCOMPARE(window_->workspace().graph.frameRight, 1531 + 4200);
+    QVERIFY(!sheet_->textEditor()->isVisible());
+    const QImage after = window_->findChild<PaperCanvas*>("Zoduz")->renderedImage();
+    QVERIFY(hasInk(after));
+    QVERIFY(before != after);
+}
+
+void MainWindowTest::rejectedMarkerSizeKeepsTheEditorOpen() {
+    openFile(writeFile("marker.csv", kSmallCsv));
+    typeIntoSheet(15, "10.5");
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->textEditor()->text(), QString("10.5"));
+    QCOMPARE(sheet_->value(15), QString("2"));
+    QTest::keyClick(sheet_->textEditor(), Qt::Key_Escape);
+    QVERIFY(!sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->value(15), QString("2"));
+}
+
+void MainWindowTest::zoomToHalfAndBack() {
+    openFile(writeFile("zoom.csv", kSmallCsv));
+    auto* zoom = window_->findChild<QComboBox*>("cboGbai");
+    PaperCanvas* canvas = window_->findChild<PaperCanvas*>("Zoduz");
+    zoom->setCurrentIndex(2);
+    emit zoom->activated(2);
+    QCOMPARE(window_->workspace().graph.zoom, 0.5f);
+    QCOMPARE(window_->workspace().graph.frameLeft, 600);
+    QCOMPARE(window_->workspace().graph.frameBottom, 1445);
+    QCOMPARE(canvas->width(), 397);  // 5953.5 twips
+    QVERIFY(canvas->hasPicture());
+    zoom->setCurrentIndex(0);
+    emit zoom->activated(0);
+    QCOMPARE(window_->workspace().graph.zoom, 1.0f);
+    QCOMPARE(window_->workspace().graph.frameLeft, 1200);
+    QCOMPARE(canvas->width(), 794);
+    QVERIFY(canvas->hasPicture());
+}
+
+void MainWindowTest::typedZoomIsClampedOnEnter() {
+    auto* zoom = window_->findChild<QComboBox*>("cboGbai");
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), "5");
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    QCOMPARE(zoom->currentText(), QString("10"));
+    QCOMPARE(window_->workspace().graph.zoom, 0.1f);
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), "250");
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    QCOMPARE(zoom->currentText(), QString("100"));
+    QCOMPARE(window_->workspace().graph.zoom, 1.0f);
+}
+
+void MainWindowTest::xSwapMovesTheXRole() {
+    openFile(writeFile("swap.csv", kSmallCsv));
+    clickStyleCell(1, 1);
+    QComboBox* axisList = styles_->findChild<QComboBox*>("cboJiku");
+    chooseInList(axisList, 2);
+    QCOMPARE(styles_->cellText(1, 1), QString("Ｙ２軸"));
+    QCOMPARE(styles_->cellText(1, 2), QString("〇 円"));  // row 2's former styles
+    QCOMPARE(styles_->cellText(2, 1), QString("Ｘ軸"));
+    QCOMPARE(styles_->cellText(2, 2), QString());
+    QCOMPARE(window_->workspace().document.records[2].axis, std::int16_t(0));
+    QCOMPARE(window_->workspace().document.records[1].axis, std::int16_t(2));
+}
+
+void MainWindowTest::bulkColourChangesEverySeries() {
+    openFile(writeFile("bulk.csv", kSmallCsv));
+    QList<QAction*> colours;
+    for (QAction* a : window_->findChildren<QAction*>("mnuAllColor")) colours.append(a);
+    QCOMPARE(colours.size(), 7);
+    QCOMPARE(colours[4]->text(), QString("赤"));
+    colours[4]->trigger();
+    QCOMPARE(styles_->cellText(2, 5), QString("赤"));
+    QCOMPARE(styles_->cellText(3, 5), QString("赤"));
+    QCOMPARE(styles_->cellText(1, 5), QString());
+    QCOMPARE(window_->workspace().document.records[3].color, std::int16_t(4));
+    QCOMPARE(window_->workspace().document.records[1].color, std::int16_t(0));
+}
+
+void MainWindowTest::savePromptAnswers_data() {
+    QTest::addColumn<QList<int>>("answers");  // DialogAnswer values
+    QTest::addColumn<bool>("saveDialogCancelled");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes saves then opens") << QList<int>{int(DialogAnswer::Yes)} << false << true << true;
+    QTest::newRow("no opens without saving") << QList<int>{int(DialogAnswer::No)} << false << true << false;
+    QTest::newRow("cancel does nothing") << QList<int>{int(DialogAnswer::Cancel)} << false << false << false;
+    QTest::newRow("yes then cancelled dialog does nothing") << QList<int>{int(DialogAnswer::Yes)} << true << false << false;
+}
+
+void MainWindowTest::savePromptAnswers() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, saveDialogCancelled);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    openFile(writeFile("first.csv", kSmallCsv));
+    window_->workspace().document.state.modified = true;
+    for (int answer : answers) script_.questionAnswers.push_back(DialogAnswer(answer));
+    const QString savePath = dir_->filePath("kept");
+    if (!saveDialogCancelled) script_.saveAnswers.push_back(savePath);
+    const QString second = writeFile("second.csv", "7,8\r\n9,10\r\n");
+    const std::size_t openCallsBefore = script_.openFolders.size();
+    openFile(second);
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.asked[0].title), QString("保存確認"));
+    QCOMPARE(QString::fromStdString(script_.asked[0].text), QString("データが変更されています。保存しますか？"));
+    QCOMPARE(script_.asked[0].icon, MessageIcon::Question);
+    QCOMPARE(script_.openFolders.size() > openCallsBefore, opened);
+    QCOMPARE(window_->windowTitle(), opened ? QString("Kelvaro 32 - [second.csv]")
+                                            : saved ? QString("Kelvaro 32 - [kept.csv]")
+                                                    : QString("Kelvaro 32 - [first.csv]"));
+    QCOMPARE(QFile::exists(savePath + ".csv"), saved);
+    if (saved) {
+        QFile file(savePath + ".csv");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(kSmallCsv));
+    }
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(opened ? 1 : 2));
+}
+
+void MainWindowTest::saveAsAppendsCsvAndAsksBeforeReplacing() {
+    openFile(writeFile("data.csv", kSmallCsv));
+    writeFile("out.csv", "old");
+    script_.saveAnswers = {dir_->filePath("out"), dir_->filePath("other.txt")};
+    script_.questionAnswers = {DialogAnswer::No};
+    action("mnuSaveAs")->trigger();
+    QCOMPARE(script_.saveCalls, 2);
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.asked[0].text), QString("out.csv は既に存在します。\n上書きしますか？"));
+    QVERIFY(QFile::exists(dir_->filePath("other.txt.csv")));
+    QFile old(dir_->filePath("out.csv"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [other.txt.csv]"));
+}
+
+void MainWindowTest::clipboardImportReplacesTheDocument() {
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    action("mnuClipPaste")->trigger();
+    const Document& document = window_->workspace().document;
+    QCOMPARE(document.table.lastColumn, std::int16_t(1));
+    QCOMPARE(document.table.lastRow, std::int16_t(1));
+    QCOMPARE(document.table.at(1, 1).value, 4.0);
+    QCOMPARE(styles_->cellText(2, 0), QString("NoTitle_ 1"));
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32  Version 2.02"));
+    QVERIFY(window_->findChild<PaperCanvas*>("Zoduz")->hasPicture());
+}
+
+void MainWindowTest::rangeErrorShowsMessageAndWhiteCanvas() {
+    openFile(writeFile("range.csv", kSmallCsv));
+    typeIntoSheet(7, "10");
+    typeIntoSheet(8, "1");
+    action("mnuDraw")->trigger();
+    QCOMPARE(script_.shown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.shown[0].title), QString("設定エラー"));
+    QCOMPARE(QString::fromStdString(script_.shown[0].text),
+             QString("指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。"));
+    QCOMPARE(script_.shown[0].icon, MessageIcon::Warning);
+    PaperCanvas* canvas = window_->findChild<PaperCanvas*>("Zoduz");
+    QVERIFY(!canvas->hasPicture());
+    QVERIFY(!hasInk(canvas->renderedImage()));
+    QVERIFY(sheet_->isVisible());
+    QVERIFY(styles_->isVisible());
+}
+
+void MainWindowTest::unsupportedFileShowsMessage() {
+    openFile(writeFile("names.csv", "x,y\r\n1,2\r\n"));
+    QCOMPARE(script_.shown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.shown[0].title), QString("インフォメーション"));
+    QCOMPARE(QString::fromStdString(script_.shown[0].text),
+             QString("対応してないファイルフォーマットです。読み込みを中止します。"));
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(0));
+}
+
+void MainWindowTest::closeIsCancelledByThePrompt() {
+    window_->workspace().document.state.modified = true;
+    script_.questionAnswers = {DialogAnswer::Cancel};
+    QVERIFY(!window_->close());
+    QVERIFY(window_->isVisible());
+    script_.questionAnswers = {DialogAnswer::No};
+    action("mnuExit")->trigger();
+    QVERIFY(!window_->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
