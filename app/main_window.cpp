@@ -27,7 +27,7 @@
 
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
-#include "app/style_table.h"
+#include "app/style_grid.h"
 #include "config/printer_offsets.h"
 #include "document/data_file_writer.h"
 #include "paper/paper_catalogue.h"
@@ -287,7 +287,7 @@ void MainWindow::buildLayout() {
     paneSplitter_->setStretchFactor(0, 0);
     paneSplitter_->setStretchFactor(1, 1);
 
-    styleTable_ = new StyleTable;
+    styleTable_ = new StyleGrid;
     styleSplitter_ = new QSplitter(Qt::Vertical, central);
     styleSplitter_->setObjectName("imgSrt1");
     styleSplitter_->setChildrenCollapsible(false);

@@ -25,7 +25,7 @@ namespace kelvaro {
 
 class CanvasPane;
 class PropertySheet;
-class StyleTable;
+class StyleGrid;
 class TextMeasurer;
 
 struct MainWindowOptions {
@@ -154,7 +154,7 @@ private:
     QStackedWidget* viewStack_ = nullptr;
     CanvasPane* canvasPane_ = nullptr;
     QTableWidget* dataList_ = nullptr;
-    StyleTable* styleTable_ = nullptr;
+    StyleGrid* styleTable_ = nullptr;
     QLabel* hint_ = nullptr;
     QLabel* clock_ = nullptr;
 };

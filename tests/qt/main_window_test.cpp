@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
-#include "app/style_table.h"
+#include "app/style_grid.h"
 #include "scripted_dialogs.h"
 
 using namespace kelvaro;
@@ -74,7 +74,7 @@ private:
     DialogScript script_;
     std::unique_ptr<MainWindow> window_;
     PropertySheet* sheet_ = nullptr;
-    StyleTable* styles_ = nullptr;
+    StyleGrid* styles_ = nullptr;
 };
 
 void MainWindowTest::init() {
@@ -87,7 +87,7 @@ void MainWindowTest::init() {
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     sheet_ = window_->findChild<PropertySheet*>("GraphProperty");
-    styles_ = window_->findChild<StyleTable*>("GraphData");
+    styles_ = window_->findChild<StyleGrid*>("GraphData");
     QVERIFY(sheet_ && styles_);
 }
 

@@ -1,5 +1,5 @@
 // The series style table and its choice lists.
-#include "app/style_table.h"
+#include "app/style_grid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,11 +16,11 @@ namespace {
 
 const QColor kHighlight(224, 224, 255);
 constexpr const char* kListNames[6] = {"cboJiku", "cboMark", "cboStyle", "cboPattern", "cboColor", "cboLineWidth"};
-constexpr int kShares[StyleTable::kColumns] = {20, 14, 12, 18, 12, 12, 12};
+constexpr int kShares[StyleGrid::kColumns] = {20, 14, 12, 18, 12, 12, 12};
 
 }  // namespace
 
-StyleTable::StyleTable(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
+StyleGrid::StyleGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
     setObjectName("GraphData");
     QFont tableFont = font();
     tableFont.setPointSize(11);
@@ -60,17 +60,17 @@ StyleTable::StyleTable(QWidget* parent) : QTableWidget(kRows, kColumns, parent) 
     fitButton_->hide();
 }
 
-void StyleTable::setHeaderText(int column, const QString& text) { horizontalHeaderItem(column)->setText(text); }
-QString StyleTable::headerText(int column) const { return horizontalHeaderItem(column)->text(); }
-void StyleTable::setCellText(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
-QString StyleTable::cellText(int row, int column) const { return item(row - 1, column)->text(); }
+void StyleGrid::setHeaderText(int column, const QString& text) { horizontalHeaderItem(column)->setText(text); }
+QString StyleGrid::headerText(int column) const { return horizontalHeaderItem(column)->text(); }
+void StyleGrid::setCellText(int row, int column, const QString& text) { item(row - 1, column)->setText(text); }
+QString StyleGrid::cellText(int row, int column) const { return item(row - 1, column)->text(); }
 
-void StyleTable::setCurrentStyleCell(int row, int column) {
+void StyleGrid::setCurrentStyleCell(int row, int column) {
     const QSignalBlocker block(this);
     setCurrentCell(row - 1, column);
 }
 
-void StyleTable::highlightRow(int row) {
+void StyleGrid::highlightRow(int row) {
     setUpdatesEnabled(false);
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) item(r - 1, c)->setBackground(r == row ? QBrush(kHighlight) : QBrush(Qt::white));
@@ -78,11 +78,11 @@ void StyleTable::highlightRow(int row) {
     setUpdatesEnabled(true);
 }
 
-void StyleTable::hideLists() {
+void StyleGrid::hideLists() {
     for (QComboBox* combo : lists_) combo->hide();
 }
 
-void StyleTable::showFitButton(int row) {
+void StyleGrid::showFitButton(int row) {
     if (row <= 0 || row > kRows || !isVisible()) {
         fitButton_->hide();
         return;
@@ -94,7 +94,7 @@ void StyleTable::showFitButton(int row) {
     fitButton_->raise();
 }
 
-void StyleTable::openList() {
+void StyleGrid::openList() {
     const int row = currentRow() + 1;
     const int column = currentColumn();
     if (row < 1 || column < 1 || column >= kColumns) return;
@@ -113,7 +113,7 @@ void StyleTable::openList() {
     combo->setFocus();
 }
 
-void StyleTable::mousePressEvent(QMouseEvent* event) {
+void StyleGrid::mousePressEvent(QMouseEvent* event) {
     hideLists();
     QTableWidget::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -126,7 +126,7 @@ void StyleTable::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-bool StyleTable::eventFilter(QObject* watched, QEvent* event) {
+bool StyleGrid::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(event);
         auto* combo = qobject_cast<QComboBox*>(watched);
@@ -135,21 +135,21 @@ bool StyleTable::eventFilter(QObject* watched, QEvent* event) {
     return QTableWidget::eventFilter(watched, event);
 }
 
-void StyleTable::applyColumnWidths() {
+void StyleGrid::applyColumnWidths() {
     const int w = viewport()->width();
     for (int column = 0; column < kColumns; ++column) {
         setColumnWidth(column, static_cast<int>(std::nearbyint(w * kShares[column] / 100.0)));
     }
 }
 
-void StyleTable::resizeEvent(QResizeEvent* event) {
+void StyleGrid::resizeEvent(QResizeEvent* event) {
     hideLists();
     fitButton_->hide();
     QTableWidget::resizeEvent(event);
     applyColumnWidths();
 }
 
-void StyleTable::scrollContentsBy(int dx, int dy) {
+void StyleGrid::scrollContentsBy(int dx, int dy) {
     hideLists();
     fitButton_->hide();
     QTableWidget::scrollContentsBy(dx, dy);

@@ -13,13 +13,13 @@ class QToolButton;
 
 namespace kelvaro {
 
-class StyleTable : public QTableWidget {
+class StyleGrid : public QTableWidget {
     Q_OBJECT
 public:
     static constexpr int kRows = 100;  // style rows 1..100
     static constexpr int kColumns = 7;
 
-    explicit StyleTable(QWidget* parent = nullptr);
+    explicit StyleGrid(QWidget* parent = nullptr);
 
     void setHeaderText(int column, const QString& text);
     QString headerText(int column) const;
