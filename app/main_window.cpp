@@ -30,6 +30,7 @@
 #include "app/style_grid.h"
 #include "config/printer_offsets.h"
 #include "document/data_file_writer.h"
+#include "document/number_text.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
 #include "render/render_graph.h"
@@ -218,6 +219,7 @@ void MainWindow::buildLayout() {
     zoomList_->setObjectName("cboGbai");
     zoomList_->setEditable(true);
     zoomList_->setInsertPolicy(QComboBox::NoInsert);
+    zoomList_->setCompleter(nullptr);  // a typed 5 stays 5
     zoomList_->setToolTip(qs(kZoomToolTip));
     zoomList_->setMinimumContentsLength(4);
     auto* percent = new QLabel(qs(kZoomUnitLabel), strip);

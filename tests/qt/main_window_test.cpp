@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +62,10 @@ private slots:
     void rangeErrorShowsMessageAndWhiteCanvas();
     void unsupportedFileShowsMessage();
     void closeIsCancelledByThePrompt();
+    void fitButtonShowsTheFunction();
+    void viewsAndPropertyWindowSwitch();
+    void splittersStayWithinTheirLimits();
+    void fileGivenAtStartOpensWithoutPrompt();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -69,6 +75,7 @@ private:
     void typeIntoSheet(int row, const QString& text);
     void chooseInList(QComboBox* list, int index);
     void clickStyleCell(int row, int column, Qt::MouseButton button = Qt::LeftButton);
+    void dragHandle(QSplitter* splitter, const QPoint& by);
 
     std::unique_ptr<QTemporaryDir> dir_;
     DialogScript script_;
@@ -389,6 +396,97 @@ void MainWindowTest::closeIsCancelledByThePrompt() {
     script_.questionAnswers = {DialogAnswer::No};
     action("mnuExit")->trigger();
     QVERIFY(!window_->isVisible());
+}
+
+void MainWindowTest::fitButtonShowsTheFunction() {
+    openFile(writeFile("fit.csv", kSmallCsv));
+    clickStyleCell(2, 3);
+    chooseInList(styles_->findChild<QComboBox*>("cboStyle"), 4);  // second-order fit
+    QCOMPARE(styles_->cellText(2, 3), QString("２次関数近似"));
+    action("mnuDraw")->trigger();
+    auto* fitButton = styles_->findChild<QToolButton*>("cmdSameFunc");
+    QVERIFY(!fitButton->isVisible());
+    clickStyleCell(2, 0);
+    QVERIFY(fitButton->isVisible());
+    QCOMPARE(fitButton->text(), QString("..."));
+    fitButton->click();
+    QCOMPARE(script_.shown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.shown[0].title), QString("近似関数の表示"));
+    QVERIFY(QString::fromStdString(script_.shown[0].text).endsWith(" の範囲で、上記の関数で近似しています。"));
+    QCOMPARE(script_.shown[0].icon, MessageIcon::Information);
+    clickStyleCell(3, 0);  // a polyline
+    QVERIFY(!fitButton->isVisible());
+}
+
+void MainWindowTest::viewsAndPropertyWindowSwitch() {
+    openFile(writeFile("views.csv", kSmallCsv));
+    QWidget* list = window_->findChild<QWidget*>("GridShowData");
+    QWidget* area = window_->findChild<QWidget*>("BackGround");
+    QMenu* bulk = window_->findChild<QMenu*>("mnuDrawStyle");
+    action("mnuDataVisible")->trigger();
+    QVERIFY(list->isVisible());
+    QVERIFY(!area->isVisible());
+    QVERIFY(action("mnuDataVisible")->isChecked());
+    QVERIFY(!action("mnuGraphVisible")->isChecked());
+    QVERIFY(!bulk->menuAction()->isVisible());
+    QVERIFY(!action("mnuMetaSave")->isVisible());
+    action("mnuGraphVisible")->trigger();
+    QVERIFY(!list->isVisible());
+    QVERIFY(area->isVisible());
+    QVERIFY(bulk->menuAction()->isVisible());
+    QVERIFY(action("mnuGraphVisible")->isChecked());
+
+    const int areaWidth = area->width();
+    action("mnuPropertyShow")->trigger();
+    QVERIFY(!action("mnuPropertyShow")->isChecked());
+    QVERIFY(!sheet_->isVisible());
+    QVERIFY(!styles_->isVisible());
+    QVERIFY(!window_->findChild<QWidget*>("fraQ")->isVisible());
+    QTRY_VERIFY(area->width() > areaWidth);
+    action("mnuPropertyShow")->trigger();
+    QVERIFY(sheet_->isVisible());
+    QVERIFY(styles_->isVisible());
+}
+
+void MainWindowTest::splittersStayWithinTheirLimits() {
+    auto* styleSplitter = window_->findChild<QSplitter*>("imgSrt1");
+    auto* paneSplitter = window_->findChild<QSplitter*>("imgSrt2");
+    QWidget* pane = window_->findChild<QWidget*>("propertyPane");
+    const int outerHeight = window_->frameGeometry().height();
+    const int splitterTop = styleSplitter->mapTo(window_.get(), QPoint(0, 0)).y();
+    // The style table's top: from a third of the window down to 1960 twips above its bottom.
+    dragHandle(styleSplitter, QPoint(0, -2000));
+    QCOMPARE(styleSplitter->sizes().value(0), outerHeight / 3 - splitterTop);
+    dragHandle(styleSplitter, QPoint(0, 2000));
+    QVERIFY(styleSplitter->sizes().value(0) <= outerHeight - 1960 / 15 - splitterTop);
+    QVERIFY(styleSplitter->sizes().value(0) > outerHeight / 2);
+    // The property pane: 500 to 4500 twips wide.
+    dragHandle(paneSplitter, QPoint(2000, 0));
+    QCOMPARE(pane->width(), 4500 / 15);
+    dragHandle(paneSplitter, QPoint(-2000, 0));
+    QCOMPARE(pane->width(), 500 / 15);
+}
+
+void MainWindowTest::dragHandle(QSplitter* splitter, const QPoint& by) {
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint start = handle->rect().center();
+    const QPoint startGlobal = handle->mapToGlobal(start);
+    QMouseEvent press(QEvent::MouseButtonPress, start, startGlobal, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, start + by, startGlobal + by, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, start + by, startGlobal + by, Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(handle, &release);
+}
+
+void MainWindowTest::fileGivenAtStartOpensWithoutPrompt() {
+    window_->workspace().document.state.modified = true;
+    window_->openFileAtStart(writeFile("start.csv", kSmallCsv));
+    QVERIFY(script_.asked.empty());
+    QVERIFY(script_.openFolders.empty());
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [start.csv]"));
+    QCOMPARE(window_->workspace().document.table.lastRow, std::int16_t(5));
+    QVERIFY(window_->findChild<PaperCanvas*>("Zoduz")->hasPicture());
 }
 
 QTEST_MAIN(MainWindowTest)
