@@ -112,9 +112,7 @@ void PropertySheet::hideEditors() {
 
 void PropertySheet::placeOver(QWidget* editor, int row) {
     const QRect cell = visualRect(model()->index(row, 1));
-    editor->setGeometry(cell.left(), cell.top(), cell.width(), editor == textEditor_
-                                                                 ? cell.height()
-                                                                 : std::max(cell.height(), editor->sizeHint().height()));
+    editor->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
 }
 
 void PropertySheet::openCellEditor() {

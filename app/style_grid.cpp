@@ -102,7 +102,7 @@ void StyleGrid::openList() {
     if (canOpenList ? !canOpenList(row, column) : text.isEmpty()) return;
     QComboBox* combo = list(column);
     const QRect cell = visualRect(model()->index(row - 1, column));
-    combo->setGeometry(cell.left(), cell.top(), cell.width(), std::max(cell.height(), combo->sizeHint().height()));
+    combo->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
     {
         const QSignalBlocker block(combo);
         combo->setCurrentIndex(combo->findText(text));
