@@ -63,6 +63,7 @@ private slots:
     void unsupportedFileShowsMessage();
     void closeIsCancelledByThePrompt();
     void fitButtonShowsTheFunction();
+    void keysOnTheSheetOpenTheEditor();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
     void fileGivenAtStartOpensWithoutPrompt();
@@ -416,6 +417,30 @@ void MainWindowTest::fitButtonShowsTheFunction() {
     QCOMPARE(script_.shown[0].icon, MessageIcon::Information);
     clickStyleCell(3, 0);  // a polyline
     QVERIFY(!fitButton->isVisible());
+}
+
+void MainWindowTest::keysOnTheSheetOpenTheEditor() {
+    openFile(writeFile("keys.csv", kSmallCsv));
+    clickSheetCell(9, 0);
+    QCOMPARE(window_->findChild<QLabel*>("lblQ")->text(),
+             QString("Ｙ１軸の最小値を記入します。Autoと入力することで適当な最小値にします。"));
+    QTest::keyClick(sheet_, Qt::Key_A);
+    QVERIFY(!sheet_->textEditor()->isVisible());  // the caption column opens nothing
+    QTest::keyClick(sheet_, Qt::Key_Right);
+    QTest::keyClick(sheet_, Qt::Key_7);
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->textEditor()->text(), QString("7"));
+    QTest::keyClick(sheet_->textEditor(), Qt::Key_Return);
+    QCOMPARE(sheet_->value(9), QString("7"));
+    QTest::keyClick(sheet_, Qt::Key_Return);
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->textEditor()->text(), QString("7"));
+    QTest::keyClicks(sheet_->textEditor(), "x");
+    QTest::keyClick(sheet_->textEditor(), Qt::Key_Escape);
+    QCOMPARE(sheet_->value(9), QString("7"));
+    // A limit that is neither Auto nor a number becomes Auto.
+    typeIntoSheet(9, "auto");
+    QCOMPARE(sheet_->value(9), QString("Auto"));
 }
 
 void MainWindowTest::viewsAndPropertyWindowSwitch() {
