@@ -232,7 +232,6 @@ void MainWindow::buildLayout() {
     counterY2_ = new QLabel("Y2:", strip);
     counterY2_->setObjectName("lblCounterY2");
     counterY2_->setToolTip("Ｙ２軸ﾓﾆﾀ");
-    stripRow->addStretch(1);
     stripRow->addWidget(zoomList_);
     stripRow->addWidget(percent);
     stripRow->addSpacing(16);
@@ -240,6 +239,7 @@ void MainWindow::buildLayout() {
         counter->setMinimumWidth(120);
         stripRow->addWidget(counter);
     }
+    stripRow->addStretch(1);
     column->addWidget(strip);
 
     // Property pane: heading, sheet, explanation box.
