@@ -3,7 +3,26 @@
 
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
+#include "document/number_text.h"
+#include "output/print_geometry.h"
+#include "render/qt/painter_playback.h"
+#include "render/qt/qt_text_measurer.h"
+#include "render/render_graph.h"
+#include "settings/page_geometry.h"
+#include "settings/sheet_commit.h"
+#include "settings/style_table.h"
+#include "settings/workspace.h"
 
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -20,7 +39,33 @@ struct OutputKindName {
     const char* extension;
     OutputKind kind;
 };
-const OutputKindName kOutputKinds[] = {{".csv", OutputKind::Csv}};
+const OutputKindName kOutputKinds[] = {
+    {".csv", OutputKind::Csv}, {".png", OutputKind::Png}, {".svg", OutputKind::Svg}, {".pdf", OutputKind::Pdf}};
+
+const char* const kFieldNames[] = {"axis", "mark", "style", "pattern", "color", "width"};
+
+// A whole decimal integer (sign allowed), nothing else.
+std::optional<int> parseInt(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (std::size_t k = i; k < text.size(); ++k)
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    return std::atoi(text.c_str());
+}
+
+// "FIELD=INDEX" into a style column and an item.
+std::string parseFieldItem(const std::string& value, int& field, int& item) {
+    std::size_t eq = value.find('=');
+    if (eq == std::string::npos) return "'" + value + "' is not FIELD=INDEX";
+    std::optional<int> column = styleFieldForName(value.substr(0, eq));
+    if (!column) return "unknown field '" + value.substr(0, eq) + "' (axis, mark, style, pattern, color, width)";
+    std::optional<int> index = parseInt(value.substr(eq + 1));
+    if (!index || *index < 0) return "'" + value.substr(eq + 1) + "' is no item index";
+    field = *column;
+    item = *index;
+    return std::string();
+}
 
 std::string knownExtensions() {
     std::string list;
@@ -44,7 +89,9 @@ const std::vector<RenderOptionSpec>& renderOptionTable() {
              o.showHelp = true;
              return std::string();
          }},
-        {{"-o", "--output"}, "OUT", "write OUT; its extension chooses the kind (" + knownExtensions() + ")",
+        {{"-o", "--output"}, "OUT",
+         "write OUT; its extension chooses the kind (" + knownExtensions() +
+             "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF",
          [](RenderOptions& o, const std::string& value) {
              if (!o.outputPath.empty()) return std::string("only one output may be given");
              std::optional<OutputKind> kind = outputKindForPath(value);
@@ -52,6 +99,64 @@ const std::vector<RenderOptionSpec>& renderOptionTable() {
                  return "cannot write '" + value + "': unknown output kind (known: " + knownExtensions() + ")";
              o.outputPath = value;
              o.outputKind = *kind;
+             return std::string();
+         }},
+        {{"--set"}, "ROW=TEXT", "commit TEXT into property sheet row ROW (0..21) as the sheet does",
+         [](RenderOptions& o, const std::string& value) {
+             std::size_t eq = value.find('=');
+             std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
+             if (!row || *row < 0 || *row >= kSheetRows) return "'" + value + "' is not ROW=TEXT with ROW 0..21";
+             RenderAction a;
+             a.kind = RenderActionKind::SetRow;
+             a.row = *row;
+             a.text = value.substr(eq + 1);
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--series"}, "COL:FIELD=INDEX",
+         "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
+         [](RenderOptions& o, const std::string& value) {
+             std::size_t colon = value.find(':');
+             std::optional<int> column = colon == std::string::npos ? std::nullopt : parseInt(value.substr(0, colon));
+             if (!column || *column < 0 || *column > 99) return "'" + value + "' is not COL:FIELD=INDEX with COL 0..99";
+             RenderAction a;
+             a.kind = RenderActionKind::SeriesItem;
+             a.column = *column;
+             std::string error = parseFieldItem(value.substr(colon + 1), a.field, a.item);
+             if (!error.empty()) return error;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--all"}, "FIELD=INDEX", "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
+         [](RenderOptions& o, const std::string& value) {
+             RenderAction a;
+             a.kind = RenderActionKind::AllSeriesItem;
+             std::string error = parseFieldItem(value, a.field, a.item);
+             if (!error.empty()) return error;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--zoom"}, "PERCENT", "set the zoom as typed into the zoom box (10..100)",
+         [](RenderOptions& o, const std::string& value) {
+             RenderAction a;
+             a.kind = RenderActionKind::Zoom;
+             a.text = value;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--paper"}, "INDEX", "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
+         [](RenderOptions& o, const std::string& value) {
+             std::optional<int> index = parseInt(value);
+             if (!index || *index < 0) return "'" + value + "' is no paper index";
+             RenderAction a;
+             a.kind = RenderActionKind::Paper;
+             a.item = *index;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
+         [](RenderOptions& o, const std::string&) {
+             o.report = true;
              return std::string();
          }},
     };
@@ -132,8 +237,9 @@ std::string renderUsage() {
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
-         "open command does and writes OUT. Messages of the reader go to standard error as\n"
-         "\"title: text\".\n"
+         "open command does, gives the sheet and the series their defaults, applies --set,\n"
+         "--series, --all, --zoom and --paper in the order given, draws, and writes OUT.\n"
+         "Messages go to standard error as \"title: text\".\n"
          "\n"
          "options:\n";
     for (const RenderOptionSpec& spec : renderOptionTable()) {
@@ -149,15 +255,190 @@ std::string renderUsage() {
          "exit status:\n"
          "  0  the output was written\n"
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
-         "  2  bad arguments, an input that cannot be opened or an output that cannot be written\n";
+         "  2  bad arguments, an input that cannot be opened or an output that cannot be written\n"
+         "  3  the range error of the drawing: no image was written\n";
     return s.str();
 }
 
+std::optional<int> styleFieldForName(const std::string& name) {
+    for (int i = 0; i < 6; ++i)
+        if (name == kFieldNames[i]) return i + 1;
+    return std::nullopt;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+namespace {
+
+std::string jsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    return shortestDecimal(value);
+}
+
+// The shortest text that reads back to the same 32-bit float.
+std::string jsonFloat(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
+std::string reportJson(const RenderResult& result, const Document& document) {
+    static const char* const kAxisNames[3] = {"x", "y1", "y2"};
+    std::ostringstream j;
+    j << "{\"axes\": {";
+    for (int a = 0; a < 3; ++a) {
+        const AxisResult& axis = result.axes[static_cast<std::size_t>(a)];
+        j << (a ? ", " : "") << jsonString(kAxisNames[a]) << ": {\"min\": " << jsonNumber(axis.min)
+          << ", \"max\": " << jsonNumber(axis.max) << ", \"scale\": " << jsonFloat(axis.scale)
+          << ", \"offset\": " << jsonFloat(axis.offset)
+          << ", \"factorExponent\": " << jsonString(axis.factorExponent.text) << ", \"labels\": [";
+        for (std::size_t i = 0; i < axis.labels.size(); ++i) {
+            const TickLabel& l = axis.labels[i];
+            j << (i ? ", " : "") << "{\"text\": " << jsonString(l.text) << ", \"exponent\": " << jsonString(l.exponent)
+              << ", \"left\": " << jsonNumber(l.left) << ", \"top\": " << jsonNumber(l.top) << "}";
+        }
+        j << "]}";
+    }
+    j << "}, \"series\": [";
+    bool first = true;
+    const int xRecord = findXRecord(document);
+    for (int k = 1; k <= document.table.lastColumn + 1 && k < kSeriesRecords; ++k) {
+        if (k == xRecord) continue;
+        const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
+        if (r.axis != 1 && r.axis != 2) continue;
+        j << (first ? "" : ", ") << "{\"column\": " << (k - 1) << ", \"fitText\": " << jsonString(r.fitText) << "}";
+        first = false;
+    }
+    j << "], \"messages\": [";
+    for (std::size_t i = 0; i < result.messages.size(); ++i) {
+        j << (i ? ", " : "") << "{\"title\": " << jsonString(result.messages[i].title)
+          << ", \"text\": " << jsonString(result.messages[i].text) << "}";
+    }
+    j << "]}\n";
+    return j.str();
+}
+
+// Applies one action as the window's editors would; returns an error text or "".
+std::string applyAction(Workspace& ws, const RenderAction& a) {
+    switch (a.kind) {
+    case RenderActionKind::SetRow: {
+        SheetCommitResult r = commitSheetValue(ws, a.row, a.text);
+        if (!r.accepted) return "row " + std::to_string(a.row) + " does not take '" + a.text + "'";
+        return std::string();
+    }
+    case RenderActionKind::SeriesItem: {
+        if (a.column > ws.document.table.lastColumn)
+            return "column " + std::to_string(a.column) + " is not in the document";
+        if (!recordValueForItem(a.field, a.item))
+            return "item " + std::to_string(a.item) + " is not in the list of " + kFieldNames[a.field - 1];
+        chooseStyleItem(ws.document, ws.styles, a.column + 1, a.field, a.item);
+        return std::string();
+    }
+    case RenderActionKind::AllSeriesItem: {
+        if (static_cast<std::size_t>(a.item) >= allSeriesMenuItems(a.field).size())
+            return "item " + std::to_string(a.item) + " is not in the menu of " + kFieldNames[a.field - 1];
+        applyToAllSeries(ws.document, ws.styles, a.field, a.item);
+        return std::string();
+    }
+    case RenderActionKind::Zoom: {
+        ZoomChange z = changeZoom(ws.graph, ws.canvas, a.text, true);
+        ws.canvas = z.canvas;
+        return std::string();
+    }
+    case RenderActionKind::Paper: {
+        if (static_cast<std::size_t>(a.item) >= paperListItems(ws.graph).size())
+            return "paper " + std::to_string(a.item) + " is not in the paper list";
+        SheetCommitResult r = commitSheetChoice(ws, kRowPaper, a.item);
+        if (!r.accepted) return "paper " + std::to_string(a.item) + " is not taken";
+        return std::string();
+    }
+    }
+    return std::string();
+}
+
+bool writeImage(const Recording& recording, OutputKind kind, const std::string& path, double widthTwips,
+                double heightTwips) {
+    constexpr double kTwipsPerPixel = 15;  // 96 dpi
+    const int widthPx = std::max(1, static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)));
+    const int heightPx = std::max(1, static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
+    const QRectF target(0, 0, widthPx, heightPx);
+    if (kind == OutputKind::Png) {
+        QImage image(widthPx, heightPx, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            playRecording(painter, recording, target);
+        }
+        return image.save(QString::fromStdString(path), "PNG");
+    }
+    QSvgGenerator svg;
+    svg.setFileName(QString::fromStdString(path));
+    svg.setSize(QSize(widthPx, heightPx));
+    svg.setViewBox(target);
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Kelvaro"));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    playRecording(painter, recording, target);
+    return painter.end();
+}
+
+bool writePdf(const Recording& recording, const std::string& path, double widthTwips, double heightTwips,
+              double twipsPerDot) {
+    QPdfWriter pdf(QString::fromStdString(path));
+    pdf.setResolution(static_cast<int>(std::lround(1440 / twipsPerDot)));
+    pdf.setCreator(QStringLiteral("Kelvaro"));
+    QPageSize size(QSizeF(widthTwips / kTwipsPerMm, heightTwips / kTwipsPerMm), QPageSize::Millimeter,
+                   QString(), QPageSize::ExactMatch);
+    pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    playRecording(painter, recording, QRectF(0, 0, widthTwips / twipsPerDot, heightTwips / twipsPerDot));
+    return painter.end();
+}
+
+}  // namespace
+
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
-    (void)out;
-    Document document;
-    clearDocument(document);
-    ReadResult read = readDataFile(document, options.dataPath);
+    Workspace ws;
+    initializeWorkspace(ws);
+    writeSheetCaptions(ws);
+    ws.document.state.appendBase = -1;
+    OpenResult opened = openDataFile(ws.document, options.dataPath);
+    const ReadResult& read = opened.read;
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
     switch (read.outcome) {
     case ReadOutcome::FileNotFound:
@@ -173,13 +454,69 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     default:
         break;
     }
-    switch (options.outputKind) {
-    case OutputKind::Csv:
-        if (!writeDataFile(document, options.outputPath)) {
+    if (read.documentCleared) {
+        clearTransformAndLogFlags(ws.graph);
+        clearStyleTable(ws.styles);
+        writeSheetCaptions(ws);
+    }
+    if (read.tableRead) resetGraphDefaults(ws);
+
+    for (const RenderAction& action : options.actions) {
+        std::string error = applyAction(ws, action);
+        if (!error.empty()) {
+            err << "kelvaro-render: " << error << "\n";
+            return kRenderBadArguments;
+        }
+    }
+
+    if (options.outputKind == OutputKind::Csv) {
+        if (!writeDataFile(ws.document, options.outputPath)) {
             err << "kelvaro-render: cannot write '" << options.outputPath << "'\n";
             return kRenderBadArguments;
         }
-        break;
+        if (!options.report) return kRenderSuccess;
+    }
+
+    QtTextMeasurer measurer;
+    RenderResult result;
+    double pageWidth = 0, pageHeight = 0;
+    constexpr double kPdfTwipsPerDot = 1.2;  // 1200 dpi
+    if (options.outputKind == OutputKind::Pdf) {
+        // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
+        ws.graph.printerOffsetLeftMm = 0;
+        ws.graph.printerOffsetTopMm = 0;
+        PrintPassState state = beginPrintPass(ws.graph, ws.canvas.width, ws.canvas.height);
+        const bool landscape = state.orientation == 2;
+        pageWidth = landscape ? state.paperHeightTwips : state.paperWidthTwips;
+        pageHeight = landscape ? state.paperWidthTwips : state.paperHeightTwips;
+        RenderTarget target;
+        target.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
+        target.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
+        target.printer = true;
+        target.twipsPerPixelX = target.twipsPerPixelY = kPdfTwipsPerDot;
+        result = renderGraph(ws.document, ws.graph, measurer, target);
+        endPrintPass(ws.graph, state);
+    } else {
+        pageWidth = std::round(ws.canvas.width);
+        pageHeight = std::round(ws.canvas.height);
+        RenderTarget target;
+        target.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
+        target.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
+        result = renderGraph(ws.document, ws.graph, measurer, target);
+    }
+
+    for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";
+    if (options.report) out << reportJson(result, ws.document);
+    if (result.rangeError || !result.picture) return kRenderRangeError;
+
+    bool written = true;
+    if (options.outputKind == OutputKind::Png || options.outputKind == OutputKind::Svg)
+        written = writeImage(*result.picture->recording, options.outputKind, options.outputPath, pageWidth, pageHeight);
+    else if (options.outputKind == OutputKind::Pdf)
+        written = writePdf(*result.picture->recording, options.outputPath, pageWidth, pageHeight, kPdfTwipsPerDot);
+    if (!written) {
+        err << "kelvaro-render: cannot write '" << options.outputPath << "'\n";
+        return kRenderBadArguments;
     }
     return kRenderSuccess;
 }

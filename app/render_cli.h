@@ -10,13 +10,26 @@
 
 namespace kelvaro {
 
-enum class OutputKind { Csv };
+enum class OutputKind { Csv, Png, Svg, Pdf };
+
+// A change to the sheet or the style table, applied after the read in the order given.
+enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper };
+struct RenderAction {
+    RenderActionKind kind = RenderActionKind::SetRow;
+    int row = 0;     // SetRow: sheet row 0..21
+    int column = 0;  // SeriesItem: 0-based data column
+    int field = 0;   // SeriesItem, AllSeriesItem: style table column 1..6
+    int item = 0;    // list or menu item; Paper: the paper index
+    std::string text;  // SetRow: the text; Zoom: the percentage as typed
+};
 
 struct RenderOptions {
     std::string dataPath;
     std::string outputPath;
     OutputKind outputKind = OutputKind::Csv;
     bool showHelp = false;
+    bool report = false;
+    std::vector<RenderAction> actions;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
@@ -47,9 +60,17 @@ enum RenderExit : int {
     kRenderSuccess = 0,
     kRenderReadFailed = 1,    // unsupported format, abandoned or failed read: no output written
     kRenderBadArguments = 2,  // bad arguments, an input that cannot be opened, an output that cannot be written
+    kRenderRangeError = 3,    // the pass ended in the range error: no image
 };
 
-// Reads options.dataPath and writes the output; reader messages go to `err` as "title: text".
+// Style table column (1..6) of a field name: axis, mark, style, pattern, color, width.
+std::optional<int> styleFieldForName(const std::string& name);
+
+// A JSON string literal of a UTF-8 text, quotes included.
+std::string jsonString(const std::string& text);
+
+// Reads options.dataPath, applies the actions and writes the output; messages go to `err` as
+// "title: text", the report (when asked for) to `out`.
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kelvaro

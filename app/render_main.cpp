@@ -1,6 +1,8 @@
 // kelvaro-render: a data file in, CSV or an image out.
 #include "app/render_cli.h"
 
+#include <QGuiApplication>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
         std::cout << kelvaro::renderUsage();
         return kelvaro::kRenderSuccess;
     }
+    // Fonts need a GUI application; a headless tool needs no display for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     return kelvaro::runRender(parsed.options, std::cout, std::cerr);
 }
