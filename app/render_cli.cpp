@@ -307,7 +307,8 @@ std::string jsonFloat(float value) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
         if (std::strtof(buf, nullptr) == value) break;
     }
-    return buf;
+    // The same digits without an exponent where a plain number reads better (1050, not 1.05e+03).
+    return shortestDecimal(std::strtod(buf, nullptr));
 }
 
 std::string reportJson(const RenderResult& result, const Document& document) {
@@ -485,7 +486,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
-        PrintPassState state = beginPrintPass(ws.graph, ws.canvas.width, ws.canvas.height);
+        PrintPassState state = beginPrintPass(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
         const bool landscape = state.orientation == 2;
         pageWidth = landscape ? state.paperHeightTwips : state.paperWidthTwips;
         pageHeight = landscape ? state.paperWidthTwips : state.paperHeightTwips;
@@ -497,8 +498,8 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         result = renderGraph(ws.document, ws.graph, measurer, target);
         endPrintPass(ws.graph, state);
     } else {
-        pageWidth = std::round(ws.canvas.width);
-        pageHeight = std::round(ws.canvas.height);
+        pageWidth = std::round(ws.canvas.widthTwips);
+        pageHeight = std::round(ws.canvas.heightTwips);
         RenderTarget target;
         target.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
         target.pageHeightTwips = static_cast<std::int32_t>(pageHeight);

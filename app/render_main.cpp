@@ -3,6 +3,9 @@
 
 #include <QGuiApplication>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -21,6 +24,12 @@ int main(int argc, char** argv) {
     }
     // Fonts need a GUI application; a headless tool needs no display for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder and complains on standard error without one.
+        const std::string runtime = "/tmp/kelvaro-runtime-" + std::to_string(getuid());
+        mkdir(runtime.c_str(), 0700);
+        qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    }
     QGuiApplication application(argc, argv);
     return kelvaro::runRender(parsed.options, std::cout, std::cerr);
 }
