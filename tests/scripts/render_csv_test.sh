@@ -23,7 +23,7 @@ expect_exit 0 --help
 grep -q 'usage: kelvaro-render' "$work/stdout" || fail "--help prints no usage"
 expect_exit 2
 expect_exit 2 "$data/reader_sample.csv"
-expect_exit 2 "$data/reader_sample.csv" -o "$work/out.png"
+expect_exit 2 "$data/reader_sample.csv" -o "$work/out.xyz"
 expect_exit 2 "$data/reader_sample.csv" -o
 expect_exit 2 "$data/reader_sample.csv" --bogus -o "$work/out.csv"
 expect_exit 2 "$data/reader_sample.csv" "$data/reader_sample.prn" -o "$work/out.csv"
