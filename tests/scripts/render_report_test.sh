@@ -81,12 +81,11 @@ parts = data.split(maxsplit=4)
 width, height = int(parts[1]), int(parts[2])
 pixels = parts[4]
 def dark(x, y): return pixels[y * width + x] < 128
-# 10 pixels per millimetre: a row 60 mm down crosses the frame's left edge at 25 mm.
-row = 600
-left = next(x for x in range(width) if dark(x, row))
+# 10 pixels per millimetre. The frame's left edge is the first column dark all the way down
+# the frame (rows 42..88 mm), its top edge the first row dark all the way across (26..90 mm).
+left = next(x for x in range(width) if all(dark(x, y) for y in range(420, 880, 10)))
 assert abs(left - 250) <= 2, left
-column = 600
-top = next(y for y in range(height) if dark(column, y))
+top = next(y for y in range(height) if all(dark(x, y) for x in range(260, 900, 10)))
 assert abs(top - 400) <= 2, top
 PY
 
