@@ -63,6 +63,11 @@ private slots:
     void unsupportedFileShowsMessage();
     void closeIsCancelledByThePrompt();
     void fitButtonShowsTheFunction();
+    void rightClickPopsUpTheBulkMenu();
+    void newDocumentShowsTheListAndForgetsTheName();
+    void overwriteSaveWritesTheOpenFile();
+    void addDataAppendsColumns();
+    void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
     void keysOnTheSheetOpenTheEditor();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
@@ -417,6 +422,90 @@ void MainWindowTest::fitButtonShowsTheFunction() {
     QCOMPARE(script_.shown[0].icon, MessageIcon::Information);
     clickStyleCell(3, 0);  // a polyline
     QVERIFY(!fitButton->isVisible());
+}
+
+void MainWindowTest::rightClickPopsUpTheBulkMenu() {
+    openFile(writeFile("popup.csv", kSmallCsv));
+    auto* bulk = window_->findChild<QMenu*>("mnuDrawStyle");
+    clickStyleCell(3, 2, Qt::RightButton);
+    QTRY_VERIFY(bulk->isVisible());
+    QVERIFY(!styles_->findChild<QComboBox*>("cboMark")->isVisible());
+    bulk->close();
+}
+
+void MainWindowTest::newDocumentShowsTheListAndForgetsTheName() {
+    openFile(writeFile("named.csv", kSmallCsv));
+    action("mnuNew")->trigger();
+    QVERIFY(window_->findChild<QWidget*>("GridShowData")->isVisible());
+    QVERIFY(action("mnuDataVisible")->isChecked());
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [named.csv]"));
+    QVERIFY(window_->workspace().document.state.fileName.empty());
+    QCOMPARE(styles_->cellText(2, 0), QString());
+    // Without a name the overwrite-save asks for one.
+    script_.saveAnswers.push_back(dir_->filePath("fresh"));
+    action("mnuSave")->trigger();
+    QCOMPARE(script_.saveCalls, 1);
+    QVERIFY(QFile::exists(dir_->filePath("fresh.csv")));
+}
+
+void MainWindowTest::overwriteSaveWritesTheOpenFile() {
+    const QString path = writeFile("over.csv", "1.50,2\r\n3,4.0\r\n");
+    openFile(path);
+    action("mnuSave")->trigger();
+    QCOMPARE(script_.saveCalls, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("1.5,2\r\n3,4\r\n"));
+}
+
+void MainWindowTest::addDataAppendsColumns() {
+    openFile(writeFile("base.csv", kSmallCsv));
+    script_.openAnswers.push_back(writeFile("more.csv", "9,8\r\n7,6\r\n"));
+    action("mnuAdd")->trigger();
+    const Document& document = window_->workspace().document;
+    QCOMPARE(document.table.lastColumn, std::int16_t(4));
+    QCOMPARE(document.table.lastRow, std::int16_t(1));
+    QCOMPARE(styles_->cellText(2, 5), QString("黒"));  // the first series keeps its styles
+    QCOMPARE(styles_->cellText(4, 0), QString("more.csv_ 3"));
+    QCOMPARE(styles_->cellText(5, 1), QString("Ｙ１軸"));
+    QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [more.csv]"));
+}
+
+void MainWindowTest::paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas() {
+    QTemporaryDir programDir;
+    QFile catalogue(programDir.filePath("GraphPaper.dat"));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write("\"Grid300\",300,200,0,10,10,10,10,10,10\r\n");
+    catalogue.close();
+    DialogScript script;
+    MainWindowOptions options;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script);
+    options.programFolder = programDir.path();
+    MainWindow window(std::move(options));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* sheet = window.findChild<PropertySheet*>("GraphProperty");
+    QComboBox* papers = sheet->listEditor(SheetEditor::PaperList);
+    QCOMPARE(papers->count(), 9);
+    QCOMPARE(papers->itemText(8), QString("Grid300"));
+    script.openAnswers.push_back(writeFile("paper.csv", kSmallCsv));
+    window.findChild<QAction*>("mnuOpen")->trigger();
+    auto* canvas = window.findChild<PaperCanvas*>("Zoduz");
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, sheet->visualRect(sheet->model()->index(16, 1)).center());
+    papers->setCurrentIndex(8);
+    emit papers->activated(8);
+    QCOMPARE(sheet->value(16), QString("Grid300"));
+    QCOMPARE(canvas->width(), 1134);  // 300 mm
+    QCOMPARE(canvas->height(), 756);
+    QVERIFY(canvas->hasPicture());
+    QComboBox* orientation = sheet->listEditor(SheetEditor::OrientationList);
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, {}, sheet->visualRect(sheet->model()->index(17, 1)).center());
+    orientation->setCurrentIndex(0);
+    emit orientation->activated(0);  // portrait: the wide canvas turns upright
+    QCOMPARE(sheet->value(17), QString("縦"));
+    QCOMPARE(canvas->width(), 756);
+    QCOMPARE(canvas->height(), 1134);
+    QCOMPARE(window.workspace().graph.landscape, std::int16_t(0));
 }
 
 void MainWindowTest::keysOnTheSheetOpenTheEditor() {
