@@ -361,6 +361,58 @@ TEST(RenderGraphTest, NonFiniteCellsAndAZeroWidthFrame) {
     EXPECT_EQ(result.axes[kAxisY1].max, 100);
 }
 
+// Seeded random absurd settings and data: every pass ends in a picture or the range error.
+TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
+    const char* const limits[] = {"Auto", "auto", "0", "-0", "1e300", "-1e300", "1e-300", "5", "-5",
+                                  "1e999", "abc", "", "1.0000000000000002", "1", "NaN", "&HFF"};
+    const double values[] = {0, -1, 1, 1e300, -1e300, 1e-300, 3.5, 1e15, 1e-15,
+                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min()};
+    const char* const modes[] = {"非表示", "小さく表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)", "bogus"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    FixedPitchMeasurer measurer;
+    for (int pass = 0; pass < 300; ++pass) {
+        Document doc;
+        doc.table.lastColumn = static_cast<std::int16_t>(next(4));
+        doc.table.lastRow = static_cast<std::int16_t>(static_cast<int>(next(6)) - 1);
+        for (int c = 0; c <= doc.table.lastColumn; ++c) {
+            doc.records[static_cast<std::size_t>(c + 1)].axis = static_cast<std::int16_t>(c == 0 ? 0 : next(3));
+            doc.records[static_cast<std::size_t>(c + 1)].mark = static_cast<std::int16_t>(next(9));
+            doc.records[static_cast<std::size_t>(c + 1)].style = static_cast<std::int16_t>(next(9));
+            doc.records[static_cast<std::size_t>(c + 1)].pattern = static_cast<std::int16_t>(next(6));
+            for (int r = 0; r <= doc.table.lastRow; ++r) {
+                std::uint32_t kind = next(5);
+                if (kind == 0) doc.table.at(c, r) = Cell{CellState::Null, 0};
+                else if (kind > 1) doc.table.at(c, r) = Cell{CellState::Number, values[next(12)]};
+            }
+        }
+        GraphSettings s = defaultSettings();
+        for (int row = kRowXMin; row <= kRowY2Max; ++row) s.sheetText[static_cast<std::size_t>(row)] = limits[next(16)];
+        s.sheetText[kRowMainTicks] = modes[next(4)];
+        s.sheetText[kRowMinorTicks] = modes[next(4)];
+        s.xLog = static_cast<std::int16_t>(next(2));
+        s.y1Log = static_cast<std::int16_t>(next(2));
+        s.y2Log = static_cast<std::int16_t>(next(2));
+        s.frameLeft = static_cast<std::int32_t>(next(3000));
+        s.frameRight = s.frameLeft + static_cast<std::int32_t>(next(3)) * 2000 - 1000;
+        s.frameTop = static_cast<std::int32_t>(next(3000));
+        s.frameBottom = s.frameTop + static_cast<std::int32_t>(next(3)) * 2000 - 1000;
+        s.markerSizePercent = static_cast<float>(next(11));
+        s.titleText = {"T", "", "Y", "Z"};
+        s.zoom = next(2) ? 1.0f : 0.1f;
+        RenderResult result = renderGraph(doc, s, measurer, a4Canvas(s.zoom));
+        ASSERT_NE(result.picture.has_value(), result.rangeError) << "pass " << pass;
+        for (const AxisResult& axis : result.axes) {
+            EXPECT_LE(axis.labels.size(), 11u);
+            EXPECT_TRUE(std::isfinite(axis.scale) && std::isfinite(axis.offset)) << "pass " << pass;
+        }
+    }
+}
+
 TEST(RenderGraphTest, BuildTitleFont) {
     TitleFontRecord r;
     r.sizePt = 12;
