@@ -190,7 +190,10 @@ bool PropertySheet::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            commitTextEditor(true);
+            // Only a move to another control of the window commits; the editor's own context
+            // menu or another window taking the focus leaves it open.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) commitTextEditor(true);
         }
     } else if (event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(event);

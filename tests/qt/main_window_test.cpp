@@ -69,6 +69,7 @@ private slots:
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
     void keysOnTheSheetOpenTheEditor();
+    void leavingTheEditorCommitsOrDrops();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
     void fileGivenAtStartOpensWithoutPrompt();
@@ -530,6 +531,23 @@ void MainWindowTest::keysOnTheSheetOpenTheEditor() {
     // A limit that is neither Auto nor a number becomes Auto.
     typeIntoSheet(9, "auto");
     QCOMPARE(sheet_->value(9), QString("Auto"));
+}
+
+void MainWindowTest::leavingTheEditorCommitsOrDrops() {
+    openFile(writeFile("leave.csv", kSmallCsv));
+    clickSheetCell(0, 1);
+    QTest::keyClicks(sheet_->textEditor(), "Title");
+    clickSheetCell(4, 1);  // the focus moves on: the title is committed
+    QCOMPARE(sheet_->value(0), QString("Title"));
+    QCOMPARE(window_->workspace().graph.titleText[0], std::string("Title"));
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->editorRow(), 4);
+    clickSheetCell(15, 1);
+    sheet_->textEditor()->selectAll();
+    QTest::keyClicks(sheet_->textEditor(), "abc");
+    clickSheetCell(20, 0);  // a rejected size is dropped
+    QVERIFY(!sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->value(15), QString("2"));
 }
 
 void MainWindowTest::viewsAndPropertyWindowSwitch() {
