@@ -5,6 +5,7 @@
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
 #include "output/print_geometry.h"
+#include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
 #include "render/qt/qt_text_measurer.h"
 #include "render/render_graph.h"
@@ -397,8 +398,9 @@ bool writeImage(const Recording& recording, OutputKind kind, const std::string& 
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
         {
+            // Lines as the canvas draws them: whole pixels in their own colour; smooth text.
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, true);
             playRecording(painter, recording, target);
         }
@@ -436,6 +438,7 @@ bool writePdf(const Recording& recording, const std::string& path, double widthT
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Workspace ws;
     initializeWorkspace(ws);
+    if (!options.programDir.empty()) ws.graph.papers = readPaperCatalogue(paperCataloguePath(options.programDir));
     writeSheetCaptions(ws);
     ws.document.state.appendBase = -1;
     OpenResult opened = openDataFile(ws.document, options.dataPath);

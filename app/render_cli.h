@@ -30,6 +30,7 @@ struct RenderOptions {
     bool showHelp = false;
     bool report = false;
     std::vector<RenderAction> actions;
+    std::string programDir;  // where GraphPaper.dat is looked for, as the program does at start
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a

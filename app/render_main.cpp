@@ -31,5 +31,6 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.c_str());
     }
     QGuiApplication application(argc, argv);
+    parsed.options.programDir = QCoreApplication::applicationDirPath().toStdString();
     return kelvaro::runRender(parsed.options, std::cout, std::cerr);
 }

@@ -104,6 +104,22 @@ check_report 'report["messages"] == [{"title": "設定エラー", "text": "指�
 # A logarithmic Y1 over negative gains is the range error as well.
 run 3 "$typical" -o "$work/error.pdf" --set 2=対数目盛り
 
+# A catalogue paper beside the program: the canvas shows its ruling, the printed page does not.
+mkdir -p "$work/bin"
+cp "$render" "$work/bin/"
+printf '"Sheet",200,280,0,15,20,10,17.5,17,25\r\n' >"$work/bin/GraphPaper.dat"
+"$work/bin/kelvaro-render" "$typical" -o "$work/ruled.png" --paper 8 >/dev/null 2>"$work/stderr" ||
+    fail "catalogue paper: exit $? ($(cat "$work/stderr"))"
+[ "$(identify -format '%wx%h' "$work/ruled.png" 2>/dev/null)" = "756x1058" ] ||
+    fail "200 x 280 mm canvas is $(identify -format '%wx%h' "$work/ruled.png" 2>&1), not 756x1058"
+colours=$(convert "$work/ruled.png" -format %c histogram:info: 2>/dev/null)
+echo "$colours" | grep -qi '#00C0C0' || fail "canvas: no outer ruling colour"
+echo "$colours" | grep -qi '#88E5E5' || fail "canvas: no inner ruling colour"
+"$work/bin/kelvaro-render" "$typical" -o "$work/ruled.pdf" --paper 8 >/dev/null 2>&1 || fail "catalogue paper PDF failed"
+pdftoppm -png -r 96 "$work/ruled.pdf" "$work/ruled_pdf" 2>/dev/null
+convert "$work"/ruled_pdf*.png -format %c histogram:info: 2>/dev/null | grep -qi '#00C0C0\|#88E5E5' &&
+    fail "printed page shows the ruling"
+
 # Bad options.
 run 2 "$typical" -o "$work/bad.png" --series 1:mark=99
 run 2 "$typical" -o "$work/bad.png" --series 1:colour=1
