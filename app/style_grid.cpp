@@ -10,13 +10,14 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "settings/style_table.h"
+
 namespace kelvaro {
 
 namespace {
 
 const QColor kHighlight(224, 224, 255);
 constexpr const char* kListNames[6] = {"cboJiku", "cboMark", "cboStyle", "cboPattern", "cboColor", "cboLineWidth"};
-constexpr int kShares[StyleGrid::kColumns] = {20, 14, 12, 18, 12, 12, 12};
 
 }  // namespace
 
@@ -55,8 +56,8 @@ StyleGrid::StyleGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
     }
     fitButton_ = new QToolButton(viewport());
     fitButton_->setObjectName("cmdSameFunc");
-    fitButton_->setText("...");
-    fitButton_->setToolTip("近似関数の表示");
+    fitButton_->setText(QString::fromUtf8(kFitButtonCaption.data(), static_cast<int>(kFitButtonCaption.size())));
+    fitButton_->setToolTip(QString::fromUtf8(kFitButtonToolTip.data(), static_cast<int>(kFitButtonToolTip.size())));
     fitButton_->hide();
 }
 
@@ -87,7 +88,9 @@ void StyleGrid::showFitButton(int row) {
         fitButton_->hide();
         return;
     }
-    const QRect cell = visualRect(model()->index(row - 1, 3));
+    const QRect cell = visualRect(model()->index(row - 1, kStyleColStyle));
+    // A square of the row's height at the right end of the cell; the rows here are taller
+    // than the 255 twips the button's inset assumes.
     fitButton_->setGeometry(cell.right() + 1 - cell.height(), cell.top(), cell.height(), cell.height());
     fitButton_->setProperty("tag", QString::number(row));
     fitButton_->show();
@@ -136,9 +139,9 @@ bool StyleGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StyleGrid::applyColumnWidths() {
-    const int w = viewport()->width();
+    const std::array<int, kStyleColumns> widthsTwips = styleColumnWidths(viewport()->width() * 15);
     for (int column = 0; column < kColumns; ++column) {
-        setColumnWidth(column, static_cast<int>(std::nearbyint(w * kShares[column] / 100.0)));
+        setColumnWidth(column, static_cast<int>(std::nearbyint(widthsTwips[static_cast<std::size_t>(column)] / 15.0)));
     }
 }
 
