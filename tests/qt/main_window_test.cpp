@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QMouseEvent>
@@ -47,6 +49,8 @@ private slots:
     void cleanup();
 
     void startsEmptyWithDocumentCommandsDisabled();
+    void menuBarCaptions_data();
+    void menuBarCaptions();
     void openShowsDefaultsAndDrawing();
     void logarithmicAxisSetsLimitsToAuto();
     void marginEntryMovesTheFrame();
@@ -68,6 +72,7 @@ private slots:
     void overwriteSaveWritesTheOpenFile();
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
+    void settingsFileIsReadAtStart();
     void keysOnTheSheetOpenTheEditor();
     void leavingTheEditorCommitsOrDrops();
     void viewsAndPropertyWindowSwitch();
@@ -171,6 +176,46 @@ void MainWindowTest::startsEmptyWithDocumentCommandsDisabled() {
     QCOMPARE(canvas->width(), 794);
     QCOMPARE(canvas->height(), 1123);
     QCOMPARE(window_->findChild<QComboBox*>("cboGbai")->currentText(), QString("100"));
+}
+
+void MainWindowTest::menuBarCaptions_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");  // "-" for a separator
+    QTest::newRow("file") << "mnuFile"
+                          << QStringList{"新規作成(&N)", "-", "新しくデータを開く(&O)", "データの追加(&A)", "-",
+                                         "上書き保存(&S)", "名前を付けて保存(&A)", "-", "ﾌﾟﾘﾝﾀの設定(&U)", "印刷(&P)",
+                                         "-", "終了(&X)"};
+    QTest::newRow("edit") << "mnuEdit"
+                          << QStringList{"ﾃﾞｰﾀの編集", "ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)", "-", "描画ｽﾀｲﾙの一括変換(&A)", "-",
+                                         "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。", "-", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
+                                         "削除(&D)", "行の挿入(&A)", "-", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", "-",
+                                         "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)", "画像をﾌｧｲﾙに保存(&S)"};
+    QTest::newRow("view") << "mnuView"
+                          << QStringList{"ｸﾞﾗﾌの表示(&G)", "-", "ﾃﾞｰﾀの一覧表示(&D)", "-", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"};
+    QTest::newRow("tools") << "mnuTool"
+                           << QStringList{"数式→データコンバータ", "-", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)",
+                                          "ﾌﾟﾘﾝﾀｰ詳細設定ｳｨｻﾞｰﾄﾞ(&P)"};
+    QTest::newRow("help") << "mnuHelp" << QStringList{"ﾍﾙﾌﾟの表示", "ﾊﾞｰｼﾞｮﾝ情報(&A)"};
+    QTest::newRow("auto fill") << "mnuAutoFill" << QStringList{"なし(&N)", "下方向(&D)", "右方向(&R)"};
+    QTest::newRow("bulk") << "mnuDrawStyle"
+                          << QStringList{"すべての軸(&A)", "すべてのマーカー(&M)", "すべての線スタイル(&S)",
+                                         "すべての線パターン(&P)", "すべてのカラー(&C)", "すべての線幅(&W)"};
+}
+
+void MainWindowTest::menuBarCaptions() {
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    auto* found = window_->findChild<QMenu*>(menu);
+    QVERIFY(found);
+    QStringList captions;
+    for (QAction* a : found->actions()) captions << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(captions, items);
+    QStringList titles;
+    for (QAction* a : window_->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)", "ツール(&T)", "ﾍﾙﾌﾟ(&H)"}));
+    QCOMPARE(action("mnuDraw")->text(), QString("描画(&D)"));
+    QVERIFY(!action("mnuConverter")->isEnabled());
+    QCOMPARE(QString(action("mnuAutoFillItem")->isChecked() ? "checked" : ""), QString("checked"));  // none, at 0
 }
 
 void MainWindowTest::openShowsDefaultsAndDrawing() {
@@ -507,6 +552,31 @@ void MainWindowTest::paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas() {
     QCOMPARE(canvas->width(), 756);
     QCOMPARE(canvas->height(), 1134);
     QCOMPARE(window.workspace().graph.landscape, std::int16_t(0));
+}
+
+void MainWindowTest::settingsFileIsReadAtStart() {
+    QTemporaryDir programDir;
+    const QString ini = programDir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Main]\r\nAutoFill=2\r\n[time2000]\r\nTimeType=3\r\n[File]\r\nOpenDir=/data/\r\n"
+               "[PrinterSetting]\r\nPortait_TM=4\r\nPortait_LM=5.5\r\n");
+    file.close();
+    DialogScript script;
+    MainWindowOptions options;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script);
+    options.programFolder = programDir.path();
+    MainWindow window(std::move(options));
+    QCOMPARE(window.autoFill(), 2);
+    QCOMPARE(window.clockMode(), 3);
+    const QList<QAction*> fill = window.findChildren<QAction*>("mnuAutoFillItem");
+    QVERIFY(!fill[0]->isChecked() && !fill[1]->isChecked() && fill[2]->isChecked());
+    QCOMPARE(window.workspace().graph.printerOffsetLeftMm, 5.5f);
+    QCOMPARE(window.workspace().graph.printerOffsetTopMm, 4.0f);
+    window.findChild<QAction*>("mnuOpen")->trigger();  // cancelled
+    QCOMPARE(script.openFolders, std::vector<QString>{"/data/"});
+    fill[1]->trigger();
+    QCOMPARE(window.settingsFile().readSettingInt("Main", "AutoFill", 0), 1);
 }
 
 void MainWindowTest::keysOnTheSheetOpenTheEditor() {
