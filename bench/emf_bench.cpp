@@ -5,6 +5,7 @@
 
 #include "output/emf_writer.h"
 #include "output/wmf_writer.h"
+#include "render/render_graph.h"
 #include "render/text_measurer.h"
 
 namespace kelvaro {
@@ -40,6 +41,59 @@ std::shared_ptr<const Recording> largestDocument(bool markers) {
     }
     return s.close();
 }
+
+// The same document through the render pass: polylines with markers, as the program draws it.
+std::shared_ptr<const Recording> renderedLargestDocument() {
+    Document doc;
+    doc.table.lastColumn = 99;
+    doc.table.lastRow = 2999;
+    for (int r = 0; r < 3000; ++r) doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
+    for (int c = 1; c <= 99; ++c) {
+        for (int r = 0; r < 3000; ++r)
+            doc.table.at(c, r) = Cell{CellState::Number, std::sin(r * 0.01 + c) * 100 + c * 10};
+        SeriesRecord& record = doc.records[static_cast<std::size_t>(c + 1)];
+        record.axis = static_cast<std::int16_t>(c % 2 == 0 ? 2 : 1);
+        record.mark = static_cast<std::int16_t>(1 + (c - 1) % 7);
+        record.style = 1;
+        record.color = static_cast<std::int16_t>(c % 7 == 0 ? -8 : c % 7);
+        record.lineWidth = 1;  // "細", the style table's default
+    }
+    GraphSettings settings;
+    for (int r = kRowXMin; r <= kRowY2Max; ++r) settings.sheetText[r] = "Auto";
+    settings.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(両軸)";
+    settings.sheetText[kRowMinorTicks] = "小さく表示(両軸)";
+    settings.titleText = {"グラフ", "X", "Y1", "Y2"};
+    FixedPitchMeasurer measurer;
+    RenderTarget target;
+    target.pageWidthTwips = 11907;
+    target.pageHeightTwips = 16840;
+    return renderGraph(doc, settings, measurer, target).picture->recording;
+}
+
+void BM_EmfRenderedLargestDocument(benchmark::State& state) {
+    auto recording = renderedLargestDocument();
+    FixedPitchMeasurer measurer;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
+        bytes = emf.size();
+        benchmark::DoNotOptimize(emf.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_EmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
+
+void BM_WmfRenderedLargestDocument(benchmark::State& state) {
+    auto recording = renderedLargestDocument();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        WmfResult wmf = writeWmf(*recording, 11160, 16722);
+        bytes = wmf.bytes.size();
+        benchmark::DoNotOptimize(wmf.bytes.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_WmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentPolylines(benchmark::State& state) {
     auto recording = largestDocument(false);

@@ -160,14 +160,16 @@ private:
         return static_cast<std::uint32_t>(slots_.size() - 1);
     }
 
-    // Selects the new object, then deletes the created one it replaces.
-    void replaceSelection(std::uint32_t& current, std::uint32_t next) {
+    // Selects an object; a created object beyond what the table keeps alive is then deleted.
+    template <typename Value>
+    void select(std::uint32_t& current, std::uint32_t next, LiveObjects<Value>& live) {
         record1(kEmrSelectObject, next);
-        if ((current & 0x80000000u) == 0) {
-            record1(kEmrDeleteObject, current);
-            slots_[current] = false;
-        }
         current = next;
+        std::int64_t evicted = live.evict((next & 0x80000000u) ? -1 : static_cast<std::int64_t>(next));
+        if (evicted >= 0) {
+            record1(kEmrDeleteObject, static_cast<std::uint32_t>(evicted));
+            slots_[static_cast<std::size_t>(evicted)] = false;
+        }
     }
 
     void usePen(const PenDef& def) {
@@ -179,8 +181,11 @@ private:
             next = kEmfStockBlackPen;
         } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(255, 255, 255)) {
             next = kEmfStockWhitePen;
+        } else if (std::int64_t found = livePens_.find(def); found >= 0) {
+            next = static_cast<std::uint32_t>(found);
         } else if (def.width <= 1) {
             next = allocateSlot();
+            livePens_.add(def, next);
             begin(kEmrCreatePen, 28);
             out_.u32(next);
             out_.u32(static_cast<std::uint32_t>(def.style));
@@ -190,6 +195,7 @@ private:
         } else {
             // Readers take a plain pen for a one-pixel line; the geometric pen keeps its width.
             next = allocateSlot();
+            livePens_.add(def, next);
             begin(kEmrExtCreatePen, 52);
             out_.u32(next);
             out_.zeros(16);  // no bitmap
@@ -200,7 +206,7 @@ private:
             out_.u32(0);
             out_.u32(0);  // no style entries
         }
-        replaceSelection(selectedPen_, next);
+        select(selectedPen_, next, livePens_);
     }
 
     void useBrush(const BrushDef& def) {
@@ -211,26 +217,34 @@ private:
             next = kEmfStockWhiteBrush;
         } else if (def.color == rgbColor(0, 0, 0)) {
             next = kEmfStockBlackBrush;
+        } else if (std::int64_t found = liveBrushes_.find(def); found >= 0) {
+            next = static_cast<std::uint32_t>(found);
         } else {
             next = allocateSlot();
+            liveBrushes_.add(def, next);
             begin(kEmrCreateBrushIndirect, 24);
             out_.u32(next);
             out_.u32(0);  // BS_SOLID
             out_.u32(def.color);
             out_.u32(0);
         }
-        replaceSelection(selectedBrush_, next);
+        select(selectedBrush_, next, liveBrushes_);
     }
 
     void useFont(std::int32_t index) {
         if (index < 0) {
             font_ = LogFont();
-            replaceSelection(selectedFont_, kEmfStockSystemFont);
+            select(selectedFont_, kEmfStockSystemFont, liveFonts_);
             return;
         }
         const LogFont& f = ops_.fonts[static_cast<std::size_t>(index)];
         font_ = f;
+        if (std::int64_t found = liveFonts_.find(f); found >= 0) {
+            select(selectedFont_, static_cast<std::uint32_t>(found), liveFonts_);
+            return;
+        }
         std::uint32_t slot = allocateSlot();
+        liveFonts_.add(f, slot);
         // EMR_EXTCREATEFONTINDIRECTW with a LogFontPanose (320 bytes), as Windows writes it.
         begin(kEmrExtCreateFontIndirectW, 12 + 320);
         out_.u32(slot);
@@ -249,13 +263,16 @@ private:
         for (char16_t c : face) out_.u16(static_cast<std::uint16_t>(c));
         out_.zeros(2 * (32 - face.size()));
         out_.zeros(320 - 92);  // full name, style, version, vendor, culture, PANOSE: none
-        replaceSelection(selectedFont_, slot);
+        select(selectedFont_, slot, liveFonts_);
     }
 
+    // The player's defaults selected again, and every created object deleted.
     void restoreDefaults() {
-        if ((selectedPen_ & 0x80000000u) == 0) replaceSelection(selectedPen_, kEmfStockBlackPen);
-        if ((selectedBrush_ & 0x80000000u) == 0) replaceSelection(selectedBrush_, kEmfStockWhiteBrush);
-        if ((selectedFont_ & 0x80000000u) == 0) replaceSelection(selectedFont_, kEmfStockSystemFont);
+        if ((selectedPen_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockBlackPen);
+        if ((selectedBrush_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockWhiteBrush);
+        if ((selectedFont_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockSystemFont);
+        for (const std::vector<std::uint32_t>& slots : {livePens_.slots(), liveBrushes_.slots(), liveFonts_.slots()})
+            for (std::uint32_t slot : slots) record1(kEmrDeleteObject, slot);
     }
 
     static bool fitsInt16(std::int32_t v) { return v >= -32768 && v <= 32767; }
@@ -437,6 +454,10 @@ private:
     ByteBuffer out_;
     std::uint32_t records_ = 0;
     std::vector<bool> slots_{true};  // index 0 of the object table is the metafile itself
+    // A series switches between its line pen, its markers' outline pen and fill brush.
+    LiveObjects<PenDef> livePens_{4, samePen};
+    LiveObjects<BrushDef> liveBrushes_{4, sameBrush};
+    LiveObjects<LogFont> liveFonts_{3, sameFont};
     std::uint32_t selectedPen_ = kEmfStockBlackPen;
     std::uint32_t selectedBrush_ = kEmfStockWhiteBrush;
     std::uint32_t selectedFont_ = kEmfStockSystemFont;

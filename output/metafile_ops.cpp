@@ -6,8 +6,9 @@ namespace kelvaro {
 PenDef normalizedPen(const PenDef& pen) {
     if (pen.style == PenStyle::Null) return PenDef{PenStyle::Null, 0, 0};
     PenDef out = pen;
-    if (out.width < 0) out.width = 0;
-    if (out.width > 1) out.style = PenStyle::Solid;
+    // Widths 0 and 1 both make the thinnest line: one pen, written as the cosmetic width 0.
+    if (out.width <= 1) out.width = 0;
+    else out.style = PenStyle::Solid;
     return out;
 }
 

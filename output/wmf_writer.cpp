@@ -95,57 +95,70 @@ private:
         return static_cast<std::uint16_t>(slots_.size() - 1);
     }
 
-    // Selects the new object, then deletes the one it replaces; the next object created takes the
-    // freed slot, as players fill the lowest free index of their object table.
-    void replaceSelection(int& current, std::uint16_t next) {
+    // Selects an object; a created object beyond what the table keeps alive is then deleted, and
+    // the next object created takes its slot, as players fill the lowest free index of their table.
+    template <typename Value>
+    void select(std::uint16_t slot, LiveObjects<Value>& live) {
         begin(kWmfSelectObject, 1);
-        out_.u16(next);
-        if (current >= 0) {
+        out_.u16(slot);
+        std::int64_t evicted = live.evict(slot);
+        if (evicted >= 0) {
             begin(kWmfDeleteObject, 1);
-            out_.u16(static_cast<std::uint16_t>(current));
-            slots_[static_cast<std::size_t>(current)] = false;
+            out_.u16(static_cast<std::uint16_t>(evicted));
+            slots_[static_cast<std::size_t>(evicted)] = false;
         }
-        current = next;
     }
 
     void usePen(const PenDef& def) {
-        std::uint16_t slot = allocateSlot();
-        begin(kWmfCreatePenIndirect, 5);
-        out_.u16(static_cast<std::uint16_t>(def.style));
-        out_.i16(def.style == PenStyle::Null ? 0 : clamp(def.width * kx_));
-        out_.i16(0);
-        out_.u32(def.color);
-        replaceSelection(pen_, slot);
+        std::int64_t found = livePens_.find(def);
+        if (found < 0) {
+            found = allocateSlot();
+            livePens_.add(def, static_cast<std::uint32_t>(found));
+            begin(kWmfCreatePenIndirect, 5);
+            out_.u16(static_cast<std::uint16_t>(def.style));
+            out_.i16(def.style == PenStyle::Null ? 0 : clamp(def.width * kx_));
+            out_.i16(0);
+            out_.u32(def.color);
+        }
+        select(static_cast<std::uint16_t>(found), livePens_);
     }
 
     void useBrush(const BrushDef& def) {
-        std::uint16_t slot = allocateSlot();
-        begin(kWmfCreateBrushIndirect, 4);
-        out_.u16(def.style == BrushStyle::Null ? 1 : 0);  // BS_NULL or BS_SOLID
-        out_.u32(def.color);
-        out_.u16(0);
-        replaceSelection(brush_, slot);
+        std::int64_t found = liveBrushes_.find(def);
+        if (found < 0) {
+            found = allocateSlot();
+            liveBrushes_.add(def, static_cast<std::uint32_t>(found));
+            begin(kWmfCreateBrushIndirect, 4);
+            out_.u16(def.style == BrushStyle::Null ? 1 : 0);  // BS_NULL or BS_SOLID
+            out_.u32(def.color);
+            out_.u16(0);
+        }
+        select(static_cast<std::uint16_t>(found), liveBrushes_);
     }
 
     void useFont(std::int32_t index) {
-        LogFont f;
+        LogFont f;  // without a font of its own the text takes the player's default
         if (index >= 0) f = ops_.fonts[static_cast<std::size_t>(index)];
-        std::uint16_t slot = allocateSlot();
-        begin(kWmfCreateFontIndirect, 9 + 16);
-        out_.i16(clamp(f.height * ky_));
-        out_.i16(clamp(f.width * kx_));
-        out_.i16(clamp(f.escapement));
-        out_.i16(clamp(f.orientation));
-        out_.i16(clamp(f.weight));
-        out_.u8(f.italic ? 1 : 0);
-        out_.u8(f.underline ? 1 : 0);
-        out_.u8(f.strikeOut ? 1 : 0);
-        out_.u8(f.charSet);
-        out_.zeros(4);
-        std::string face = truncateCp932(utf8ToCp932(f.faceName), 31);
-        out_.append(reinterpret_cast<const std::uint8_t*>(face.data()), face.size());
-        out_.zeros(32 - face.size());
-        replaceSelection(font_, slot);
+        std::int64_t found = liveFonts_.find(f);
+        if (found < 0) {
+            found = allocateSlot();
+            liveFonts_.add(f, static_cast<std::uint32_t>(found));
+            begin(kWmfCreateFontIndirect, 9 + 16);
+            out_.i16(clamp(f.height * ky_));
+            out_.i16(clamp(f.width * kx_));
+            out_.i16(clamp(f.escapement));
+            out_.i16(clamp(f.orientation));
+            out_.i16(clamp(f.weight));
+            out_.u8(f.italic ? 1 : 0);
+            out_.u8(f.underline ? 1 : 0);
+            out_.u8(f.strikeOut ? 1 : 0);
+            out_.u8(f.charSet);
+            out_.zeros(4);
+            std::string face = truncateCp932(utf8ToCp932(f.faceName), 31);
+            out_.append(reinterpret_cast<const std::uint8_t*>(face.data()), face.size());
+            out_.zeros(32 - face.size());
+        }
+        select(static_cast<std::uint16_t>(found), liveFonts_);
     }
 
     void moveIfNeeded() {
@@ -247,7 +260,9 @@ private:
     ByteBuffer out_;
     std::uint32_t maxRecordWords_ = 0;
     std::vector<bool> slots_;
-    int pen_ = -1, brush_ = -1, font_ = -1;  // slots of the selected objects; -1 the defaults
+    LiveObjects<PenDef> livePens_{4, samePen};
+    LiveObjects<BrushDef> liveBrushes_{4, sameBrush};
+    LiveObjects<LogFont> liveFonts_{3, sameFont};
     std::int32_t posX_ = 0, posY_ = 0;
     std::int32_t wmfX_ = 0, wmfY_ = 0;
     bool textStateWritten_ = false;

@@ -117,10 +117,10 @@ private:
     // Qt pen of a GDI pen, or Qt::NoPen. Returns the width in device pixels through penWidth.
     QPen qtPen(const PenDef& def, double* penWidth = nullptr) const {
         if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
-        // Width 0 is one pixel at any scale; other widths are logical units, never below a pixel.
+        // Widths 0 and 1 are the thinnest line, one pixel at any scale; wider ones are logical
+        // units, never below a pixel. QPen takes widths below 32768; no drawing needs more.
         bool thin = def.width <= 1;
-        // QPen takes widths below 32768; no drawing needs a wider pen.
-        double width = std::clamp(def.width * std::abs(scaleX_), std::min(pixel_, 32000.0), 32000.0);
+        double width = thin ? pixel_ : std::clamp(def.width * std::abs(scaleX_), std::min(pixel_, 32000.0), 32000.0);
         if (penWidth) *penWidth = width;
         QPen pen(toQColor(def.color));
         pen.setWidthF(width);

@@ -119,9 +119,13 @@ TEST(EmfWriterLayout, MappingRecordsFollowTheRecording) {
     EXPECT_EQ(i32At(b, 20), -1);
 }
 
-TEST(EmfWriterObjects, SlotsOfDeletedObjectsAreReused) {
+TEST(EmfWriterObjects, RecentPensStayAliveAndFreedSlotsAreReused) {
     DrawingSurface s = pageSurface();
-    const ColorRef colors[] = {rgbColor(255, 0, 0), rgbColor(0, 255, 0), rgbColor(0, 0, 255), rgbColor(9, 9, 9)};
+    // Six pens in turn, then the fourth again: four stay alive, so the fifth and sixth push out
+    // the oldest, and the sixth takes the slot the first one freed.
+    std::vector<ColorRef> colors;
+    for (int i = 0; i < 6; ++i) colors.push_back(rgbColor(40 * i, 0, 0));
+    colors.push_back(colors[3]);
     for (ColorRef c : colors) {
         ObjectHandle pen = s.createPen(PenStyle::Solid, 30, c);
         ObjectHandle old = s.selectObject(pen);
@@ -135,7 +139,6 @@ TEST(EmfWriterObjects, SlotsOfDeletedObjectsAreReused) {
     std::vector<Rec> all = records(b);
     // Wider pens are geometric pens of the same width.
     std::vector<Rec> creates = ofType(all, kEmrExtCreatePen);
-    ASSERT_EQ(creates.size(), 4u);
     EXPECT_TRUE(ofType(all, kEmrCreatePen).empty());
     std::vector<std::uint32_t> slots;
     for (const Rec& r : creates) {
@@ -144,14 +147,17 @@ TEST(EmfWriterObjects, SlotsOfDeletedObjectsAreReused) {
         EXPECT_EQ(u32At(b, r.offset + 28), kEmfGeometricPenStyle);
         EXPECT_EQ(i32At(b, r.offset + 32), 30) << "pen width";
     }
-    EXPECT_EQ(u32At(b, creates[0].offset + 40), rgbColor(255, 0, 0));
-    EXPECT_EQ(slots, (std::vector<std::uint32_t>{1, 2, 1, 2}));
-    EXPECT_EQ(u16At(b, 56), 3);
-    // Every created object is deleted, the last one after the stock pen is selected back.
-    EXPECT_EQ(ofType(all, kEmrDeleteObject).size(), 4u);
-    std::vector<Rec> selects = ofType(all, kEmrSelectObject);
-    ASSERT_FALSE(selects.empty());
-    EXPECT_EQ(u32At(b, selects.back().offset + 8), kEmfStockBlackPen);
+    EXPECT_EQ(slots, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 1}));
+    EXPECT_EQ(u32At(b, creates[1].offset + 40), rgbColor(40, 0, 0));
+    EXPECT_EQ(u16At(b, 56), 6) << "the table's own slot and five objects";
+    std::vector<std::uint32_t> selected, deleted;
+    for (const Rec& r : ofType(all, kEmrSelectObject)) selected.push_back(u32At(b, r.offset + 8));
+    for (const Rec& r : ofType(all, kEmrDeleteObject)) deleted.push_back(u32At(b, r.offset + 8));
+    EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 1, 4, kEmfStockBlackPen}));
+    // Deleted when pushed out, and the rest at the end after the stock pen is selected back.
+    ASSERT_EQ(deleted.size(), 6u);
+    EXPECT_EQ(deleted[0], 1u);
+    EXPECT_EQ(deleted[1], 2u);
 }
 
 TEST(EmfWriterObjects, RepeatedIdenticalPensAreWrittenOnce) {
@@ -191,7 +197,7 @@ TEST(EmfWriterObjects, StockObjectsAreSelectedByTheirIds) {
     ASSERT_GE(selected.size(), 4u);
     EXPECT_EQ(selected[0], kEmfStockNullPen);
     EXPECT_EQ(selected[1], 1u);  // the brush
-    EXPECT_EQ(selected[2], 2u);  // the white pen of width 1 is no stock pen
+    EXPECT_EQ(selected[2], kEmfStockWhitePen);  // width 1 is the thinnest line, as width 0
     EXPECT_EQ(selected[3], kEmfStockWhiteBrush);
     std::vector<Rec> brushes = ofType(all, kEmrCreateBrushIndirect);
     ASSERT_EQ(brushes.size(), 1u);

@@ -115,8 +115,8 @@ TEST(WmfWriterObjects, CreatedObjectsTakeTheLowestFreeSlot) {
     DrawingSurface s = pageSurface();
     s.selectObject(s.stockObject(StockObject::NullPen));  // no stock objects in WMF: a pen is created
     s.rectangle(0, 0, 100, 100);
-    for (ColorRef c : {rgbColor(255, 0, 0), rgbColor(0, 255, 0), rgbColor(0, 0, 255)}) {
-        ObjectHandle pen = s.createPen(PenStyle::Dash, 0, c);
+    for (int i = 0; i < 5; ++i) {
+        ObjectHandle pen = s.createPen(PenStyle::Dash, 0, rgbColor(255, 40 * i, 0));
         ObjectHandle old = s.selectObject(pen);
         s.moveTo(0, 0);
         s.lineTo(100, 100);
@@ -129,17 +129,18 @@ TEST(WmfWriterObjects, CreatedObjectsTakeTheLowestFreeSlot) {
     std::vector<std::uint16_t> selected, deleted;
     for (const Rec& rec : ofFunction(all, kWmfSelectObject)) selected.push_back(u16At(b, rec.offset + 6));
     for (const Rec& rec : ofFunction(all, kWmfDeleteObject)) deleted.push_back(u16At(b, rec.offset + 6));
-    // The null pen takes slot 0 and the rectangle's white brush slot 1; then each dashed pen is
-    // created before the pen it replaces is deleted: 2, 0, 2.
-    EXPECT_EQ(selected, (std::vector<std::uint16_t>{0, 1, 2, 0, 2}));
-    EXPECT_EQ(deleted, (std::vector<std::uint16_t>{0, 2, 0}));
-    EXPECT_EQ(u16At(b, 22 + 10), 3) << "mtNoObjects";
+    // The null pen takes slot 0 and the rectangle's white brush slot 1; four pens stay alive, so
+    // the fourth dashed pen pushes out the null pen and the fifth takes its slot 0.
+    EXPECT_EQ(selected, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(deleted, (std::vector<std::uint16_t>{0, 2}));
+    EXPECT_EQ(u16At(b, 22 + 10), 6) << "mtNoObjects";
     std::vector<Rec> pens = ofFunction(all, kWmfCreatePenIndirect);
-    ASSERT_EQ(pens.size(), 4u);
+    ASSERT_EQ(pens.size(), 6u);
     EXPECT_EQ(pens[0].words, 8u);
     EXPECT_EQ(u16At(b, pens[0].offset + 6), 5) << "PS_NULL";
     EXPECT_EQ(u16At(b, pens[1].offset + 6), 1) << "PS_DASH";
     EXPECT_EQ(u32At(b, pens[1].offset + 12), rgbColor(255, 0, 0));
+    EXPECT_EQ(u32At(b, pens[5].offset + 12), rgbColor(255, 160, 0));
 }
 
 TEST(WmfWriterText, FontAndTextInCp932OnAnOpaqueBackground) {
