@@ -4,7 +4,9 @@
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "output/export_picture.h"
 #include "output/print_geometry.h"
+#include "output/qt/picture_files.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
 #include "render/qt/qt_text_measurer.h"
@@ -41,7 +43,8 @@ struct OutputKindName {
     OutputKind kind;
 };
 const OutputKindName kOutputKinds[] = {
-    {".csv", OutputKind::Csv}, {".png", OutputKind::Png}, {".svg", OutputKind::Svg}, {".pdf", OutputKind::Pdf}};
+    {".csv", OutputKind::Csv}, {".png", OutputKind::Png}, {".svg", OutputKind::Svg}, {".pdf", OutputKind::Pdf},
+    {".emf", OutputKind::Emf}, {".wmf", OutputKind::Wmf}, {".bmp", OutputKind::Bmp}};
 
 const char* const kFieldNames[] = {"axis", "mark", "style", "pattern", "color", "width"};
 
@@ -92,7 +95,8 @@ const std::vector<RenderOptionSpec>& renderOptionTable() {
          }},
         {{"-o", "--output"}, "OUT",
          "write OUT; its extension chooses the kind (" + knownExtensions() +
-             "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF",
+             "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
+             "the picture of the save command as EMF, WMF or BMP",
          [](RenderOptions& o, const std::string& value) {
              if (!o.outputPath.empty()) return std::string("only one output may be given");
              std::optional<OutputKind> kind = outputKindForPath(value);
@@ -153,6 +157,11 @@ const std::vector<RenderOptionSpec>& renderOptionTable() {
              a.kind = RenderActionKind::Paper;
              a.item = *index;
              o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--picture"}, "", "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
+         [](RenderOptions& o, const std::string&) {
+             o.picture = true;
              return std::string();
          }},
         {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
@@ -485,7 +494,22 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     RenderResult result;
     double pageWidth = 0, pageHeight = 0;
     constexpr double kPdfTwipsPerDot = 1.2;  // 1200 dpi
-    if (options.outputKind == OutputKind::Pdf) {
+    const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
+                             options.outputKind == OutputKind::Bmp;
+    if (pictureFile || options.picture) {
+        // As the copy command after a draw: the canvas pass settles the titles' places, then the
+        // picture is rendered at zoom 1, just large enough for the frame and the titles.
+        RenderTarget canvas;
+        canvas.pageWidthTwips = static_cast<std::int32_t>(std::round(ws.canvas.widthTwips));
+        canvas.pageHeightTwips = static_cast<std::int32_t>(std::round(ws.canvas.heightTwips));
+        result = renderGraph(ws.document, ws.graph, measurer, canvas);
+        if (!result.rangeError && result.picture) {
+            ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer, ws.graph.zoom * 100.0);
+            result = std::move(exported.render);
+            pageWidth = exported.widthTwips;
+            pageHeight = exported.heightTwips;
+        }
+    } else if (options.outputKind == OutputKind::Pdf) {
         // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
@@ -514,7 +538,14 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (result.rangeError || !result.picture) return kRenderRangeError;
 
     bool written = true;
-    if (options.outputKind == OutputKind::Png || options.outputKind == OutputKind::Svg)
+    if (pictureFile) {
+        const ImageFileFormat format = options.outputKind == OutputKind::Emf   ? ImageFileFormat::Emf
+                                       : options.outputKind == OutputKind::Wmf ? ImageFileFormat::Wmf
+                                                                               : ImageFileFormat::Bmp;
+        ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
+        if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
+        written = file.written;
+    } else if (options.outputKind == OutputKind::Png || options.outputKind == OutputKind::Svg)
         written = writeImage(*result.picture->recording, options.outputKind, options.outputPath, pageWidth, pageHeight);
     else if (options.outputKind == OutputKind::Pdf)
         written = writePdf(*result.picture->recording, options.outputPath, pageWidth, pageHeight, kPdfTwipsPerDot);

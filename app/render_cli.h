@@ -10,7 +10,7 @@
 
 namespace kelvaro {
 
-enum class OutputKind { Csv, Png, Svg, Pdf };
+enum class OutputKind { Csv, Png, Svg, Pdf, Emf, Wmf, Bmp };
 
 // A change to the sheet or the style table, applied after the read in the order given.
 enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper };
@@ -29,6 +29,9 @@ struct RenderOptions {
     OutputKind outputKind = OutputKind::Csv;
     bool showHelp = false;
     bool report = false;
+    // PNG, SVG, PDF: the export picture of the copy command instead of the page. EMF, WMF and BMP
+    // always hold the export picture.
+    bool picture = false;
     std::vector<RenderAction> actions;
     std::string programDir;  // where GraphPaper.dat is looked for, as the program does at start
 };
