@@ -166,6 +166,26 @@ TEST(ExportPicturePass, HalfZoomGivesTheSamePictureAndRestoresTheCanvas) {
     }
 }
 
+TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {
+    Document doc = squaresDocument();
+    GraphSettings s = plainSettings();
+    s.zoom = 0.5f;
+    s.frameLeft = 600;
+    s.frameTop = 75;
+    s.frameRight = 2700;
+    s.frameBottom = 1445;
+    s.sheetText[kRowY1Min] = "100";
+    s.sheetText[kRowY1Max] = "1";
+    FixedPitchMeasurer m;
+    ExportPictureResult r = renderExportPicture(doc, s, m, 50);
+    EXPECT_FALSE(r.render.picture);
+    EXPECT_TRUE(r.render.rangeError);
+    EXPECT_EQ(s.frameLeft, 600);
+    EXPECT_EQ(s.frameBottom, 1445);
+    EXPECT_EQ(s.zoom, 0.5f);
+    EXPECT_EQ(s.outputPass, 0);
+}
+
 TEST(PrintGeometry, PassAtZoomOneAndRestore) {
     GraphSettings s = plainSettings();
     s.zoom = 0.5f;
