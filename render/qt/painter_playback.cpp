@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "render/qt/qt_font.h"
 
@@ -114,14 +116,13 @@ private:
         return BrushDef{BrushStyle::Solid, rgbColor(255, 255, 255)};
     }
 
-    // Qt pen of a GDI pen, or Qt::NoPen. Returns the width in device pixels through penWidth.
-    QPen qtPen(const PenDef& def, double* penWidth = nullptr) const {
+    // Qt pen of a GDI pen, or Qt::NoPen.
+    QPen qtPen(const PenDef& def) const {
         if (def.style == PenStyle::Null) return QPen(Qt::NoPen);
         // Widths 0 and 1 are the thinnest line, one pixel at any scale; wider ones are logical
         // units, never below a pixel. QPen takes widths below 32768; no drawing needs more.
         bool thin = def.width <= 1;
         double width = thin ? pixel_ : std::clamp(def.width * std::abs(scaleX_), std::min(pixel_, 32000.0), 32000.0);
-        if (penWidth) *penWidth = width;
         QPen pen(toQColor(def.color));
         pen.setWidthF(width);
         if (thin) {
@@ -140,15 +141,39 @@ private:
         return pen;
     }
 
-    void flushLine() {
-        if (line_.size() < 2) {
-            line_.clear();
-            return;
+    // Pens and brushes are built once per object and set on the painter only when they change:
+    // a large page switches between a series' line pen and its markers' pens thousands of times.
+    const QPen& penFor(ObjectHandle h) {
+        std::size_t i = validHandle(h) ? static_cast<std::size_t>(h) : 0;
+        if (pens_.size() <= i) pens_.resize(recording_.objects.size() + 1);
+        if (!pens_[i]) pens_[i] = qtPen(i == 0 ? PenDef{PenStyle::Solid, 0, 0} : recording_.objects[i - 1].pen);
+        return *pens_[i];
+    }
+
+    void applyPen() {
+        if (appliedPen_ == pen_) return;
+        painter_.setPen(penFor(pen_));
+        appliedPen_ = pen_;
+    }
+
+    // Sets the current brush, or none; returns false for the null brush.
+    bool applyBrush(bool fill) {
+        BrushDef brush = currentBrush();
+        ObjectHandle wanted = fill && brush.style != BrushStyle::Null ? brush_ : kNoBrush;
+        if (appliedBrush_ != wanted) {
+            if (wanted == kNoBrush) painter_.setBrush(Qt::NoBrush);
+            else painter_.setBrush(toQColor(brush.color));
+            appliedBrush_ = wanted;
         }
-        QPen pen = qtPen(currentPen());
-        if (pen.style() != Qt::NoPen) {
-            painter_.setPen(pen);
-            painter_.setBrush(Qt::NoBrush);
+        return wanted != kNoBrush;
+    }
+
+    bool penIsNull() const { return currentPen().style == PenStyle::Null; }
+
+    void flushLine() {
+        if (line_.size() >= 2 && !penIsNull()) {
+            applyPen();
+            applyBrush(false);
             painter_.drawPolyline(line_);
         }
         line_.clear();
@@ -173,21 +198,17 @@ private:
         QRectF area = deviceRect(left, top, right, bottom);
         BrushDef brush = currentBrush();
         if (brush.style != BrushStyle::Null) painter_.fillRect(area, toQColor(brush.color));
-        QPen pen = qtPen(currentPen());
-        if (pen.style() == Qt::NoPen) return;
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter_.setPen(pen);
-        painter_.setBrush(Qt::NoBrush);
+        if (penIsNull()) return;
+        applyPen();
+        applyBrush(false);
         painter_.drawRect(outlineRect(area));
     }
 
     void ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
-        QRectF shape = outlineRect(deviceRect(left, top, right, bottom));
-        BrushDef brush = currentBrush();
-        painter_.setPen(qtPen(currentPen()));
-        if (brush.style == BrushStyle::Null) painter_.setBrush(Qt::NoBrush);
-        else painter_.setBrush(toQColor(brush.color));
-        painter_.drawEllipse(shape);
+        bool filled = applyBrush(true);
+        if (penIsNull() && !filled) return;
+        applyPen();
+        painter_.drawEllipse(outlineRect(deviceRect(left, top, right, bottom)));
     }
 
     const QtLogFont& currentFont() {
@@ -230,6 +251,11 @@ private:
     std::int32_t posX_ = 0, posY_ = 0;
     QPolygonF line_;
     std::map<ObjectHandle, QtLogFont> fonts_;
+    std::vector<std::optional<QPen>> pens_;
+    static constexpr ObjectHandle kNoBrush = -1;
+    static constexpr ObjectHandle kUnknown = -2;
+    ObjectHandle appliedPen_ = kUnknown;
+    ObjectHandle appliedBrush_ = kUnknown;
 };
 
 }  // namespace
