@@ -1,7 +1,7 @@
 // Playing the largest document's page onto an image, as the canvas and PNG export do.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -41,11 +41,18 @@ std::shared_ptr<const Recording> largestPage(const TextMeasurer& measurer) {
     return renderGraph(doc, settings, measurer, target).picture->recording;
 }
 
+// The benchmarks of this program share one application object.
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "kelvaro_qt_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+}
+
 void BM_PlayLargestPage(benchmark::State& state) {
-    int argc = 3;
-    char arg0[] = "bench", arg1[] = "-platform", arg2[] = "offscreen";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    QGuiApplication app(argc, argv);
+    ensureApplication();
     QtTextMeasurer measurer;
     auto recording = largestPage(measurer);
     QImage image(794, 1123, QImage::Format_RGB32);
