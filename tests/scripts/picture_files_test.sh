@@ -118,5 +118,12 @@ if [ -s "$work/picture.svg" ]; then
     grep -q ">測定結果" "$work/picture.svg" || fail "--picture SVG lacks the title"
 fi
 
+# A range error: its message, exit status 3 and no file.
+"$render" "$data/picture_graph.csv" -o "$work/error.emf" --set 9=100 --set 10=1 2>"$work/error.err"
+status=$?
+[ "$status" -eq 3 ] || fail "range error: exit status $status, expected 3"
+grep -q '設定エラー' "$work/error.err" || fail "range error: no message"
+[ ! -e "$work/error.emf" ] || fail "range error: a file was written"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "picture files: all checks passed"
