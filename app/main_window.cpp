@@ -319,6 +319,9 @@ void MainWindow::buildLayout() {
     });
     connect(canvasPane_, &CanvasPane::resized, this, &MainWindow::layoutWindow);
 
+    // Keys reach the list itself (its text field is focus proxied to it); a key sent straight to
+    // the text field is caught there too.
+    zoomList_->installEventFilter(this);
     zoomList_->lineEdit()->installEventFilter(this);
     connect(zoomList_, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { changeZoomFromList(zoomList_->itemText(index), false); });
@@ -742,7 +745,7 @@ void MainWindow::changeZoomFromList(const QString& text, bool enterKey) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == zoomList_->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == zoomList_ || watched == zoomList_->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             changeZoomFromList(zoomList_->currentText(), true);

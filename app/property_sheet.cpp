@@ -59,6 +59,8 @@ PropertySheet::PropertySheet(QWidget* parent) : QTableWidget(kRows, 2, parent) {
         list->installEventFilter(this);
         connect(list, qOverload<int>(&QComboBox::activated), this, [this, list](int index) {
             const int row = editorRow_;
+            // The focus comes back to the sheet rather than to whatever follows the list.
+            setFocus();
             list->hide();
             editorRow_ = -1;
             if (commitChoice && row >= 0) commitChoice(row, index);

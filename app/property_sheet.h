@@ -35,6 +35,8 @@ public:
 
     // Paints row `row` in the highlight colour and every other row white.
     void highlightRow(int row);
+    // Typing never moves the current cell: a key either starts an edit or is the grid's own.
+    void keyboardSearch(const QString&) override {}
     // The click handler: description, highlight, and the editor of the current cell.
     void openCellEditor();
     void hideEditors();

@@ -49,6 +49,7 @@ StyleGrid::StyleGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
         combo->hide();
         combo->installEventFilter(this);
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, column](int index) {
+            setFocus();
             combo->hide();
             if (commitChoice && listRow_ > 0) commitChoice(listRow_, column, index);
         });

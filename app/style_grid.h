@@ -34,6 +34,8 @@ public:
     QToolButton* fitButton() const { return fitButton_; }
 
     void highlightRow(int row);
+    // Letters do not jump to a row whose text starts with them.
+    void keyboardSearch(const QString&) override {}
     void hideLists();
     // Shows the fit button over the right end of row `row`'s line-style cell, or hides it (row 0).
     void showFitButton(int row);

@@ -56,6 +56,7 @@ private slots:
     void marginEntryMovesTheFrame();
     void rejectedMarkerSizeKeepsTheEditorOpen();
     void zoomToHalfAndBack();
+    void typedZoomIsClampedOnEnter_data();
     void typedZoomIsClampedOnEnter();
     void xSwapMovesTheXRole();
     void bulkColourChangesEverySeries();
@@ -74,6 +75,7 @@ private slots:
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
     void settingsFileIsReadAtStart();
     void keysOnTheSheetOpenTheEditor();
+    void lettersLeaveTheCurrentCell();
     void leavingTheEditorCommitsOrDrops();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
@@ -258,6 +260,10 @@ void MainWindowTest::logarithmicAxisSetsLimitsToAuto() {
     QCOMPARE(sheet_->value(7), QString("Auto"));
     QCOMPARE(sheet_->value(8), QString("Auto"));
     QCOMPARE(window_->workspace().graph.xLog, std::int16_t(1));
+    // The sheet keeps the focus, its current cell on row 1's caption.
+    QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(sheet_));
+    QCOMPARE(sheet_->currentRow(), 1);
+    QCOMPARE(sheet_->currentColumn(), 0);
 }
 
 void MainWindowTest::marginEntryMovesTheFrame() {
@@ -304,18 +310,29 @@ void MainWindowTest::zoomToHalfAndBack() {
     QVERIFY(canvas->hasPicture());
 }
 
+void MainWindowTest::typedZoomIsClampedOnEnter_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("below 10") << "5" << "10" << 0.1f;
+    QTest::newRow("above 100") << "250" << "100" << 1.0f;
+    QTest::newRow("no number") << "abc" << "10" << 0.1f;
+    QTest::newRow("not an item") << "30" << "30" << 0.3f;
+    QTest::newRow("an item") << "50" << "50" << 0.5f;
+}
+
 void MainWindowTest::typedZoomIsClampedOnEnter() {
-    auto* zoom = window_->findChild<QComboBox*>("cboGbai");
-    zoom->lineEdit()->selectAll();
-    QTest::keyClicks(zoom->lineEdit(), "5");
-    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
-    QCOMPARE(zoom->currentText(), QString("10"));
-    QCOMPARE(window_->workspace().graph.zoom, 0.1f);
-    zoom->lineEdit()->selectAll();
-    QTest::keyClicks(zoom->lineEdit(), "250");
-    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
-    QCOMPARE(zoom->currentText(), QString("100"));
-    QCOMPARE(window_->workspace().graph.zoom, 1.0f);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(float, zoom);
+    auto* list = window_->findChild<QComboBox*>("cboGbai");
+    // Keys go to the list, which has the focus while its text is edited.
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list, typed);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->currentText(), text);
+    QCOMPARE(window_->workspace().graph.zoom, zoom);
 }
 
 void MainWindowTest::xSwapMovesTheXRole() {
@@ -329,6 +346,7 @@ void MainWindowTest::xSwapMovesTheXRole() {
     QCOMPARE(styles_->cellText(2, 2), QString());
     QCOMPARE(window_->workspace().document.records[2].axis, std::int16_t(0));
     QCOMPARE(window_->workspace().document.records[1].axis, std::int16_t(2));
+    QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(styles_));
 }
 
 void MainWindowTest::bulkColourChangesEverySeries() {
@@ -601,6 +619,21 @@ void MainWindowTest::keysOnTheSheetOpenTheEditor() {
     // A limit that is neither Auto nor a number becomes Auto.
     typeIntoSheet(9, "auto");
     QCOMPARE(sheet_->value(9), QString("Auto"));
+}
+
+void MainWindowTest::lettersLeaveTheCurrentCell() {
+    openFile(writeFile("letters.csv", kSmallCsv));
+    // A choice row's value column: the key is the grid's, and the grid does not search.
+    sheet_->setCurrentCellQuietly(13, 1);
+    sheet_->setFocus();
+    QTest::keyClick(sheet_, Qt::Key_A);
+    QVERIFY(!sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->currentRow(), 13);
+    QCOMPARE(sheet_->currentColumn(), 1);
+    styles_->setCurrentStyleCell(1, 0);
+    styles_->setFocus();
+    QTest::keyClick(styles_, Qt::Key_L);
+    QCOMPARE(styles_->currentStyleRowOfGrid(), 1);
 }
 
 void MainWindowTest::leavingTheEditorCommitsOrDrops() {
