@@ -663,7 +663,8 @@ void MainWindow::setTitlesToDefault() {
 }
 
 void MainWindow::drawGraph() {
-    sheet_->hideEditors();
+    // A text entry under way survives a redraw; it still commits to the row it was opened for.
+    sheet_->hideLists();
     styleTable_->hideLists();
     RenderResult result;
     {

@@ -112,6 +112,11 @@ void PropertySheet::hideEditors() {
     editorRow_ = -1;
 }
 
+void PropertySheet::hideLists() {
+    for (QComboBox* list : {axisKindList_, tickModeList_, paperList_, orientationList_}) list->hide();
+    if (!textEditor_->isVisible()) editorRow_ = -1;
+}
+
 void PropertySheet::placeOver(QWidget* editor, int row) {
     const QRect cell = visualRect(model()->index(row, 1));
     editor->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());

@@ -40,6 +40,8 @@ public:
     // The click handler: description, highlight, and the editor of the current cell.
     void openCellEditor();
     void hideEditors();
+    // Hides the choice lists only; a text entry under way stays open for its own row.
+    void hideLists();
 
     // The window's answers. `commitText` returns whether the entry was accepted.
     std::function<void(int row)> rowShown;

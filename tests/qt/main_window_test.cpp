@@ -77,6 +77,7 @@ private slots:
     void keysOnTheSheetOpenTheEditor();
     void lettersLeaveTheCurrentCell();
     void leavingTheEditorCommitsOrDrops();
+    void drawKeepsATextEntryOpen();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
     void fileGivenAtStartOpensWithoutPrompt();
@@ -651,6 +652,19 @@ void MainWindowTest::leavingTheEditorCommitsOrDrops() {
     clickSheetCell(20, 0);  // a rejected size is dropped
     QVERIFY(!sheet_->textEditor()->isVisible());
     QCOMPARE(sheet_->value(15), QString("2"));
+}
+
+void MainWindowTest::drawKeepsATextEntryOpen() {
+    openFile(writeFile("draft.csv", kSmallCsv));
+    clickSheetCell(0, 1);
+    QTest::keyClicks(sheet_->textEditor(), "Draft");
+    action("mnuDraw")->trigger();  // a menu takes no focus: nothing is committed or lost
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->textEditor()->text(), QString("Draft"));
+    QCOMPARE(sheet_->value(0), QString());
+    QTest::keyClick(sheet_->textEditor(), Qt::Key_Return);
+    QCOMPARE(sheet_->value(0), QString("Draft"));
+    QCOMPARE(window_->workspace().graph.titleText[0], std::string("Draft"));
 }
 
 void MainWindowTest::viewsAndPropertyWindowSwitch() {
