@@ -760,8 +760,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::clampStyleSplitter() {
     // The style table's top stays between a third of the window and 1960 twips above its bottom.
+    // Tops count from the client area under the menu bar; the window's height is its outer one.
     const int outerHeight = frameGeometry().height();
-    const int splitterTop = styleSplitter_->mapTo(this, QPoint(0, 0)).y();
+    const int splitterTop = styleSplitter_->mapTo(this, QPoint(0, 0)).y() - menuBar()->height();
     const int minTop = outerHeight / 3 - splitterTop;
     const int maxTop = outerHeight - 1960 / 15 - splitterTop;
     QList<int> sizes = styleSplitter_->sizes();

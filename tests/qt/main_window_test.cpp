@@ -702,8 +702,9 @@ void MainWindowTest::splittersStayWithinTheirLimits() {
     auto* paneSplitter = window_->findChild<QSplitter*>("imgSrt2");
     QWidget* pane = window_->findChild<QWidget*>("propertyPane");
     const int outerHeight = window_->frameGeometry().height();
-    const int splitterTop = styleSplitter->mapTo(window_.get(), QPoint(0, 0)).y();
-    // The style table's top: from a third of the window down to 1960 twips above its bottom.
+    // The style table's top, counted from under the menu bar: from a third of the window down to
+    // 1960 twips above its bottom.
+    const int splitterTop = styleSplitter->mapTo(window_.get(), QPoint(0, 0)).y() - window_->menuBar()->height();
     dragHandle(styleSplitter, QPoint(0, -2000));
     QCOMPARE(styleSplitter->sizes().value(0), outerHeight / 3 - splitterTop);
     dragHandle(styleSplitter, QPoint(0, 2000));
