@@ -221,10 +221,12 @@ void PropertySheet::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable && currentColumn() == 1 && sheetEditorForRow(currentRow()) == SheetEditor::TextBox) {
+    // Backspace is a character too: it opens the editor empty.
+    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if ((printable || backspace) && currentColumn() == 1 && sheetEditorForRow(currentRow()) == SheetEditor::TextBox) {
         openCellEditor();
         textEditor_->clear();
-        textEditor_->insert(text);
+        if (printable) textEditor_->insert(text);
         return;
     }
     QTableWidget::keyPressEvent(event);

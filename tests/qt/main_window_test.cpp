@@ -617,6 +617,11 @@ void MainWindowTest::keysOnTheSheetOpenTheEditor() {
     QTest::keyClicks(sheet_->textEditor(), "x");
     QTest::keyClick(sheet_->textEditor(), Qt::Key_Escape);
     QCOMPARE(sheet_->value(9), QString("7"));
+    QTest::keyClick(sheet_, Qt::Key_Backspace);
+    QVERIFY(sheet_->textEditor()->isVisible());
+    QCOMPARE(sheet_->textEditor()->text(), QString());
+    QTest::keyClick(sheet_->textEditor(), Qt::Key_Escape);
+    QCOMPARE(sheet_->value(9), QString("7"));
     // A limit that is neither Auto nor a number becomes Auto.
     typeIntoSheet(9, "auto");
     QCOMPARE(sheet_->value(9), QString("Auto"));
