@@ -530,7 +530,10 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
 
 void MainWindow::openFileAtStart(const QString& path) {
     workspace_.document.state.appendBase = -1;
-    openProcedure(QFileInfo(path).absoluteFilePath(), false);
+    // As after a pick in the open dialog: an overwrite-save goes back to this file's folder.
+    const QFileInfo file(path);
+    if (file.exists()) QDir::setCurrent(file.absolutePath());
+    openProcedure(file.absoluteFilePath(), false);
     showGraphView();
 }
 

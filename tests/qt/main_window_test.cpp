@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -742,6 +743,12 @@ void MainWindowTest::fileGivenAtStartOpensWithoutPrompt() {
     QCOMPARE(window_->windowTitle(), QString("Kelvaro 32 - [start.csv]"));
     QCOMPARE(window_->workspace().document.table.lastRow, std::int16_t(5));
     QVERIFY(window_->findChild<PaperCanvas*>("Zoduz")->hasPicture());
+    // The overwrite-save writes the file that was opened, wherever the program was started.
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    window_->openFileAtStart(writeFile("second.csv", kSmallCsv));
+    QFile::remove(dir_->filePath("second.csv"));
+    action("mnuSave")->trigger();
+    QVERIFY(QFile::exists(dir_->filePath("second.csv")));
 }
 
 QTEST_MAIN(MainWindowTest)
