@@ -525,11 +525,9 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         result = renderGraph(ws.document, ws.graph, measurer, target);
         endPrintPass(ws.graph, state);
     } else {
-        pageWidth = std::round(ws.canvas.widthTwips);
-        pageHeight = std::round(ws.canvas.heightTwips);
-        RenderTarget target;
-        target.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
-        target.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
+        const RenderTarget target = canvasRenderTarget(ws.canvas);
+        pageWidth = target.pageWidthTwips;
+        pageHeight = target.pageHeightTwips;
         result = renderGraph(ws.document, ws.graph, measurer, target);
     }
 

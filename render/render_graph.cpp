@@ -219,6 +219,13 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     return font;
 }
 
+RenderTarget canvasRenderTarget(const CanvasSize& canvas) {
+    RenderTarget target;
+    target.pageWidthTwips = roundHalfEven(canvas.widthTwips);
+    target.pageHeightTwips = roundHalfEven(canvas.heightTwips);
+    return target;
+}
+
 LogFont labelFont(float zoom) {
     TitleFontRecord record;
     record.fontName = kLabelFace;

@@ -30,6 +30,9 @@ struct RenderTarget {
     double twipsPerPixelY = 15;
 };
 
+// The target of a canvas pass: the canvas size rounded to whole twips, halves to even.
+RenderTarget canvasRenderTarget(const CanvasSize& canvas);
+
 // A rectangle of the canvas in canvas twips: a title's drag handle (`lblTitleMove`).
 struct HandleRect {
     double left = 0;

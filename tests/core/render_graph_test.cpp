@@ -413,6 +413,24 @@ TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
     }
 }
 
+TEST(RenderGraphTest, CanvasTargetRoundsHalvesToEven) {
+    struct Case {
+        float width, height;
+        std::int32_t pageWidth, pageHeight;
+    };
+    const Case cases[] = {
+        {11907.0f, 16839.9f, 11907, 16840},  // A4 at 100 %
+        {12190.5f, 850.5f, 12190, 850},      // a 215 x 15 mm catalogue sheet: halves go to even
+        {5953.5f, 8419.95f, 5954, 8420},     // A4 at 50 %
+    };
+    for (const Case& c : cases) {
+        RenderTarget t = canvasRenderTarget(CanvasSize{c.width, c.height});
+        EXPECT_EQ(t.pageWidthTwips, c.pageWidth) << c.width;
+        EXPECT_EQ(t.pageHeightTwips, c.pageHeight) << c.height;
+        EXPECT_FALSE(t.printer);
+    }
+}
+
 TEST(RenderGraphTest, BuildTitleFont) {
     TitleFontRecord r;
     r.sizePt = 12;
