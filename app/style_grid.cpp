@@ -108,7 +108,9 @@ void StyleGrid::openList() {
     const QRect cell = visualRect(model()->index(row - 1, column));
     combo->setGeometry(cell.left(), cell.top(), cell.width(), cell.height());
     {
+        // A caption written by a bulk command is no list item; the list still shows it.
         const QSignalBlocker block(combo);
+        combo->setPlaceholderText(text);
         combo->setCurrentIndex(combo->findText(text));
     }
     listRow_ = row;

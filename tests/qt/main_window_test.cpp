@@ -363,6 +363,13 @@ void MainWindowTest::bulkColourChangesEverySeries() {
     QCOMPARE(styles_->cellText(1, 5), QString());
     QCOMPARE(window_->workspace().document.records[3].color, std::int16_t(4));
     QCOMPARE(window_->workspace().document.records[1].color, std::int16_t(0));
+    // The menu's "黄色" is not the list's "黄": the opened list shows the cell's text all the same.
+    colours[6]->trigger();
+    clickStyleCell(2, 5);
+    auto* colourList = styles_->findChild<QComboBox*>("cboColor");
+    QVERIFY(colourList->isVisible());
+    QCOMPARE(colourList->currentIndex(), -1);
+    QCOMPARE(colourList->placeholderText(), QString("黄色"));
 }
 
 void MainWindowTest::savePromptAnswers_data() {
