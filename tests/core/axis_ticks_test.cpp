@@ -141,6 +141,13 @@ TEST(AxisTicksTest, DecadeLabelPlaces) {
     EXPECT_DOUBLE_EQ(top.left, 1200 - m.measure(font, "2").width - 250);
     EXPECT_DOUBLE_EQ(top.exponentLeft, top.left + base);
     EXPECT_DOUBLE_EQ(top.exponentTop, top.top - 50);
+
+    Drawn y2 = draw(kAxisY2, 1, 100, true, kModes[0], kModes[0]);
+    const TickLabel& low = y2.drawing.labels[0];
+    EXPECT_DOUBLE_EQ(low.top, 2890 - 80);
+    EXPECT_DOUBLE_EQ(low.left, 5400 + 80);
+    EXPECT_DOUBLE_EQ(low.exponentLeft, low.left + base);
+    EXPECT_DOUBLE_EQ(low.exponentTop, low.top - 50);
 }
 
 // Main marks over 0..15 (ticks 0, 5, 10, 15, 20: 5 marks) and minor marks (4 x 10).

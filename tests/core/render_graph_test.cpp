@@ -277,6 +277,70 @@ TEST(RenderGraphTest, EmptyTitleDrawsNothingAndKeepsItsFlags) {
     EXPECT_EQ(s.titleOffset[kTitleGraph].dx, 12);
 }
 
+struct PlacedOut {
+    std::string text;
+    int x, y;
+    bool operator==(const PlacedOut& o) const { return text == o.text && x == o.x && y == o.y; }
+};
+
+std::vector<PlacedOut> textOutsOf(const Recording& r) {
+    std::vector<PlacedOut> out;
+    for (const DrawRecord& d : r.records)
+        if (d.op == OpCode::TextOut) out.push_back({r.texts[static_cast<std::size_t>(d.c)], d.a, d.b});
+    return out;
+}
+
+// Factor pairs of X, Y1 and Y2 first, then per axis all value labels and then all exponents.
+TEST(RenderGraphTest, LabelTextsInTheirOrderAndPlaces) {
+    struct Case {
+        const char* name;
+        bool xLog;
+        std::vector<std::string> texts;
+        std::vector<PlacedOut> factors;  // the leading factor pairs with their places
+    };
+    const Case cases[] = {
+        {"three factors",
+         false,
+         {"×10", "3", "×10", "3", "×10", "3",                       // factor pairs X, Y1, Y2
+          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",              // X values
+          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",              // Y1 values
+          "0", "0.5", "1", "1.5", "2", "2.5"},                      // Y2 values
+         {{"×10", 5000, 3240}, {"3", 5380, 3170}, {"×10", 100, 150}, {"3", 500, 90},
+          {"×10", 5800, 150}, {"3", 6200, 90}}},
+        {"decades on X",
+         true,
+         {"×10", "3", "×10", "3",                                   // Y1 and Y2 factor pairs
+          "10", "10", "10", "10", "0", "1", "2", "3",                // X values, then exponents
+          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",
+          "0", "0.5", "1", "1.5", "2", "2.5"},
+         {{"×10", 100, 150}, {"3", 500, 90}, {"×10", 5800, 150}, {"3", 6200, 90}}},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.table.lastColumn = 2;
+        doc.table.lastRow = 10;
+        for (int r = 0; r <= 10; ++r) {
+            doc.table.at(0, r) = Cell{CellState::Number, c.xLog ? std::pow(10.0, r * 0.3) : r * 100.0};
+            doc.table.at(1, r) = Cell{CellState::Number, r * 100.0};
+            doc.table.at(2, r) = Cell{CellState::Number, r * 240.0};
+        }
+        doc.records[1].axis = 0;
+        doc.records[2].axis = 1;
+        doc.records[3].axis = 2;
+        GraphSettings s = defaultSettings();
+        s.xLog = c.xLog ? 1 : 0;
+        RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+        ASSERT_TRUE(result.picture.has_value()) << c.name;
+        std::vector<PlacedOut> outs = textOutsOf(*result.picture->recording);
+        std::vector<std::string> texts;
+        for (const PlacedOut& o : outs) texts.push_back(o.text);
+        EXPECT_EQ(texts, c.texts) << c.name;
+        ASSERT_GE(outs.size(), c.factors.size());
+        for (std::size_t i = 0; i < c.factors.size(); ++i) EXPECT_EQ(outs[i], c.factors[i]) << c.name << " " << i;
+        EXPECT_EQ(fontOfText(*result.picture->recording, c.texts.back()).height, -180) << c.name;
+    }
+}
+
 TEST(RenderGraphTest, OnlyAnXColumn) {
     Document doc = lineDocument();
     doc.table.lastColumn = 0;
