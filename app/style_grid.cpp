@@ -46,6 +46,10 @@ StyleGrid::StyleGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
     for (int column = 1; column < kColumns; ++column) {
         auto* combo = new QComboBox(viewport());
         combo->setObjectName(kListNames[column - 1]);
+        // A cell text shown as placeholder reads like any other item.
+        QPalette palette = combo->palette();
+        palette.setColor(QPalette::PlaceholderText, palette.color(QPalette::ButtonText));
+        combo->setPalette(palette);
         combo->hide();
         combo->installEventFilter(this);
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, column](int index) {
