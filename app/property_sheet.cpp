@@ -234,8 +234,11 @@ void PropertySheet::keyPressEvent(QKeyEvent* event) {
 
 void PropertySheet::applyColumnWidths() {
     const int w = width() - 2 * frameWidth();
-    const int each = height() * 15 > 5320 ? static_cast<int>(std::nearbyint(w / 2.0))
-                                          : static_cast<int>(std::nearbyint((w - 17) / 2.0));
+    // Rows here are taller than the 5320 twips assume: a sheet whose rows do not all fit shows its
+    // scroll bar and leaves it room, whatever its height.
+    const bool rowsFit = verticalHeader()->length() <= height() - 2 * frameWidth();
+    const int each = height() * 15 > 5320 && rowsFit ? static_cast<int>(std::nearbyint(w / 2.0))
+                                                     : static_cast<int>(std::nearbyint((w - 17) / 2.0));
     setColumnWidth(0, std::max(0, each));
     setColumnWidth(1, std::max(0, each));
 }

@@ -81,6 +81,8 @@ private slots:
     void drawKeepsATextEntryOpen();
     void viewsAndPropertyWindowSwitch();
     void splittersStayWithinTheirLimits();
+    void sheetValuesStayClearOfTheScrollBar_data();
+    void sheetValuesStayClearOfTheScrollBar();
     void fileGivenAtStartOpensWithoutPrompt();
 
 private:
@@ -728,6 +730,25 @@ void MainWindowTest::splittersStayWithinTheirLimits() {
     QCOMPARE(pane->width(), 4500 / 15);
     dragHandle(paneSplitter, QPoint(-2000, 0));
     QCOMPARE(pane->width(), 500 / 15);
+}
+
+void MainWindowTest::sheetValuesStayClearOfTheScrollBar_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("short") << 520;
+    QTest::newRow("rows just do not fit") << 690;
+    QTest::newRow("start size") << 740;
+    QTest::newRow("tall") << 960;
+}
+
+void MainWindowTest::sheetValuesStayClearOfTheScrollBar() {
+    QFETCH(int, height);
+    window_->resize(1016, height);
+    QTRY_COMPARE(window_->height(), height);
+    QApplication::processEvents();
+    const int valueRight = sheet_->columnViewportPosition(1) + sheet_->columnWidth(1);
+    const int room = sheet_->width() - 2 * sheet_->frameWidth() -
+                     (sheet_->verticalScrollBar()->isVisible() ? sheet_->verticalScrollBar()->width() : 0);
+    QVERIFY2(valueRight <= room, qPrintable(QString("%1 > %2").arg(valueRight).arg(room)));
 }
 
 void MainWindowTest::dragHandle(QSplitter* splitter, const QPoint& by) {
