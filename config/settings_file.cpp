@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "config/atomic_file.h"
+#include "document/atomic_file.h"
 #include "document/text_encoding.h"
 
 namespace kelvaro {

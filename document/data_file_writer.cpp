@@ -1,48 +1,13 @@
 // The CSV writer. The text is built in memory; the file is replaced in one rename.
 #include "document/data_file_writer.h"
 
+#include "document/atomic_file.h"
 #include "document/number_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstdio>
 #include <vector>
 
 namespace kelvaro {
-namespace {
-
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Follows a symbolic link so that the file it names is replaced, not the link.
-std::string resolvedTarget(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return resolved;
-    }
-    return path;
-}
-
-}  // namespace
 
 std::string buildCsvText(const DataTable& table) {
     std::string text;
@@ -67,30 +32,7 @@ std::string buildCsvText(const DataTable& table) {
 }
 
 bool writeDataFile(Document& document, const std::string& path) {
-    const std::string text = buildCsvText(document.table);
-    const std::string target = resolvedTarget(path);
-
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-
-    // The new file gets the former file's permissions, or those a new file would get.
-    struct stat st;
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fdatasync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
+    if (!replaceFileAtomically(path, buildCsvText(document.table))) return false;
     document.state.modified = false;
     return true;
 }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "config/atomic_file.h"
+#include "document/atomic_file.h"
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 

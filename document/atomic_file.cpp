@@ -1,12 +1,13 @@
-// Reading and atomic replacing of small files with POSIX calls, so that fsync and the permission
-// bits of the replaced file are under our control.
-#include "config/atomic_file.h"
+// Reading and atomic replacing of files with POSIX calls, so that fsync and the permission bits of
+// the replaced file are under our control.
+#include "document/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,11 +32,14 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The file a write should replace: the target of a link, else the path itself.
+// The file a write should replace: the file at the end of a chain of links (or, for a dangling
+// link, the name it points at), else the path itself.
 std::string resolvedTarget(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p(path);
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved)) return resolved;
         std::filesystem::path target = std::filesystem::read_symlink(p, ec);
         if (!ec) return (target.is_absolute() ? target : p.parent_path() / target).string();
     }

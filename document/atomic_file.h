@@ -1,4 +1,4 @@
-// Whole-file reading and crash-safe replacing of small files (settings, paper catalogue).
+// Whole-file reading and crash-safe replacing of files (data files, settings, paper catalogue).
 #pragma once
 
 #include <optional>
