@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paper/paper_catalogue.h"
+#include "paper/standard_papers.h"
 
 namespace kelvaro {
 
@@ -58,11 +59,12 @@ inline constexpr std::array<std::string_view, 7> kTickModeItems = {  // cboTF
     "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
     "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
 };
-// cboPaper starts with these eight; catalogue papers follow at index 8 and above.
-inline constexpr std::array<std::string_view, 8> kStandardPaperItems = {
-    "A2 420ｘ594mm", "A3 297ｘ420mm", "A4 210ｘ297mm", "A5 148ｘ210mm",
-    "A6 105ｘ148mm", "B3 364ｘ514mm", "B4 257ｘ364mm", "B5 181ｘ257mm",
-};
+// cboPaper starts with the eight standard papers' items; catalogue papers follow at index 8 and above.
+inline constexpr std::array<std::string_view, kStandardPaperCount> kStandardPaperItems = [] {
+    std::array<std::string_view, kStandardPaperCount> items{};
+    for (std::size_t i = 0; i < items.size(); ++i) items[i] = kStandardPapers[i].item;
+    return items;
+}();
 inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "横"};  // cboMuki
 
 inline constexpr std::string_view kAutoText = "Auto";

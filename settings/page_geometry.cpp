@@ -10,13 +10,6 @@ namespace kelvaro {
 
 namespace {
 
-constexpr bool standardItemsAgree() {
-    for (std::size_t i = 0; i < kStandardPapers.size(); ++i)
-        if (kStandardPapers[i].item != kStandardPaperItems[i]) return false;
-    return kStandardPapers.size() == kStandardPaperItems.size();
-}
-static_assert(standardItemsAgree(), "the paper list and the paper sizes must name the same papers");
-
 constexpr double kLargestPaperMm = 100000.0;
 
 std::int16_t toScroll(double value) { return roundHalfEven16(value); }
