@@ -9,6 +9,7 @@
 #include "render/axis_drawing.h"
 #include "render/render_graph.h"
 #include "render/text_measurer.h"
+#include "recorded_lines.h"
 
 namespace kelvaro {
 namespace {
@@ -19,30 +20,9 @@ const char* const kModes[7] = {
     "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
 };
 
-struct Segment {
-    int x1, y1, x2, y2;
-    int length() const { return std::abs(x2 - x1) + std::abs(y2 - y1); }
-};
-
-std::vector<Segment> segmentsOf(const Recording& r) {
-    std::vector<Segment> out;
-    int x = 0, y = 0;
-    for (const DrawRecord& d : r.records) {
-        if (d.op == OpCode::MoveTo) {
-            x = d.a;
-            y = d.b;
-        } else if (d.op == OpCode::LineTo) {
-            out.push_back({x, y, d.a, d.b});
-            x = d.a;
-            y = d.b;
-        }
-    }
-    return out;
-}
-
 struct Drawn {
     AxisDrawing drawing;
-    std::vector<Segment> segments;
+    std::vector<RecordedLine> segments;
 };
 
 Drawn draw(int axis, double min, double max, bool isLog, const std::string& main, const std::string& minor,
@@ -58,7 +38,7 @@ Drawn draw(int axis, double min, double max, bool isLog, const std::string& main
     DrawingSurface surface(1000, 1000);
     Drawn d;
     d.drawing = drawAxis(surface, style, axis, min, max, isLog);
-    d.segments = segmentsOf(surface.recording());
+    d.segments = linesOf(surface.recording());
     return d;
 }
 
@@ -163,8 +143,8 @@ TEST(AxisTicksTest, SevenModesOnEachAxis) {
             const int across = axis == kAxisX ? 2740 : 4200;
             ASSERT_EQ(main.segments.size(), kind == 0 ? 0u : 5u) << axis << " " << mode;
             ASSERT_EQ(minor.segments.size(), kind == 0 ? 0u : 40u) << axis << " " << mode;
-            for (const Segment& s : main.segments) EXPECT_EQ(s.length(), kind == 1 ? 100 : across);
-            for (const Segment& s : minor.segments) EXPECT_EQ(s.length(), kind == 1 ? 50 : across);
+            for (const RecordedLine& s : main.segments) EXPECT_EQ(s.length(), kind == 1 ? 100 : across);
+            for (const RecordedLine& s : minor.segments) EXPECT_EQ(s.length(), kind == 1 ? 50 : across);
         }
     }
 }

@@ -12,14 +12,9 @@
 namespace kelvaro {
 namespace {
 
-class PaperCatalogueTest : public ::testing::Test {
+class PaperCatalogueTest : public ScratchFileTest {
 protected:
-    void writeFile(const std::string& bytes) const { ScratchFolder::write(path_, bytes); }
-    std::string fileBytes() const { return ScratchFolder::read(path_); }
-
-    ScratchFolder folder_;
-    const std::filesystem::path& dir_ = folder_.path();
-    std::string path_ = paperCataloguePath(dir_.string());
+    PaperCatalogueTest() : ScratchFileTest(std::string(kPaperCatalogueFileName)) {}
 };
 
 PaperRecord sampleRecord(std::string name) {

@@ -2,6 +2,7 @@
 // several checkouts can run at the same time.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -39,6 +40,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A test of one file, `path_`, named `fileName` inside a fresh scratch folder `dir_`.
+class ScratchFileTest : public ::testing::Test {
+protected:
+    explicit ScratchFileTest(const std::string& fileName) : path_(folder_.file(fileName)) {}
+
+    void writeFile(const std::string& bytes) const { ScratchFolder::write(path_, bytes); }
+    std::string fileBytes() const { return ScratchFolder::read(path_); }
+
+    ScratchFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
+    std::string path_;
 };
 
 }  // namespace kelvaro

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/series_draw.h"
+#include "recorded_lines.h"
 
 namespace kelvaro {
 namespace {
@@ -20,26 +21,6 @@ std::vector<Op> opsOf(const Recording& r, OpCode which) {
     std::vector<Op> out;
     for (const DrawRecord& d : r.records)
         if (d.op == which) out.push_back({d.op, d.a, d.b, d.c, d.d});
-    return out;
-}
-
-struct Line {
-    int x1, y1, x2, y2;
-};
-
-std::vector<Line> linesOf(const Recording& r) {
-    std::vector<Line> out;
-    int x = 0, y = 0;
-    for (const DrawRecord& d : r.records) {
-        if (d.op == OpCode::MoveTo) {
-            x = d.a;
-            y = d.b;
-        } else if (d.op == OpCode::LineTo) {
-            out.push_back({x, y, d.a, d.b});
-            x = d.a;
-            y = d.b;
-        }
-    }
     return out;
 }
 
@@ -164,7 +145,7 @@ TEST(SeriesDrawTest, PolylineJoinsAcrossGaps) {
     const double empty = std::nan("");
     Document doc = seriesDocument({1, 2, 3, 4, 5, empty, 7}, 0, 1);
     auto r = run(doc, unitContext());
-    std::vector<Line> lines = linesOf(*r);
+    std::vector<RecordedLine> lines = linesOf(*r);
     ASSERT_EQ(lines.size(), 5u);
     // The segment ending at row 6 runs back to row 4.
     EXPECT_EQ(lines[4].x1, 1600);
@@ -178,7 +159,7 @@ TEST(SeriesDrawTest, LogarithmicRejections) {
     Document doc = seriesDocument({10, 0, -1, 100}, 2, 1);
     auto r = run(doc, unitContext(false, true));
     EXPECT_EQ(opsOf(*r, OpCode::Rectangle).size(), 2u);
-    std::vector<Line> lines = linesOf(*r);
+    std::vector<RecordedLine> lines = linesOf(*r);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].x1, 1300);
     EXPECT_EQ(lines[0].y1, 2000 - 200);
@@ -231,7 +212,7 @@ TEST(SeriesDrawTest, PenOfASegment) {
 TEST(SeriesDrawTest, HugeValuesAreCutNotWrapped) {
     Document doc = seriesDocument({1, 1e300, 1}, 1, 1);
     auto r = run(doc, unitContext());
-    for (const Line& l : linesOf(*r)) {
+    for (const RecordedLine& l : linesOf(*r)) {
         EXPECT_LE(std::abs(l.y1), 16777216);
         EXPECT_LE(std::abs(l.y2), 16777216);
         // Lines still point from row 0 or 2 towards the huge value: upward on the page.

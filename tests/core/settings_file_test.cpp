@@ -13,14 +13,9 @@
 namespace kelvaro {
 namespace {
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public ScratchFileTest {
 protected:
-    void writeFile(const std::string& bytes) const { ScratchFolder::write(path_, bytes); }
-    std::string fileBytes() const { return ScratchFolder::read(path_); }
-
-    ScratchFolder folder_;
-    const std::filesystem::path& dir_ = folder_.path();
-    std::string path_ = folder_.file("kelvaro.ini");
+    SettingsFileTest() : ScratchFileTest("kelvaro.ini") {}
 };
 
 TEST_F(SettingsFileTest, NoFileGivesDefaults) {
