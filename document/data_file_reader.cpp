@@ -349,7 +349,7 @@ std::optional<ReadResult> importClipboardText(Document& document, const std::str
 }
 
 DataPath splitDataPath(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
+    std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return DataPath{std::string(), path};
     return DataPath{path.substr(0, slash + 1), path.substr(slash + 1)};
 }

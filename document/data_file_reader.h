@@ -54,8 +54,9 @@ std::optional<std::string> clipboardImportBytes(const std::string& clipboardText
 // text's numbers. Nothing happens for an empty text.
 std::optional<ReadResult> importClipboardText(Document& document, const std::string& clipboardTextUtf8);
 
-// A chosen path split as the open procedure needs it: the file name after the last "/" or "\"
-// (the whole path when it has none) and the folder before it, ending in its separator.
+// A chosen path split as the open procedure needs it: the file name after the last "/" (the whole
+// path when it has none) and the folder before it, ending in its "/". A "\" is an ordinary
+// character of a name here, so the name is the one the file really has.
 struct DataPath {
     std::string folder;
     std::string fileName;

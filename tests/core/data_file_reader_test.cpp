@@ -435,6 +435,12 @@ TEST_F(DataFileReaderFiles, OpenSetsFileNameCaptionAndFolder) {
     OpenResult failed = openDataFile(d, write("big.csv", "1e400,1\r\n"));
     EXPECT_FALSE(failed.captionChanged);
     EXPECT_EQ(d.state.fileName, "h.csv") << "a failed read keeps the name of the document it keeps";
+
+    // A backslash belongs to the name: saving under fileName must reach the file that was opened.
+    OpenResult backslash = openDataFile(d, write("a\\b.csv", "1,2\r\n"));
+    EXPECT_EQ(d.state.fileName, "a\\b.csv");
+    EXPECT_EQ(backslash.caption, "Kelvaro 32 - [a\\b.csv]");
+    EXPECT_EQ(backslash.openDir, dir_ + "/");
 }
 
 struct PathCase {
@@ -452,8 +458,9 @@ TEST_P(DataFileReaderPath, SplitsAtTheLastSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderPath, ::testing::Values(
-    PathCase{"C:\\data\\a.csv", "C:\\data\\", "a.csv"}, PathCase{"/home/u/データ.csv", "/home/u/", "データ.csv"},
-    PathCase{"a.csv", "", "a.csv"}, PathCase{"/x/y\\z.prn", "/x/y\\", "z.prn"}, PathCase{"/dir/", "/dir/", ""}));
+    PathCase{"/data/a.csv", "/data/", "a.csv"}, PathCase{"/home/u/データ.csv", "/home/u/", "データ.csv"},
+    PathCase{"a.csv", "", "a.csv"}, PathCase{"/x/y\\z.prn", "/x/", "y\\z.prn"}, PathCase{"/dir/", "/dir/", ""},
+    PathCase{"C:\\data\\a.csv", "", "C:\\data\\a.csv"}));
 
 struct ClipboardCase {
     const char* name;
