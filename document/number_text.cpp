@@ -69,29 +69,25 @@ double decimalValue(SkippingCursor& cursor) {
     std::uint64_t mantissa = 0;  // the digits as an integer while they fit
     long long exponent = 0;  // value = digits * 10^exponent
     bool anyDigit = false;
-    for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
+    // Keeps a significant digit; false when there are enough of them already. Leading zeros
+    // are no significant digits.
+    auto keepDigit = [&](char d) {
         anyDigit = true;
-        if (count < kMaxSignificantDigits) {
-            if (count > 0 || c != '0') {
-                if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-                digits[count++] = c;
-            }
-        } else if (exponent < kExponentClamp) {
-            ++exponent;
+        if (count >= kMaxSignificantDigits) return false;
+        if (count > 0 || d != '0') {
+            if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(d - '0');
+            digits[count++] = d;
         }
+        return true;
+    };
+    for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
+        if (!keepDigit(c) && exponent < kExponentClamp) ++exponent;
         cursor.advance();
     }
     if (c == '.') {
         cursor.advance();
         for (c = cursor.peek(); isDigit(c); c = cursor.peek()) {
-            anyDigit = true;
-            if (count < kMaxSignificantDigits) {
-                if (count > 0 || c != '0') {
-                    if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-                    digits[count++] = c;
-                }
-                if (exponent > -kExponentClamp) --exponent;
-            }
+            if (keepDigit(c) && exponent > -kExponentClamp) --exponent;
             cursor.advance();
         }
     }
