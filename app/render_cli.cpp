@@ -77,17 +77,17 @@ std::string knownExtensions() {
     return list;
 }
 
-const RenderOptionSpec* findOption(const std::string& name) {
-    for (const RenderOptionSpec& spec : renderOptionTable())
-        for (const std::string& n : spec.names)
-            if (n == name) return &spec;
+const RenderOption* findOption(const std::string& name) {
+    for (const RenderOption& option : renderOptionTable())
+        for (const std::string& n : option.names)
+            if (n == name) return &option;
     return nullptr;
 }
 
 }  // namespace
 
-const std::vector<RenderOptionSpec>& renderOptionTable() {
-    static const std::vector<RenderOptionSpec> table = {
+const std::vector<RenderOption>& renderOptionTable() {
+    static const std::vector<RenderOption> table = {
         {{"-h", "--help"}, "", "show this help and exit",
          [](RenderOptions& o, const std::string&) {
              o.showHelp = true;
@@ -204,13 +204,13 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
             name = argument.substr(0, equals);
             joinedValue = argument.substr(equals + 1);
         }
-        const RenderOptionSpec* spec = findOption(name);
-        if (!spec) {
+        const RenderOption* option = findOption(name);
+        if (!option) {
             parsed.error = "unknown option '" + name + "'";
             return parsed;
         }
         std::string value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (joinedValue) {
                 parsed.error = "option '" + name + "' takes no value";
                 return parsed;
@@ -220,10 +220,10 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            parsed.error = "option '" + name + "' needs a value (" + spec->valueName + ")";
+            parsed.error = "option '" + name + "' needs a value (" + option->valueName + ")";
             return parsed;
         }
-        std::string error = spec->apply(parsed.options, value);
+        std::string error = option->apply(parsed.options, value);
         if (!error.empty()) {
             parsed.error = error;
             return parsed;
@@ -252,14 +252,14 @@ std::string renderUsage() {
          "Messages go to standard error as \"title: text\".\n"
          "\n"
          "options:\n";
-    for (const RenderOptionSpec& spec : renderOptionTable()) {
+    for (const RenderOption& option : renderOptionTable()) {
         std::string names;
-        for (const std::string& n : spec.names) names += (names.empty() ? "" : ", ") + n;
-        if (!spec.valueName.empty()) names += " " + spec.valueName;
+        for (const std::string& n : option.names) names += (names.empty() ? "" : ", ") + n;
+        if (!option.valueName.empty()) names += " " + option.valueName;
         s << "  " << names;
         if (names.size() < 22) s << std::string(22 - names.size(), ' ');
         else s << "\n" << std::string(24, ' ');
-        s << spec.help << "\n";
+        s << option.help << "\n";
     }
     s << "\n"
          "exit status:\n"

@@ -38,13 +38,13 @@ struct RenderOptions {
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
 // flag), a help line, and what it does to the options; `apply` returns an error text or "".
-struct RenderOptionSpec {
+struct RenderOption {
     std::vector<std::string> names;
     std::string valueName;
     std::string help;
     std::function<std::string(RenderOptions&, const std::string& value)> apply;
 };
-const std::vector<RenderOptionSpec>& renderOptionTable();
+const std::vector<RenderOption>& renderOptionTable();
 
 // The output kind that a file name's extension asks for (case-insensitive), if any.
 std::optional<OutputKind> outputKindForPath(const std::string& path);
