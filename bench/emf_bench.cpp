@@ -5,7 +5,7 @@
 
 #include "output/emf_writer.h"
 #include "output/wmf_writer.h"
-#include "render/render_graph.h"
+#include "bench/largest_document.h"
 #include "render/text_measurer.h"
 
 namespace kelvaro {
@@ -13,7 +13,7 @@ namespace {
 
 // An A4 page with 99 series as polylines (or as markers) inside the frame, the way the pass
 // records them: each series in its own pen, selected and deleted around its drawing.
-std::shared_ptr<const Recording> largestDocument(bool markers) {
+std::shared_ptr<const Recording> syntheticLargestRecording(bool markers) {
     const int width = 11907, height = 16840;
     DrawingSurface s(19684, 29497);
     s.setMapMode(8);
@@ -44,30 +44,10 @@ std::shared_ptr<const Recording> largestDocument(bool markers) {
 
 // The same document through the render pass: polylines with markers, as the program draws it.
 std::shared_ptr<const Recording> renderedLargestDocument() {
-    Document doc;
-    doc.table.lastColumn = 99;
-    doc.table.lastRow = 2999;
-    for (int r = 0; r < 3000; ++r) doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
-    for (int c = 1; c <= 99; ++c) {
-        for (int r = 0; r < 3000; ++r)
-            doc.table.at(c, r) = Cell{CellState::Number, std::sin(r * 0.01 + c) * 100 + c * 10};
-        SeriesRecord& record = doc.records[static_cast<std::size_t>(c + 1)];
-        record.axis = static_cast<std::int16_t>(c % 2 == 0 ? 2 : 1);
-        record.mark = static_cast<std::int16_t>(1 + (c - 1) % 7);
-        record.style = 1;
-        record.color = static_cast<std::int16_t>(c % 7 == 0 ? -8 : c % 7);
-        record.lineWidth = 1;  // "細", the style table's default
-    }
-    GraphSettings settings;
-    for (int r = kRowXMin; r <= kRowY2Max; ++r) settings.sheetText[r] = "Auto";
-    settings.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(両軸)";
-    settings.sheetText[kRowMinorTicks] = "小さく表示(両軸)";
-    settings.titleText = {"グラフ", "X", "Y1", "Y2"};
+    Document doc = largestDocument();
+    GraphSettings settings = largestDocumentSettings();
     FixedPitchMeasurer measurer;
-    RenderTarget target;
-    target.pageWidthTwips = 11907;
-    target.pageHeightTwips = 16840;
-    return renderGraph(doc, settings, measurer, target).picture->recording;
+    return renderGraph(doc, settings, measurer, a4PortraitTarget()).picture->recording;
 }
 
 void BM_EmfRenderedLargestDocument(benchmark::State& state) {
@@ -96,7 +76,7 @@ void BM_WmfRenderedLargestDocument(benchmark::State& state) {
 BENCHMARK(BM_WmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentPolylines(benchmark::State& state) {
-    auto recording = largestDocument(false);
+    auto recording = syntheticLargestRecording(false);
     FixedPitchMeasurer measurer;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -109,7 +89,7 @@ void BM_EmfLargestDocumentPolylines(benchmark::State& state) {
 BENCHMARK(BM_EmfLargestDocumentPolylines)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentMarkers(benchmark::State& state) {
-    auto recording = largestDocument(true);
+    auto recording = syntheticLargestRecording(true);
     FixedPitchMeasurer measurer;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -122,7 +102,7 @@ void BM_EmfLargestDocumentMarkers(benchmark::State& state) {
 BENCHMARK(BM_EmfLargestDocumentMarkers)->Unit(benchmark::kMillisecond);
 
 void BM_WmfLargestDocumentPolylines(benchmark::State& state) {
-    auto recording = largestDocument(false);
+    auto recording = syntheticLargestRecording(false);
     std::size_t bytes = 0;
     for (auto _ : state) {
         WmfResult wmf = writeWmf(*recording, 11160, 16722);
