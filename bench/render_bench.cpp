@@ -1,7 +1,6 @@
 // The rendering pass over the largest document: 99 series of 3000 rows, polylines with markers.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/largest_document.h"
 #include "render/text_measurer.h"
 
