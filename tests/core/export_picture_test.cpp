@@ -5,33 +5,12 @@
 
 #include "output/print_geometry.h"
 #include "render/text_measurer.h"
+#include "sample_documents.h"
 
 namespace kelvaro {
 namespace {
 
-GraphSettings plainSettings() {
-    GraphSettings s;
-    s.sheetText[kRowXKind] = s.sheetText[kRowY1Kind] = s.sheetText[kRowY2Kind] = "線形目盛り";
-    for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
-    s.sheetText[kRowMainTicks] = "小さく表示(両軸)";
-    s.sheetText[kRowMinorTicks] = "非表示";
-    return s;
-}
-
-Document squaresDocument() {
-    Document doc;
-    doc.table.lastColumn = 1;
-    doc.table.lastRow = 10;
-    for (int r = 0; r <= 10; ++r) {
-        doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
-        doc.table.at(1, r) = Cell{CellState::Number, static_cast<double>(r * r)};
-    }
-    doc.records[1].axis = 0;
-    doc.records[2].axis = 1;
-    doc.records[2].mark = 1;
-    doc.records[2].style = 1;
-    return doc;
-}
+GraphSettings plainSettings() { return linearAutoSettings("小さく表示(両軸)", "非表示"); }
 
 // The canvas pass that precedes a copy: it settles the titles' offsets.
 void drawCanvas(Document& doc, GraphSettings& s, const TextMeasurer& m) {

@@ -10,34 +10,14 @@
 
 #include "render/render_graph.h"
 #include "render/text_measurer.h"
+#include "sample_documents.h"
 
 namespace kelvaro {
 namespace {
 
-GraphSettings defaultSettings() {
-    GraphSettings s;
-    s.sheetText[kRowXKind] = s.sheetText[kRowY1Kind] = s.sheetText[kRowY2Kind] = "線形目盛り";
-    for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
-    s.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(両軸)";
-    s.sheetText[kRowMinorTicks] = "小さく表示(両軸)";
-    return s;
-}
+GraphSettings defaultSettings() { return linearAutoSettings(); }
 
-Document lineDocument() {
-    Document doc;
-    doc.table.lastColumn = 1;
-    doc.table.lastRow = 10;
-    for (int r = 0; r <= 10; ++r) {
-        doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
-        doc.table.at(1, r) = Cell{CellState::Number, static_cast<double>(r * r)};
-    }
-    doc.records[1].axis = 0;
-    doc.records[2].axis = 1;
-    doc.records[2].mark = 1;
-    doc.records[2].style = 1;
-    doc.records[2].color = -8;
-    return doc;
-}
+Document lineDocument() { return squaresDocument(); }
 
 RenderTarget a4Canvas(float zoom = 1) {
     RenderTarget t;

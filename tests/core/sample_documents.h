@@ -1,0 +1,39 @@
+// Small documents and settings that several pass tests draw.
+#pragma once
+
+#include <string>
+
+#include "document/data_table.h"
+#include "settings/graph_settings.h"
+
+namespace kelvaro {
+
+// Linear axes, every limit automatic, the given tick modes.
+inline GraphSettings linearAutoSettings(const std::string& mainTicks = "ｸﾞﾘｯﾄﾞ表示(両軸)",
+                                        const std::string& minorTicks = "小さく表示(両軸)") {
+    GraphSettings s;
+    s.sheetText[kRowXKind] = s.sheetText[kRowY1Kind] = s.sheetText[kRowY2Kind] = "線形目盛り";
+    for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
+    s.sheetText[kRowMainTicks] = mainTicks;
+    s.sheetText[kRowMinorTicks] = minorTicks;
+    return s;
+}
+
+// x = 0..10 and y = x * x as one black polyline with circles on Y1.
+inline Document squaresDocument() {
+    Document doc;
+    doc.table.lastColumn = 1;
+    doc.table.lastRow = 10;
+    for (int r = 0; r <= 10; ++r) {
+        doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
+        doc.table.at(1, r) = Cell{CellState::Number, static_cast<double>(r * r)};
+    }
+    doc.records[1].axis = 0;
+    doc.records[2].axis = 1;
+    doc.records[2].mark = 1;
+    doc.records[2].style = 1;
+    doc.records[2].color = -8;
+    return doc;
+}
+
+}  // namespace kelvaro
