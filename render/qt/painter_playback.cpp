@@ -141,19 +141,26 @@ private:
         return pen;
     }
 
-    // Pens and brushes are built once per object and set on the painter only when they change:
-    // a large page switches between a series' line pen and its markers' pens thousands of times.
-    const QPen& penFor(ObjectHandle h) {
+    // Pens are built once per object and set on the painter only when they change. Objects that
+    // give the same Qt pen share one slot: a series' solid line pen and its markers' outline pen
+    // are the same pen, and a large page alternates between them for every point.
+    int penSlotFor(ObjectHandle h) {
         std::size_t i = validHandle(h) ? static_cast<std::size_t>(h) : 0;
-        if (pens_.size() <= i) pens_.resize(recording_.objects.size() + 1);
-        if (!pens_[i]) pens_[i] = qtPen(i == 0 ? PenDef{PenStyle::Solid, 0, 0} : recording_.objects[i - 1].pen);
-        return *pens_[i];
+        if (penSlots_.size() <= i) penSlots_.resize(recording_.objects.size() + 1, -1);
+        if (penSlots_[i] < 0) {
+            QPen pen = qtPen(i == 0 ? PenDef{PenStyle::Solid, 0, 0} : recording_.objects[i - 1].pen);
+            auto same = std::find(pens_.begin(), pens_.end(), pen);
+            penSlots_[i] = static_cast<int>(same - pens_.begin());
+            if (same == pens_.end()) pens_.push_back(pen);
+        }
+        return penSlots_[i];
     }
 
     void applyPen() {
-        if (appliedPen_ == pen_) return;
-        painter_.setPen(penFor(pen_));
-        appliedPen_ = pen_;
+        int slot = penSlotFor(pen_);
+        if (appliedPen_ == slot) return;
+        painter_.setPen(pens_[static_cast<std::size_t>(slot)]);
+        appliedPen_ = slot;
     }
 
     // Sets the current brush, or none; returns false for the null brush.
@@ -172,8 +179,8 @@ private:
 
     void flushLine() {
         if (line_.size() >= 2 && !penIsNull()) {
+            // A polyline is never filled: the brush can stay as the markers left it.
             applyPen();
-            applyBrush(false);
             painter_.drawPolyline(line_);
         }
         line_.clear();
@@ -251,10 +258,11 @@ private:
     std::int32_t posX_ = 0, posY_ = 0;
     QPolygonF line_;
     std::map<ObjectHandle, QtLogFont> fonts_;
-    std::vector<std::optional<QPen>> pens_;
+    std::vector<int> penSlots_;  // per object handle: index into pens_, or -1 before first use
+    std::vector<QPen> pens_;
     static constexpr ObjectHandle kNoBrush = -1;
     static constexpr ObjectHandle kUnknown = -2;
-    ObjectHandle appliedPen_ = kUnknown;
+    int appliedPen_ = -1;
     ObjectHandle appliedBrush_ = kUnknown;
 };
 

@@ -64,6 +64,7 @@ private slots:
     void japaneseFaceIsSubstituted();
     void frameMapsOntoTarget();
     void extremeValuesPlayQuietly();
+    void alternatingPensKeepTheirColours();
 };
 
 void PainterPlaybackTest::thickRedLine() {
@@ -295,6 +296,38 @@ void PainterPlaybackTest::extremeValuesPlayQuietly() {
     QImage image = play(*s.close());
     QVERIFY(timer.elapsed() < 5000);
     QVERIFY(!image.isNull());
+}
+
+// Pens of equal definition share one painter pen; switching among them and a third one must still
+// draw every line in its own colour, and a polyline drawn while a brush is selected stays unfilled.
+void PainterPlaybackTest::alternatingPensKeepTheirColours() {
+    DrawingSurface s = makeSurface();
+    ObjectHandle redA = s.createPen(PenStyle::Solid, 1, rgbColor(255, 0, 0));
+    ObjectHandle redB = s.createPen(PenStyle::Solid, 0, rgbColor(255, 0, 0));
+    ObjectHandle blue = s.createPen(PenStyle::Solid, 1, rgbColor(0, 0, 255));
+    ObjectHandle green = s.createSolidBrush(rgbColor(0, 128, 0));
+    const struct {
+        ObjectHandle pen;
+        QRgb color;
+    } rows[] = {{redA, qRgb(255, 0, 0)}, {blue, qRgb(0, 0, 255)}, {redB, qRgb(255, 0, 0)},
+                {blue, qRgb(0, 0, 255)}, {redA, qRgb(255, 0, 0)}};
+    s.selectObject(green);
+    for (int i = 0; i < 5; ++i) {
+        s.selectObject(rows[i].pen);
+        s.ellipse(60, 157 + 150 * i, 120, 217 + 150 * i);  // fills with the brush between the lines
+        s.moveTo(300, 187 + 150 * i);
+        s.lineTo(1200, 187 + 150 * i);
+    }
+    // A closed triangle of lines after a filled shape: outline only.
+    s.moveTo(300, 997);
+    s.lineTo(1200, 997);
+    s.lineTo(750, 1450);
+    s.lineTo(300, 997);
+    QImage image = play(*s.close());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(isColor(image, 50, 12 + 10 * i, rows[i].color), qPrintable(QString("line %1").arg(i)));
+    QVERIFY(isColor(image, 50, 66, rows[4].color));
+    QVERIFY(isColor(image, 50, 80, qRgb(255, 255, 255)));
 }
 
 QTEST_MAIN(PainterPlaybackTest)
