@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -52,6 +53,9 @@ public:
         double logicalPerRefPixel = hasViewport && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
         refPixel_ = std::abs(scaleX_) * logicalPerRefPixel;
         defaultFontHeight_ = 16.0 * logicalPerRefPixel;
+        snapToPixels_ = pixel_ == 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
+                        painter.transform().type() == QTransform::TxNone && painter.paintEngine() &&
+                        painter.paintEngine()->type() == QPaintEngine::Raster;
     }
 
     void play() {
@@ -215,7 +219,17 @@ private:
         bool filled = applyBrush(true);
         if (penIsNull() && !filled) return;
         applyPen();
-        painter_.drawEllipse(outlineRect(deviceRect(left, top, right, bottom)));
+        QRectF area = deviceRect(left, top, right, bottom);
+        if (snapToPixels_) {
+            // GDI places shapes on whole device pixels; so does the raster engine's fast ellipse.
+            int l = qRound(area.left()), t = qRound(area.top());
+            int r = qRound(area.right()), b = qRound(area.bottom());
+            if (r - l >= 2 && b - t >= 2) {
+                painter_.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+                return;
+            }
+        }
+        painter_.drawEllipse(outlineRect(area));
     }
 
     const QtLogFont& currentFont() {
@@ -252,6 +266,7 @@ private:
     const Recording& recording_;
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
     double pixel_ = 1;
+    bool snapToPixels_ = false;  // an aliased raster image at one pixel per device pixel
     double refPixel_ = 1;
     double defaultFontHeight_ = 16;
     ObjectHandle pen_ = 0, brush_ = 0, font_ = 0;

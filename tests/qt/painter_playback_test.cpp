@@ -65,6 +65,7 @@ private slots:
     void frameMapsOntoTarget();
     void extremeValuesPlayQuietly();
     void alternatingPensKeepTheirColours();
+    void markerEllipseOnWholePixels();
 };
 
 void PainterPlaybackTest::thickRedLine() {
@@ -328,6 +329,20 @@ void PainterPlaybackTest::alternatingPensKeepTheirColours() {
         QVERIFY2(isColor(image, 50, 12 + 10 * i, rows[i].color), qPrintable(QString("line %1").arg(i)));
     QVERIFY(isColor(image, 50, 66, rows[4].color));
     QVERIFY(isColor(image, 50, 80, qRgb(255, 255, 255)));
+}
+
+// An outlined marker between pixel edges lands on whole pixels, covering left..right - 1 as GDI
+// does, with its white inside kept.
+void PainterPlaybackTest::markerEllipseOnWholePixels() {
+    DrawingSurface s = makeSurface();
+    s.selectObject(s.stockObject(StockObject::WhiteBrush));
+    s.ellipse(307, 307, 1207, 1207);  // 20.47..80.47 pixels: rounded to 20..80
+    QImage image = play(*s.close(), 100, qRgb(200, 200, 200));
+    QCOMPARE(changedArea(image, qRgb(200, 200, 200)), QRect(QPoint(20, 20), QPoint(79, 79)));
+    QVERIFY(isColor(image, 50, 50, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 20, 50, qRgb(0, 0, 0)));
+    QVERIFY(isColor(image, 79, 50, qRgb(0, 0, 0)));
+    QVERIFY(isColor(image, 50, 79, qRgb(0, 0, 0)));
 }
 
 QTEST_MAIN(PainterPlaybackTest)
