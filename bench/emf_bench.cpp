@@ -50,66 +50,47 @@ std::shared_ptr<const Recording> renderedLargestDocument() {
     return renderGraph(doc, settings, measurer, a4PortraitTarget()).picture->recording;
 }
 
-void BM_EmfRenderedLargestDocument(benchmark::State& state) {
-    auto recording = renderedLargestDocument();
-    FixedPitchMeasurer measurer;
+// Writes the recording with `write` once per iteration and reports the file's size.
+template <typename Write>
+void measureWrites(benchmark::State& state, const Recording& recording, Write write) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
-        bytes = emf.size();
-        benchmark::DoNotOptimize(emf.data());
+        std::vector<std::uint8_t> file = write(recording);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
     }
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+std::vector<std::uint8_t> emfOf(const Recording& recording) {
+    static const FixedPitchMeasurer measurer;
+    return writeEmf(recording, measurer);
+}
+
+std::vector<std::uint8_t> wmfOf(const Recording& recording) { return writeWmf(recording, 11160, 16722).bytes; }
+
+void BM_EmfRenderedLargestDocument(benchmark::State& state) {
+    measureWrites(state, *renderedLargestDocument(), emfOf);
 }
 BENCHMARK(BM_EmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
 void BM_WmfRenderedLargestDocument(benchmark::State& state) {
-    auto recording = renderedLargestDocument();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        WmfResult wmf = writeWmf(*recording, 11160, 16722);
-        bytes = wmf.bytes.size();
-        benchmark::DoNotOptimize(wmf.bytes.data());
-    }
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    measureWrites(state, *renderedLargestDocument(), wmfOf);
 }
 BENCHMARK(BM_WmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentPolylines(benchmark::State& state) {
-    auto recording = syntheticLargestRecording(false);
-    FixedPitchMeasurer measurer;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
-        bytes = emf.size();
-        benchmark::DoNotOptimize(emf.data());
-    }
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    measureWrites(state, *syntheticLargestRecording(false), emfOf);
 }
 BENCHMARK(BM_EmfLargestDocumentPolylines)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentMarkers(benchmark::State& state) {
-    auto recording = syntheticLargestRecording(true);
-    FixedPitchMeasurer measurer;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::vector<std::uint8_t> emf = writeEmf(*recording, measurer);
-        bytes = emf.size();
-        benchmark::DoNotOptimize(emf.data());
-    }
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    measureWrites(state, *syntheticLargestRecording(true), emfOf);
 }
 BENCHMARK(BM_EmfLargestDocumentMarkers)->Unit(benchmark::kMillisecond);
 
 void BM_WmfLargestDocumentPolylines(benchmark::State& state) {
-    auto recording = syntheticLargestRecording(false);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        WmfResult wmf = writeWmf(*recording, 11160, 16722);
-        bytes = wmf.bytes.size();
-        benchmark::DoNotOptimize(wmf.bytes.data());
-    }
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    measureWrites(state, *syntheticLargestRecording(false), wmfOf);
 }
 BENCHMARK(BM_WmfLargestDocumentPolylines)->Unit(benchmark::kMillisecond);
 
