@@ -2,13 +2,8 @@
 # Fits of measured data drawn by kelvaro-render agree with numpy's least squares to the four
 # decimals of the function texts. $1: folder of kelvaro-render, $2: tests/data.
 set -u
-render="$1/kelvaro-render"
+source "$(dirname "$0")/common.sh"
 data="$2/iris_petals.csv"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvaro_fit_reference_XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The system's python carries numpy; a python of its own earlier on PATH may not.
 python=""

@@ -3,13 +3,7 @@
 # (libwmf) and ImageMagick's identify. Lines, markers and texts (Japanese included) must arrive.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
-render="$1/kelvaro-render"
-data="$2"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvaro_pictures_XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed (scripts/setup.sh installs it)"; exit 0; }; }
 need emf2svg-conv
 need wmf2svg

@@ -2,13 +2,7 @@
 # kelvaro-render with a CSV output: exit codes, reader messages on standard error, and a round trip.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
-render="$1/kelvaro-render"
-data="$2"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvaro_render_csv_XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 # expect_exit CODE ARGS...: runs kelvaro-render and checks its exit status.
 expect_exit() {

@@ -2,13 +2,7 @@
 # kelvaro-render drawing: the JSON report, PNG, SVG and PDF pages, options and the range error.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
-render="$1/kelvaro-render"
-data="$2"
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvaro_render_report_XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 # run CODE ARGS...: runs kelvaro-render, keeps stdout and stderr, checks the exit status.
 run() {
