@@ -85,7 +85,14 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     startUp();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The child widgets are deleted after this body; a signal they send on the way (the zoom list
+    // reporting its text as it goes) must not reach a window that is half destroyed.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
+}
 
 QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
     QAction* action = menu->addAction(caption);
