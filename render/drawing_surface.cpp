@@ -6,38 +6,6 @@
 
 namespace kelvaro {
 
-void Recording::windowArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
-    x = 0;
-    y = 0;
-    width = 1;
-    height = 1;
-    for (const DrawRecord& r : records) {
-        if (r.op == OpCode::SetWindowOrg) {
-            x = r.a;
-            y = r.b;
-        } else if (r.op == OpCode::SetWindowExt) {
-            width = r.a;
-            height = r.b;
-        }
-    }
-}
-
-void Recording::viewportArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
-    x = 0;
-    y = 0;
-    width = 1;
-    height = 1;
-    for (const DrawRecord& r : records) {
-        if (r.op == OpCode::SetViewportOrg) {
-            x = r.a;
-            y = r.b;
-        } else if (r.op == OpCode::SetViewportExt) {
-            width = r.a;
-            height = r.b;
-        }
-    }
-}
-
 LogicalRect frameInLogicalUnits(const Recording& recording) {
     std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
     recording.windowArea(wx, wy, ww, wh);
@@ -86,11 +54,13 @@ void DrawingSurface::setMapMode(std::int32_t mode) { add(OpCode::SetMapMode, mod
 void DrawingSurface::setViewportArea(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     add(OpCode::SetViewportOrg, x1, y1);
     add(OpCode::SetViewportExt, x2 - x1, y2 - y1);
+    recording_.viewport = MappingArea{x1, y1, x2 - x1, y2 - y1, true};
 }
 
 void DrawingSurface::setWindowArea(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     add(OpCode::SetWindowOrg, x1, y1);
     add(OpCode::SetWindowExt, x2 - x1, y2 - y1);
+    recording_.window = MappingArea{x1, y1, x2 - x1, y2 - y1, true};
 }
 
 ObjectHandle DrawingSurface::addObject(const GdiObject& object) {

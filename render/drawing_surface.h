@@ -94,6 +94,15 @@ struct DrawRecord {
     std::int32_t a = 0, b = 0, c = 0, d = 0;
 };
 
+// Origin and extent of the window or the viewport, as the last records that set them.
+struct MappingArea {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 1;
+    std::int32_t height = 1;
+    bool extentSet = false;
+};
+
 // A finished drawing. Logical coordinates are twips of the page; the frame is in hundredths of a
 // millimetre, as the pass set it.
 struct Recording {
@@ -107,12 +116,19 @@ struct Recording {
     std::vector<GdiObject> objects;
     std::vector<std::string> texts;  // UTF-8
     std::vector<DrawRecord> records;
+    // Kept as the surface records the mapping, so that players need not search the records.
+    MappingArea window;
+    MappingArea viewport;
 
     const GdiObject& object(ObjectHandle h) const { return objects[static_cast<std::size_t>(h - 1)]; }
     // Window origin and extent as the last SetWindowOrg/Ext records set them (0, 0, 1, 1 without).
-    void windowArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const;
+    void windowArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
+        x = window.x, y = window.y, width = window.width, height = window.height;
+    }
     // Viewport origin and extent as the last SetViewportOrg/Ext records set them (0, 0, 1, 1 without).
-    void viewportArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const;
+    void viewportArea(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
+        x = viewport.x, y = viewport.y, width = viewport.width, height = viewport.height;
+    }
 };
 
 // A rectangle in logical units of a recording.

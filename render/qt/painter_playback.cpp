@@ -48,9 +48,7 @@ public:
         offsetX_ = target.left() - wx * scaleX_;
         offsetY_ = target.top() - wy * scaleY_;
         // Logical units per pixel of the reference device: the unit of the dash patterns.
-        bool hasViewport = std::any_of(recording.records.begin(), recording.records.end(),
-                                       [](const DrawRecord& r) { return r.op == OpCode::SetViewportExt; });
-        double logicalPerRefPixel = hasViewport && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+        double logicalPerRefPixel = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
         refPixel_ = std::abs(scaleX_) * logicalPerRefPixel;
         defaultFontHeight_ = 16.0 * logicalPerRefPixel;
         snapToPixels_ = pixel_ == 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
