@@ -148,11 +148,7 @@ TEST(ExportPicturePass, HalfZoomGivesTheSamePictureAndRestoresTheCanvas) {
 TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {
     Document doc = squaresDocument();
     GraphSettings s = plainSettings();
-    s.zoom = 0.5f;
-    s.frameLeft = 600;
-    s.frameTop = 75;
-    s.frameRight = 2700;
-    s.frameBottom = 1445;
+    zoomToHalf(s);
     s.sheetText[kRowY1Min] = "100";
     s.sheetText[kRowY1Max] = "1";
     FixedPitchMeasurer m;
@@ -167,12 +163,8 @@ TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {
 
 TEST(PrintGeometry, PassAtZoomOneAndRestore) {
     GraphSettings s = plainSettings();
-    s.zoom = 0.5f;
+    zoomToHalf(s);
     s.rescaleRatio = 0.5f;
-    s.frameLeft = 600;
-    s.frameTop = 75;
-    s.frameRight = 2700;
-    s.frameBottom = 1445;
     struct Case {
         std::int16_t landscape;
         std::int32_t width, height;

@@ -211,11 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     Document doc = lineDocument();
     GraphSettings s = defaultSettings();
-    s.zoom = 0.5f;
-    s.frameLeft = 600;
-    s.frameTop = 75;
-    s.frameRight = 2700;
-    s.frameBottom = 1445;
+    zoomToHalf(s);
     s.titleText[kTitleX] = "X";
     s.titleText[kTitleY1] = "Y";
     s.titleAtDefault = {0, 0, 0, 0};

@@ -19,6 +19,15 @@ inline GraphSettings linearAutoSettings(const std::string& mainTicks = "ｸﾞ�
     return s;
 }
 
+// The canvas at 50 %: the default frame (1200, 150)-(5400, 2890) at half its size.
+inline void zoomToHalf(GraphSettings& s) {
+    s.zoom = 0.5f;
+    s.frameLeft = 600;
+    s.frameTop = 75;
+    s.frameRight = 2700;
+    s.frameBottom = 1445;
+}
+
 // x = 0..10 and y = x * x as one black polyline with circles on Y1.
 inline Document squaresDocument() {
     Document doc;
