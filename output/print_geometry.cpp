@@ -2,6 +2,7 @@
 #include "output/print_geometry.h"
 
 #include "document/number_text.h"
+#include "settings/page_geometry.h"
 
 namespace kelvaro {
 
@@ -19,10 +20,7 @@ PrintPassState beginPrintPass(GraphSettings& settings, double canvasWidthTwips, 
     settings.rescaleRatio = 1.0f / zoom;
     settings.zoom = 1.0f;
     const double r = settings.rescaleRatio;
-    settings.frameLeft = roundHalfEven(settings.frameLeft * r);
-    settings.frameRight = roundHalfEven(settings.frameRight * r);
-    settings.frameTop = roundHalfEven(settings.frameTop * r);
-    settings.frameBottom = roundHalfEven(settings.frameBottom * r);
+    scaleFrame(settings, r);
 
     if (settings.landscape == 0) {
         state.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);

@@ -45,12 +45,16 @@ std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex) {
     return CanvasSize{width, height};
 }
 
-CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas) {
-    const double ratio = settings.rescaleRatio;
+void scaleFrame(GraphSettings& settings, double ratio) {
     settings.frameLeft = roundHalfEven(settings.frameLeft * ratio);
     settings.frameRight = roundHalfEven(settings.frameRight * ratio);
     settings.frameTop = roundHalfEven(settings.frameTop * ratio);
     settings.frameBottom = roundHalfEven(settings.frameBottom * ratio);
+}
+
+CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas) {
+    const double ratio = settings.rescaleRatio;
+    scaleFrame(settings, ratio);
     canvas.widthTwips = static_cast<float>(canvas.widthTwips * ratio);
     canvas.heightTwips = static_cast<float>(canvas.heightTwips * ratio);
     return canvas;

@@ -30,6 +30,9 @@ std::optional<CanvasSize> portraitPaperTwips(const GraphSettings& settings, int 
 // caller moves the canvas to 200, 200 and lays out the scroll bars.
 std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex);
 
+// Multiplies the frame by ratio, each edge rounded to the nearest twip (halves to even).
+void scaleFrame(GraphSettings& settings, double ratio);
+
 // Multiplies the frame (to whole twips, halves to even) and the canvas size by rescaleRatio; the
 // caller scales the frame outline alike, ends frame editing and lays out the scroll bars.
 CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas);
