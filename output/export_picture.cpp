@@ -6,6 +6,7 @@
 
 #include "document/number_text.h"
 #include "render/text_measurer.h"
+#include "settings/page_geometry.h"
 
 namespace kelvaro {
 
@@ -86,12 +87,7 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     // Unzoom: the frame in page twips.
     settings.rescaleRatio = 1.0f / canvasZoom;
     settings.zoom = 1.0f;
-    {
-        const double r = settings.rescaleRatio;
-        FrameTwips f = frameOf();
-        setFrame({roundHalfEven(f.left * r), roundHalfEven(f.top * r), roundHalfEven(f.right * r),
-                  roundHalfEven(f.bottom * r)});
-    }
+    scaleFrame(settings, settings.rescaleRatio);
     settings.outputPass = 1;
     const FrameTwips pageFrame = frameOf();
 
