@@ -499,20 +499,13 @@ bool MainWindow::askSave() {
 }
 
 void MainWindow::takeReadResult(const ReadResult& result) {
-    if (result.documentCleared) {
-        // The reader cleared the table; the rest of the document reset is ours.
-        clearStyleTable(workspace_.styles);
-        clearTransformAndLogFlags(workspace_.graph);
-        if (!workspace_.document.state.listEdited) dataList_->clearContents();
-        writeSheetCaptions(workspace_);
-    }
+    if (result.documentCleared && !workspace_.document.state.listEdited) dataList_->clearContents();
+    const bool sheetReset = settleAfterRead(workspace_, result);
     showMessages(result.messages);
-    if (result.tableRead) {
-        setDocumentCommandsEnabled(true);
-        if (resetGraphDefaults(workspace_)) {
-            setCanvasSize();
-            moveCanvasToOrigin();
-        }
+    if (result.tableRead) setDocumentCommandsEnabled(true);
+    if (sheetReset) {
+        setCanvasSize();
+        moveCanvasToOrigin();
     }
     refreshSheet();
     refreshStyleTable();

@@ -467,12 +467,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     default:
         break;
     }
-    if (read.documentCleared) {
-        clearTransformAndLogFlags(ws.graph);
-        clearStyleTable(ws.styles);
-        writeSheetCaptions(ws);
-    }
-    if (read.tableRead) resetGraphDefaults(ws);
+    settleAfterRead(ws, read);
 
     for (const RenderAction& action : options.actions) {
         std::string error = applyAction(ws, action);

@@ -48,4 +48,14 @@ bool resetGraphDefaults(Workspace& workspace) {
     return replaced;
 }
 
+bool settleAfterRead(Workspace& workspace, const ReadResult& result) {
+    if (result.documentCleared) {
+        // The reader cleared the table; the rest of the document reset is ours.
+        clearStyleTable(workspace.styles);
+        clearTransformAndLogFlags(workspace.graph);
+        writeSheetCaptions(workspace);
+    }
+    return result.tableRead && resetGraphDefaults(workspace);
+}
+
 }  // namespace kelvaro

@@ -2,6 +2,7 @@
 // table's texts and the canvas size, with the operations that touch more than one of them.
 #pragma once
 
+#include "document/data_file_reader.h"
 #include "document/data_table.h"
 #include "settings/graph_settings.h"
 #include "settings/style_table.h"
@@ -34,5 +35,10 @@ void writeSheetCaptions(Workspace& workspace);
 // (1, 1). Returns true when the sheet was reset, which also sized the canvas for A4 portrait: the
 // caller moves it to 200, 200 and lays out the scroll bars.
 bool resetGraphDefaults(Workspace& workspace);
+
+// The workspace's share of a finished read: after a replacing read the rest of the document reset
+// (style table, transform and log flags) and the captions; after a read that filled the table,
+// resetGraphDefaults. Returns what resetGraphDefaults returned (false when it did not run).
+bool settleAfterRead(Workspace& workspace, const ReadResult& result);
 
 }  // namespace kelvaro
