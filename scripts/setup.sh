@@ -9,7 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-urw-base35
   emf2svg libwmf-bin imagemagick poppler-utils
-  xvfb xauth python3 python3-numpy
+  xvfb xauth python3 python3-numpy ccache
+  cups cups-client cups-bsd printer-driver-cups-pdf qt6-translations-l10n
+  libqpdf-dev qpdf libharfbuzz-dev librsvg2-bin libxml2-utils
+  clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev xdotool
+  libreoffice-draw-nogui inkscape
 )
 
 missing=()
