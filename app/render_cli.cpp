@@ -234,8 +234,8 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         parsed.error = "no data file given";
     } else if (positional.size() > 1) {
         parsed.error = "only one data file may be given, not '" + positional[1] + "' too";
-    } else if (parsed.options.outputPath.empty()) {
-        parsed.error = "no output given (-o OUT)";
+    } else if (parsed.options.outputPath.empty() && !parsed.options.report) {
+        parsed.error = "no output given (-o OUT or --report)";
     } else {
         parsed.options.dataPath = positional[0];
     }
@@ -245,10 +245,12 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
 std::string renderUsage() {
     std::ostringstream s;
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
+         "       kelvaro-render DATA --report [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
          "open command does, gives the sheet and the series their defaults, applies --set,\n"
          "--series, --all, --zoom and --paper in the order given, draws, and writes OUT.\n"
+         "With --report and no -o it prints the report and writes nothing.\n"
          "Messages go to standard error as \"title: text\".\n"
          "\n"
          "options:\n";
@@ -263,7 +265,7 @@ std::string renderUsage() {
     }
     s << "\n"
          "exit status:\n"
-         "  0  the output was written\n"
+         "  0  the output was written (with --report alone: the report was printed)\n"
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
          "  2  bad arguments, an input that cannot be opened or an output that cannot be written\n"
          "  3  the range error of the drawing: no image was written\n";
@@ -477,7 +479,8 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         }
     }
 
-    if (options.outputKind == OutputKind::Csv) {
+    const bool writeOutput = !options.outputPath.empty();
+    if (writeOutput && options.outputKind == OutputKind::Csv) {
         if (!writeDataFile(ws.document, options.outputPath)) {
             err << "kelvaro-render: cannot write '" << options.outputPath << "'\n";
             return kRenderBadArguments;
@@ -529,6 +532,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";
     if (options.report) out << reportJson(result, ws.document);
     if (result.rangeError || !result.picture) return kRenderRangeError;
+    if (!writeOutput) return kRenderSuccess;
 
     bool written = true;
     if (pictureFile) {

@@ -52,6 +52,14 @@ check_report \
 [ "$(identify -format '%wx%h' "$work/graph.png" 2>/dev/null)" = "794x1123" ] ||
     fail "A4 PNG at 96 dpi is $(identify -format '%wx%h' "$work/graph.png" 2>&1), not 794x1123"
 
+# The report alone: printed, and nothing written beside it.
+mkdir "$work/alone"
+(cd "$work/alone" && run 0 "$typical" --report --all style=4)
+check_report 'all(s["fitText"].startswith("Y=") for s in report["series"])' 'x["labels"] != []'
+[ -z "$(ls -A "$work/alone")" ] || fail "--report without -o wrote $(ls -A "$work/alone")"
+run 2 "$typical" --all style=4
+grep -q 'no output given' "$work/stderr" || fail "neither -o nor --report: $(cat "$work/stderr")"
+
 # Zoom 50: the canvas page is half as large.
 run 0 "$typical" -o "$work/half.png" --zoom 50
 [ "$(identify -format '%wx%h' "$work/half.png" 2>/dev/null)" = "397x561" ] ||
