@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "render/qt/qt_font.h"
@@ -223,11 +225,48 @@ private:
             int l = qRound(area.left()), t = qRound(area.top());
             int r = qRound(area.right()), b = qRound(area.bottom());
             if (r - l >= 2 && b - t >= 2) {
-                painter_.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+                stampEllipse(l, t, r - l, b - t, filled);
                 return;
             }
         }
         painter_.drawEllipse(outlineRect(area));
+    }
+
+    // A page of markers repeats a few shapes many thousand times: each (size, pen, brush) is
+    // drawn once with the raster engine's own ellipse into a transparent image and then placed
+    // at whole-pixel positions. Aliased pixels are either covered or not, so the stamp gives the
+    // very pixels that drawing each ellipse would.
+    struct StampKey {
+        int width, height, pen;
+        QRgb brush;
+        bool filled;
+        bool operator<(const StampKey& o) const {
+            return std::tie(width, height, pen, brush, filled) < std::tie(o.width, o.height, o.pen, o.brush, o.filled);
+        }
+    };
+    static constexpr int kStampMargin = 2;  // room for the pen beyond the ellipse's rectangle
+    static constexpr int kLargestStamp = 256;
+
+    void stampEllipse(int left, int top, int width, int height, bool filled) {
+        if (width > kLargestStamp || height > kLargestStamp) {
+            painter_.drawEllipse(QRect(left, top, width - 1, height - 1));
+            return;
+        }
+        const int penSlot = penIsNull() ? -1 : penSlotFor(pen_);
+        const StampKey key{width, height, penSlot, filled ? toQColor(currentBrush().color).rgb() : 0u, filled};
+        auto found = stamps_.find(key);
+        if (found == stamps_.end()) {
+            QImage stamp(width + 2 * kStampMargin, height + 2 * kStampMargin, QImage::Format_ARGB32_Premultiplied);
+            stamp.fill(Qt::transparent);
+            QPainter p(&stamp);
+            p.setRenderHints(painter_.renderHints());
+            p.setPen(penSlot < 0 ? QPen(Qt::NoPen) : pens_[static_cast<std::size_t>(penSlot)]);
+            p.setBrush(filled ? QBrush(QColor::fromRgb(key.brush)) : QBrush(Qt::NoBrush));
+            p.drawEllipse(QRect(kStampMargin, kStampMargin, width - 1, height - 1));
+            p.end();
+            found = stamps_.emplace(key, std::move(stamp)).first;
+        }
+        painter_.drawImage(QPoint(left - kStampMargin, top - kStampMargin), found->second);
     }
 
     const QtLogFont& currentFont() {
@@ -273,6 +312,7 @@ private:
     std::map<ObjectHandle, QtLogFont> fonts_;
     std::vector<int> penSlots_;  // per object handle: index into pens_, or -1 before first use
     std::vector<QPen> pens_;
+    std::map<StampKey, QImage> stamps_;
     static constexpr ObjectHandle kNoBrush = -1;
     static constexpr ObjectHandle kUnknown = -2;
     int appliedPen_ = -1;
