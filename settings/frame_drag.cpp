@@ -1,0 +1,105 @@
+// Frame handles, resize rules, live box texts, the drop and the coordinate monitor.
+#include "settings/frame_drag.h"
+
+#include <cmath>
+
+#include "document/number_text.h"
+
+namespace kelvaro {
+
+OutlineRect frameOutline(const GraphSettings& settings) {
+    return OutlineRect{double(settings.frameLeft), double(settings.frameTop),
+                       double(settings.frameRight) - settings.frameLeft,
+                       double(settings.frameBottom) - settings.frameTop};
+}
+
+bool strictlyInside(const OutlineRect& rect, double x, double y) {
+    return rect.left < x && x < rect.right() && rect.top < y && y < rect.bottom();
+}
+
+OutlineRect handleRect(const OutlineRect& frame, int index) {
+    const double l = frame.left, t = frame.top, w = frame.width, h = frame.height;
+    // Outside corners sit 80 twips out; mid-edge ones are centred with 40.
+    static constexpr struct { int column; int row; } kPlaces[kHandleCount] = {
+        {0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    const auto& place = kPlaces[index];
+    const double xs[3] = {l - 80, l + w / 2 - 40, l + w};
+    const double ys[3] = {t - 80, t + h / 2 - 40, t + h};
+    return OutlineRect{xs[place.column], ys[place.row], kHandleTwips, kHandleTwips};
+}
+
+HandleCursor handleCursor(int index) {
+    static constexpr HandleCursor kCursors[kHandleCount] = {
+        HandleCursor::DiagonalDown, HandleCursor::Vertical,   HandleCursor::DiagonalUp, HandleCursor::Horizontal,
+        HandleCursor::Horizontal,   HandleCursor::DiagonalUp, HandleCursor::Vertical,   HandleCursor::DiagonalDown};
+    return kCursors[index];
+}
+
+std::optional<OutlineRect> resizedOutline(int dragMode, const OutlineRect& frame, double x, double y) {
+    const double a = roundHalfEven(frame.left);
+    const double b = roundHalfEven(frame.top);
+    const double width = roundHalfEven(frame.width);
+    const double height = roundHalfEven(frame.height);
+    const double c = a + width;
+    const double d = b + height;
+    switch (dragMode) {
+    case 0: if (x < c && y < d) return OutlineRect{x, y, c - x, d - y}; break;
+    case 1: if (y < d) return OutlineRect{a, y, width, d - y}; break;
+    case 2: if (x > a && y < d) return OutlineRect{a, y, x - a, d - y}; break;
+    case 3: if (x < c) return OutlineRect{x, b, c - x, height}; break;
+    case 4: if (x > a) return OutlineRect{a, b, x - a, height}; break;
+    case 5: if (y > b && x < c) return OutlineRect{x, b, c - x, y - b}; break;
+    case 6: if (y > b) return OutlineRect{a, b, width, y - b}; break;
+    case 7: if (x > a && y > b) return OutlineRect{a, b, x - a, y - b}; break;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string boxLine(const char* caption, double millimetres) {
+    return std::string(caption) + formatMillimetres(millimetres) + " (mm)";
+}
+
+}  // namespace
+
+std::array<std::string, 2> resizeBoxLines(const OutlineRect& outline, float zoom) {
+    return {boxLine("幅 : ", outline.width / zoom / kTwipsPerMm), boxLine("高 : ", outline.height / zoom / kTwipsPerMm)};
+}
+
+std::array<std::string, 2> moveBoxLines(double x, double y, float grabDx, float grabDy, const GraphSettings& settings) {
+    const double zoom = settings.zoom;
+    return {boxLine("左 : ", (x - grabDx) / zoom / kTwipsPerMm + settings.printerOffsetLeftMm),
+            boxLine("上 : ", (y - grabDy) / zoom / kTwipsPerMm + settings.printerOffsetTopMm)};
+}
+
+void dropFrame(GraphSettings& settings, const OutlineRect& outline) {
+    // Rounding on the page rather than on the canvas keeps a drop at a zoom below 1 from moving
+    // the millimetres by a canvas twip's worth.
+    const double zoom = settings.zoom;
+    const double left = roundHalfEven(outline.left / zoom);
+    const double top = roundHalfEven(outline.top / zoom);
+    const double right = roundHalfEven(outline.right() / zoom);
+    const double bottom = roundHalfEven(outline.bottom() / zoom);
+    settings.sheetText[kRowMarginLeft] = formatMillimetres(left / kTwipsPerMm + settings.printerOffsetLeftMm);
+    settings.sheetText[kRowMarginTop] = formatMillimetres(top / kTwipsPerMm + settings.printerOffsetTopMm);
+    settings.sheetText[kRowGraphWidth] = formatMillimetres((right - left) / kTwipsPerMm);
+    settings.sheetText[kRowGraphHeight] = formatMillimetres((bottom - top) / kTwipsPerMm);
+    applyFrameFromSheet(settings);
+}
+
+std::array<std::string, 3> monitorTexts(const GraphSettings& settings, double x, double y) {
+    std::array<std::string, 3> texts;
+    if (!(settings.frameLeft < x && x < settings.frameRight && settings.frameTop < y && y < settings.frameBottom))
+        return texts;
+    if (settings.xScale != 0)
+        texts[0] = "X: " + formatMonitorValue((x - settings.xOffset) / settings.xScale, settings.xLog != 0);
+    if (settings.y1Scale != 0)
+        texts[1] = "Y1: " + formatMonitorValue(-(y - settings.y1Offset) / settings.y1Scale, settings.y1Log != 0);
+    if (settings.y2Scale != 0)
+        texts[2] = "Y2: " + formatMonitorValue(-(y - settings.y2Offset) / settings.y2Scale, settings.y2Log != 0);
+    return texts;
+}
+
+}  // namespace kelvaro
