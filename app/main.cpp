@@ -1,13 +1,54 @@
 // Kelvaro, the desktop program. An argument names a data file to open at start.
 #include <QApplication>
+#include <QFileInfo>
+
+#include <cstring>
+#include <iostream>
 
 #include "app/main_window.h"
+#include "config/config_folder.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: kelvaro [FILE]\n"
+    "\n"
+    "Draws graphs of the numbers in FILE (comma-, tab- or blank-separated) and prints them at\n"
+    "true size. FILE is opened at start as the open command opens it.\n"
+    "\n"
+    "options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "The settings file kelvaro.ini and the graph paper catalogue GraphPaper.dat are kept beside\n"
+    "the program, or in $XDG_CONFIG_HOME/kelvaro (~/.config/kelvaro) when it is installed.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the window system is asked for, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kelvaro " KELVARO_VERSION "\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
-    kelvaro::MainWindow window;
+    kelvaro::MainWindowOptions options;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString settingsName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
+    const kelvaro::ConfigFolder config =
+        kelvaro::startConfigFolder(programFolder.toStdString(), settingsName.toStdString());
+    if (config.perUser) options.userConfigFolder = QString::fromStdString(config.path);
+    kelvaro::MainWindow window(std::move(options));
     window.show();
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeAll(QStringLiteral("--"));
     if (arguments.size() > 1) window.openFileAtStart(arguments.at(1));
     return app.exec();
 }

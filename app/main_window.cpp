@@ -72,10 +72,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(options.dialogs ? std::move(options.dialogs) : std::make_unique<QtDialogService>()),
       programFolder_(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.programFolder),
-      settingsFile_(settingsFilePath(utf8(options.programFolder.isEmpty()
-                                              ? QCoreApplication::applicationFilePath()
-                                              : QDir(options.programFolder).filePath(
-                                                    QFileInfo(QCoreApplication::applicationFilePath()).fileName())))),
+      userConfigFolder_(options.userConfigFolder),
+      settingsFile_(settingsFilePath(utf8(QDir(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)
+                                              .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())))),
+      cataloguePath_(qs(paperCataloguePath(utf8(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)))),
       measurer_(std::make_unique<QtTextMeasurer>()) {
     setObjectName("Form1");
     setWindowTitle(kDesignCaption);
@@ -394,7 +394,7 @@ void MainWindow::startUp() {
     fillList(sheet_->listEditor(SheetEditor::TickModeList), kTickModeItems);
     fillList(styleTable_->list(kStyleColAxis), styleListItems(kStyleColAxis));
     fillList(sheet_->listEditor(SheetEditor::PaperList), kStandardPaperItems);
-    workspace_.graph.papers = readPaperCatalogue(paperCataloguePath(utf8(programFolder_)));
+    workspace_.graph.papers = readPaperCatalogue(utf8(cataloguePath_));
     for (const PaperRecord& paper : workspace_.graph.papers) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(paper.name));
     fillList(sheet_->listEditor(SheetEditor::OrientationList), kOrientationItems);
     for (int column = kStyleColMark; column < kStyleColumns; ++column)
@@ -415,7 +415,8 @@ void MainWindow::startUp() {
 }
 
 QString MainWindow::defaultOpenFolder() const {
-    QString folder = programFolder_;
+    // An installed program's folder holds no data files.
+    QString folder = userConfigFolder_.isEmpty() ? programFolder_ : QDir::homePath();
     if (!folder.endsWith('/')) folder += '/';
     return folder;
 }

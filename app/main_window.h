@@ -34,6 +34,9 @@ struct MainWindowOptions {
     // The program's folder (settings file, catalogue, default open folder); empty: the
     // executable's folder.
     QString programFolder;
+    // The user's folder for the settings file and the catalogue when the program is installed;
+    // empty: the program's folder. With it, the open dialog starts in the home folder.
+    QString userConfigFolder;
 };
 
 class MainWindow : public QMainWindow {
@@ -63,6 +66,8 @@ public:
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
+    // GraphPaper.dat, beside the settings file.
+    const QString& cataloguePath() const { return cataloguePath_; }
     CanvasPane* canvasPane() const { return canvasPane_; }
     int autoFill() const { return autoFill_; }
     int clockMode() const { return clockMode_; }
@@ -107,7 +112,9 @@ private:
 
     std::unique_ptr<DialogService> dialogs_;
     QString programFolder_;
+    QString userConfigFolder_;
     SettingsFile settingsFile_;
+    QString cataloguePath_;
     std::unique_ptr<TextMeasurer> measurer_;
     Workspace workspace_;
     int autoFill_ = 0;

@@ -1,6 +1,7 @@
 // kelvaro-render's option table, parser and run.
 #include "app/render_cli.h"
 
+#include "document/atomic_file.h"
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
@@ -93,6 +94,11 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.showHelp = true;
              return std::string();
          }},
+        {{"--version"}, "", "show the version and exit",
+         [](RenderOptions& o, const std::string&) {
+             o.showVersion = true;
+             return std::string();
+         }},
         {{"-o", "--output"}, "OUT",
          "write OUT; its extension chooses the kind (" + knownExtensions() +
              "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
@@ -164,6 +170,20 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.picture = true;
              return std::string();
          }},
+        {{"--settings"}, "FILE",
+         "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--settings needs a file name");
+             o.settingsPath = value;
+             return std::string();
+         }},
+        {{"--catalogue"}, "FILE", "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--catalogue needs a file name");
+             o.cataloguePath = value;
+             o.catalogueNamed = true;
+             return std::string();
+         }},
         {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
          [](RenderOptions& o, const std::string&) {
              o.report = true;
@@ -229,7 +249,7 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
             return parsed;
         }
     }
-    if (parsed.options.showHelp) return parsed;
+    if (parsed.options.showHelp || parsed.options.showVersion) return parsed;
     if (positional.empty()) {
         parsed.error = "no data file given";
     } else if (positional.size() > 1) {
@@ -271,6 +291,8 @@ std::string renderUsage() {
          "  3  the range error of the drawing: no image was written\n";
     return s.str();
 }
+
+std::string renderVersion() { return "kelvaro-render " KELVARO_VERSION "\n"; }
 
 std::optional<int> styleFieldForName(const std::string& name) {
     for (int i = 0; i < 6; ++i)
@@ -449,7 +471,11 @@ bool writePdf(const Recording& recording, const std::string& path, double widthT
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Workspace ws;
     initializeWorkspace(ws);
-    if (!options.programDir.empty()) ws.graph.papers = readPaperCatalogue(paperCataloguePath(options.programDir));
+    if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
+        err << "kelvaro-render: cannot read the catalogue '" << options.cataloguePath << "'\n";
+        return kRenderBadArguments;
+    }
+    if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
     writeSheetCaptions(ws);
     ws.document.state.appendBase = -1;
     OpenResult opened = openDataFile(ws.document, options.dataPath);

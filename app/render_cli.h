@@ -33,7 +33,12 @@ struct RenderOptions {
     // always hold the export picture.
     bool picture = false;
     std::vector<RenderAction> actions;
-    std::string programDir;  // where GraphPaper.dat is looked for, as the program does at start
+    bool showVersion = false;
+    // The settings file and the graph paper catalogue; named by --settings and --catalogue, or
+    // the program's own (cataloguePath empty: no catalogue). A named catalogue must be readable.
+    std::string settingsPath;
+    std::string cataloguePath;
+    bool catalogueNamed = false;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
@@ -58,6 +63,7 @@ struct ParsedRenderArguments {
 ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& arguments);
 
 std::string renderUsage();
+std::string renderVersion();
 
 // Exit codes of kelvaro-render.
 enum RenderExit : int {

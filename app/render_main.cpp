@@ -1,5 +1,7 @@
 // kelvaro-render: a data file in, CSV or an image out.
 #include "app/render_cli.h"
+#include "config/config_folder.h"
+#include "paper/paper_catalogue.h"
 
 #include <QGuiApplication>
 
@@ -9,6 +11,10 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+const char* const kSettingsFileName = "kelvaro.ini";
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,6 +28,10 @@ int main(int argc, char** argv) {
         std::cout << kelvaro::renderUsage();
         return kelvaro::kRenderSuccess;
     }
+    if (parsed.options.showVersion) {
+        std::cout << kelvaro::renderVersion();
+        return kelvaro::kRenderSuccess;
+    }
     // Fonts need a GUI application; a headless tool needs no display for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -31,6 +41,13 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.c_str());
     }
     QGuiApplication application(argc, argv);
-    parsed.options.programDir = QCoreApplication::applicationDirPath().toStdString();
-    return kelvaro::runRender(parsed.options, std::cout, std::cerr);
+    kelvaro::RenderOptions& options = parsed.options;
+    if (options.settingsPath.empty() || options.cataloguePath.empty()) {
+        // The window's files: the tool reads what the desktop program keeps.
+        const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+        const kelvaro::ConfigFolder config = kelvaro::startConfigFolder(programDir, kSettingsFileName);
+        if (options.settingsPath.empty()) options.settingsPath = config.path + "/" + kSettingsFileName;
+        if (options.cataloguePath.empty()) options.cataloguePath = kelvaro::paperCataloguePath(config.path);
+    }
+    return kelvaro::runRender(options, std::cout, std::cerr);
 }
