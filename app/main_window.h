@@ -59,7 +59,11 @@ public:
     void showGraphView();
     void showDataList();
     void togglePropertyWindow();
-    void drawGraph();
+    // Where the canvas stands after a draw: where the scroll bars had it, or at its origin.
+    enum class CanvasScroll { Keep, ToOrigin };
+    // The draw command and everything that follows a draw: the canvas cleared and given the new
+    // picture, the scroll bars laid out once, the fit button placed.
+    void drawGraph(CanvasScroll scroll = CanvasScroll::Keep);
     void setTitlesToDefault();
     // Proceed (true) or cancel (false).
     bool askSave();

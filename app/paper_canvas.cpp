@@ -24,7 +24,10 @@ void PaperCanvas::setRecording(std::shared_ptr<const Recording> recording) {
     update();
 }
 
-void PaperCanvas::clearPicture() { setRecording(nullptr); }
+void PaperCanvas::clearPicture() {
+    setRecording(nullptr);
+    emit pictureCleared();
+}
 
 void PaperCanvas::setSizeTwips(double widthTwips, double heightTwips) {
     widthTwips_ = widthTwips;
@@ -88,6 +91,7 @@ void CanvasPane::placeArea(int backgroundWidth, int backgroundHeight, bool horiz
     hBar_->setGeometry(0, h, w, kBarPixels);
     vBar_->setVisible(verticalShown);
     hBar_->setVisible(horizontalShown);
+    emit areaPlaced();
 }
 
 void CanvasPane::resizeEvent(QResizeEvent* event) {

@@ -35,6 +35,9 @@ public:
     // The picture as painted, for tests and screenshots.
     QImage renderedImage();
 
+signals:
+    void pictureCleared();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -73,6 +76,8 @@ public:
 
 signals:
     void resized();
+    // The grey area and the bars were laid out.
+    void areaPlaced();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,180 @@
+// The main window's file commands: new, open, add, clipboard import, save, exit.
+#include "app/main_window.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTableWidget>
+
+#include "app/main_window_support.h"
+#include "document/data_file_writer.h"
+
+namespace kelvaro {
+
+using namespace window;
+
+namespace {
+
+// The open dialog's filters: comma, tab and blank separated files, and every file.
+const QString kOpenFilters = QStringLiteral(
+    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*)");
+const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
+
+}  // namespace
+
+bool MainWindow::askSave() {
+    DocumentState& state = workspace_.document.state;
+    state.saveFailed = false;
+    if (!state.modified && !state.listEdited) return true;
+    const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
+    switch (dialogs_->askYesNoCancel(this, question)) {
+    case DialogAnswer::Yes:
+        saveAs();
+        state.modified = false;
+        return !state.saveFailed;
+    case DialogAnswer::No:
+        state.modified = false;
+        return true;
+    case DialogAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::takeReadResult(const ReadResult& result) {
+    if (result.documentCleared && !workspace_.document.state.listEdited) dataList_->clearContents();
+    const bool sheetReset = settleAfterRead(workspace_, result);
+    showMessages(result.messages);
+    if (result.tableRead) setDocumentCommandsEnabled(true);
+    if (sheetReset) {
+        setCanvasSize();
+        moveCanvasToOrigin();
+    }
+    refreshSheet();
+    refreshStyleTable();
+}
+
+void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
+    QString path = chosenPath;
+    if (askForPath) {
+        const QString folder = qs(settingsFile_.readSettingText(kFileSection, kOpenDirKey, utf8(defaultOpenFolder())));
+        path = dialogs_->openFileName(this, folder, kOpenFilters);
+        if (path.isEmpty()) return;
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+    }
+    WaitCursor wait;
+    const OpenResult open = openDataFile(workspace_.document, utf8(path));
+    takeReadResult(open.read);
+    if (open.captionChanged) {
+        setWindowTitle(qs(open.caption));
+        settingsFile_.writeSetting(kFileSection, kOpenDirKey, open.openDir);
+    }
+}
+
+void MainWindow::openFileAtStart(const QString& path) {
+    workspace_.document.state.appendBase = -1;
+    // As after a pick in the open dialog: an overwrite-save goes back to this file's folder.
+    const QFileInfo file(path);
+    if (file.exists()) QDir::setCurrent(file.absolutePath());
+    openProcedure(file.absoluteFilePath(), false);
+    showGraphView();
+}
+
+void MainWindow::openData() {
+    if (!askSave()) return;
+    workspace_.document.state.appendBase = -1;
+    openProcedure(QString(), true);
+    showGraphView();
+}
+
+void MainWindow::addData() {
+    workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
+    openProcedure(QString(), true);
+}
+
+void MainWindow::importClipboard() {
+    QString text = QGuiApplication::clipboard()->text();
+    // The clipboard hands over lines ended by LF alone; the reader's lines end in CR LF.
+    text.replace("\r\n", "\n");
+    text.replace('\n', "\r\n");
+    const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
+    if (!result) return;
+    takeReadResult(*result);
+    if (mnuGraphVisible_->isChecked()) {
+        showGraphView();
+    } else {
+        showDataList();
+    }
+}
+
+bool MainWindow::saveAsInto() {
+    DocumentState& state = workspace_.document.state;
+    QString proposed = qs(state.fileName);
+    if (!proposed.isEmpty()) proposed = QDir::current().filePath(proposed);
+    for (;;) {
+        const QString chosen = dialogs_->saveFileName(this, proposed, kSaveFilters);
+        if (chosen.isEmpty()) return false;
+        const QString finalName = qs(csvSaveName(utf8(chosen)));
+        if (QFileInfo::exists(finalName)) {
+            const UserMessage replace{"名前を付けて保存",
+                                      utf8(QFileInfo(finalName).fileName()) + " は既に存在します。\n上書きしますか？",
+                                      MessageIcon::Warning};
+            if (dialogs_->askYesNo(this, replace) != DialogAnswer::Yes) {
+                proposed = chosen;
+                continue;
+            }
+        }
+        QDir::setCurrent(QFileInfo(finalName).absolutePath());
+        if (!writeDataFile(workspace_.document, utf8(finalName))) return false;
+        state.fileName = splitDataPath(utf8(finalName)).fileName;
+        setWindowTitle(qs(windowCaption(state.fileName)));
+        return true;
+    }
+}
+
+void MainWindow::saveAs() {
+    if (!saveAsInto()) workspace_.document.state.saveFailed = true;
+}
+
+void MainWindow::saveOverwrite() {
+    const std::string& fileName = workspace_.document.state.fileName;
+    if (fileName.empty()) {
+        saveAs();
+        return;
+    }
+    if (!writeDataFile(workspace_.document, fileName)) {
+        dialogs_->showMessage(this, UserMessage{"上書き保存", "ファイルを保存できませんでした。\n" +
+                                                                  utf8(QDir::current().filePath(qs(fileName))),
+                                                MessageIcon::Warning});
+    }
+}
+
+void MainWindow::newDocument() {
+    if (!askSave()) return;
+    clearWorkspace(workspace_);
+    if (!workspace_.document.state.listEdited) dataList_->clearContents();
+    writeSheetCaptions(workspace_);
+    refreshSheet();
+    refreshStyleTable();
+    showDataList();
+    workspace_.document.state.fileName.clear();
+}
+
+void MainWindow::exitProgram() {
+    if (!askSave()) return;
+    closing_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !askSave()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+}  // namespace kelvaro
