@@ -84,10 +84,10 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     const float canvasZoom = settings.zoom > 0 ? settings.zoom : 1.0f;  // NaN and 0 as 100 %
     if (!(zoomListPercent > 0 && zoomListPercent < 1e6)) zoomListPercent = canvasZoom * 100.0;
 
-    // Unzoom: the frame in page twips.
+    // Unzoom: the frame in page twips, from the frame of record.
     settings.rescaleRatio = 1.0f / canvasZoom;
     settings.zoom = 1.0f;
-    scaleFrame(settings, settings.rescaleRatio);
+    deriveCanvasFrame(settings);
     settings.outputPass = 1;
     const FrameTwips pageFrame = frameOf();
 
@@ -108,15 +108,11 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     result.render = renderGraph(document, settings, measurer, target);
 
     // Restore, back to the zoom of the zoom list.
-    setFrame(pageFrame);
     settings.outputPass = 0;
-    {
-        const double r = settings.rescaleRatio;
-        setFrame({roundHalfEven(pageFrame.left / r), roundHalfEven(pageFrame.top / r), roundHalfEven(pageFrame.right / r),
-                  roundHalfEven(pageFrame.bottom / r)});
-    }
     const float zoom = static_cast<float>(zoomListPercent / 100.0);
     settings.rescaleRatio = (1.0f / settings.zoom) * zoom;
+    settings.zoom = canvasZoom;
+    deriveCanvasFrame(settings);
     settings.zoom = zoom;
     return result;
 }

@@ -20,7 +20,7 @@ PrintPassState beginPrintPass(GraphSettings& settings, double canvasWidthTwips, 
     settings.rescaleRatio = 1.0f / zoom;
     settings.zoom = 1.0f;
     const double r = settings.rescaleRatio;
-    scaleFrame(settings, r);
+    deriveCanvasFrame(settings);  // the frame of record, unrounded by earlier zooms
 
     if (settings.landscape == 0) {
         state.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);

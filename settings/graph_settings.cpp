@@ -41,6 +41,11 @@ GridCell applyFrameFromSheet(GraphSettings& settings) {
     const double top = numericPrefix(settings.sheetText[kRowMarginTop]);
     const double width = numericPrefix(settings.sheetText[kRowGraphWidth]);
     const double height = numericPrefix(settings.sheetText[kRowGraphHeight]);
+    PageFrame& record = settings.pageFrame;
+    record.left = (left - settings.printerOffsetLeftMm) * kTwipsPerMm;
+    record.top = (top - settings.printerOffsetTopMm) * kTwipsPerMm;
+    record.right = record.left + width * kTwipsPerMm;
+    record.bottom = record.top + height * kTwipsPerMm;
     settings.frameLeft = roundHalfEven((left - settings.printerOffsetLeftMm) * kTwipsPerMm * zoom);
     settings.frameTop = roundHalfEven((top - settings.printerOffsetTopMm) * kTwipsPerMm * zoom);
     settings.frameRight = roundHalfEven(width * kTwipsPerMm * zoom + settings.frameLeft);
@@ -50,14 +55,17 @@ GridCell applyFrameFromSheet(GraphSettings& settings) {
 
 void writeFrameRows(GraphSettings& settings) {
     const double zoom = settings.zoom;
-    settings.sheetText[kRowMarginLeft] =
-        formatMillimetres(settings.frameLeft / zoom / kTwipsPerMm + settings.printerOffsetLeftMm);
-    settings.sheetText[kRowMarginTop] =
-        formatMillimetres(settings.frameTop / zoom / kTwipsPerMm + settings.printerOffsetTopMm);
-    settings.sheetText[kRowGraphWidth] =
-        formatMillimetres((double(settings.frameRight) - settings.frameLeft) / zoom / kTwipsPerMm);
-    settings.sheetText[kRowGraphHeight] =
-        formatMillimetres((double(settings.frameBottom) - settings.frameTop) / zoom / kTwipsPerMm);
+    settings.pageFrame = PageFrame{settings.frameLeft / zoom, settings.frameTop / zoom, settings.frameRight / zoom,
+                                   settings.frameBottom / zoom};
+    writeFrameRowsFromRecord(settings);
+}
+
+void writeFrameRowsFromRecord(GraphSettings& settings) {
+    const PageFrame& record = settings.pageFrame;
+    settings.sheetText[kRowMarginLeft] = formatMillimetres(record.left / kTwipsPerMm + settings.printerOffsetLeftMm);
+    settings.sheetText[kRowMarginTop] = formatMillimetres(record.top / kTwipsPerMm + settings.printerOffsetTopMm);
+    settings.sheetText[kRowGraphWidth] = formatMillimetres((record.right - record.left) / kTwipsPerMm);
+    settings.sheetText[kRowGraphHeight] = formatMillimetres((record.bottom - record.top) / kTwipsPerMm);
 }
 
 std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
@@ -71,7 +79,7 @@ std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
     settings.landscape = 0;
     rows[kRowPaper] = std::string(kStandardPaperItems[2]);
     const std::optional<CanvasSize> canvas = applyPaper(settings, 2);
-    writeFrameRows(settings);
+    writeFrameRowsFromRecord(settings);
     return canvas;
 }
 

@@ -98,8 +98,18 @@ struct TitleOffset {
 enum TitleIndex : int { kTitleGraph = 0, kTitleX = 1, kTitleY1 = 2, kTitleY2 = 3 };
 constexpr int kTitleCount = 4;
 
-// One instance, owned by the main window for the whole run. The frame is in canvas twips, that
-// is page twips times zoom, from the page's top-left corner (less the printer offsets). Flags in
+// The graph frame of record, page twips at zoom 1 from the page's top-left corner (less the
+// printer offsets), not rounded: what rows 18..21 say. The canvas frame is derived from it at each
+// zoom, so zooming back and forth never moves it.
+struct PageFrame {
+    double left = 1200.0;
+    double top = 150.0;
+    double right = 5400.0;
+    double bottom = 2890.0;
+};
+
+// One instance, owned by the main window for the whole run. frameLeft..frameBottom are the frame
+// in canvas twips, that is pageFrame times zoom rounded to whole twips. Flags in
 // 16-bit fields are -1/0, except xLog, y1Log, y2Log and outputPass, which are 1/0. The page the
 // render pass draws on is not held here: the caller passes its size.
 struct GraphSettings {
@@ -118,6 +128,7 @@ struct GraphSettings {
     std::int32_t frameTop = 150;
     std::int32_t frameRight = 5400;
     std::int32_t frameBottom = 2890;
+    PageFrame pageFrame;
 
     float zoom = 1.0f;          // zoom percentage / 100
     float rescaleRatio = 1.0f;  // factor of the last rescaling
@@ -176,13 +187,16 @@ std::string markerSizeText(float percent);
 GridCell readAxisKinds(GraphSettings& settings);
 
 // The frame from rows 18..21 (margins from the paper's edges less the printer offsets, width and
-// height), in canvas twips. The current cell becomes (0, 0); the caller lays the frame outline on
-// the new frame and ends frame editing.
+// height): the frame of record and the canvas frame at the current zoom. The current cell becomes
+// (0, 0); the caller lays the frame outline on the new frame and ends frame editing.
 GridCell applyFrameFromSheet(GraphSettings& settings);
 
-// Rows 18..21 from the frame, in millimetres with "####.##", printer offsets added back. Frame
-// drops on the canvas write them too.
+// A frame dropped on the canvas: frameLeft..frameBottom as they are now become the frame of
+// record, and rows 18..21 show it.
 void writeFrameRows(GraphSettings& settings);
+
+// Rows 18..21 from the frame of record, in millimetres with "####.##", printer offsets added back.
+void writeFrameRowsFromRecord(GraphSettings& settings);
 
 // The sheet half of the reset after a replacing read: axis kinds, limits, tick modes, marker
 // size, orientation portrait, paper A4 (applyPaper) and rows 18..21 from the frame. Titles, frame,

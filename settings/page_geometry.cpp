@@ -52,9 +52,18 @@ void scaleFrame(GraphSettings& settings, double ratio) {
     settings.frameBottom = roundHalfEven(settings.frameBottom * ratio);
 }
 
+void deriveCanvasFrame(GraphSettings& settings) {
+    const double zoom = settings.zoom;
+    const PageFrame& record = settings.pageFrame;
+    settings.frameLeft = roundHalfEven(record.left * zoom);
+    settings.frameTop = roundHalfEven(record.top * zoom);
+    settings.frameRight = roundHalfEven((record.right - record.left) * zoom + settings.frameLeft);
+    settings.frameBottom = roundHalfEven((record.bottom - record.top) * zoom + settings.frameTop);
+}
+
 CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas) {
     const double ratio = settings.rescaleRatio;
-    scaleFrame(settings, ratio);
+    deriveCanvasFrame(settings);
     canvas.widthTwips = static_cast<float>(canvas.widthTwips * ratio);
     canvas.heightTwips = static_cast<float>(canvas.heightTwips * ratio);
     return canvas;

@@ -33,8 +33,14 @@ std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex);
 // Multiplies the frame by ratio, each edge rounded to the nearest twip (halves to even).
 void scaleFrame(GraphSettings& settings, double ratio);
 
-// Multiplies the frame (to whole twips, halves to even) and the canvas size by rescaleRatio; the
-// caller scales the frame outline alike, ends frame editing and lays out the scroll bars.
+// The canvas frame at the current zoom from the frame of record: left and top rounded to whole
+// twips (halves to even), right and bottom the scaled width and height beyond them, rounded, as a
+// frame typed in millimetres is placed.
+void deriveCanvasFrame(GraphSettings& settings);
+
+// Multiplies the canvas size by rescaleRatio and derives the frame at the new zoom from the frame
+// of record, so that no sequence of zooms moves it; the caller scales the frame outline alike,
+// ends frame editing and lays out the scroll bars.
 CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas);
 
 // A zoom request from cboGbai: a pick from the list (no clamping) or Enter on a typed value

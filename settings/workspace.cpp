@@ -13,6 +13,7 @@ void initializeWorkspace(Workspace& workspace) {
     graph.frameTop = 150;
     graph.frameRight = 5400;
     graph.frameBottom = 2890;
+    graph.pageFrame = PageFrame{};
     graph.markerSizePercent = 2.0f;
     graph.rescaleRatio = 1.0f;
     graph.zoom = 1.0f;
