@@ -17,6 +17,7 @@
 #include "settings/style_table.h"
 #include "settings/workspace.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -100,16 +101,19 @@ const std::vector<RenderOption>& renderOptionTable() {
              return std::string();
          }},
         {{"-o", "--output"}, "OUT",
-         "write OUT; its extension chooses the kind (" + knownExtensions() +
+         "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
              "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
              "the picture of the save command as EMF, WMF or BMP",
          [](RenderOptions& o, const std::string& value) {
              if (!o.outputPath.empty()) return std::string("only one output may be given");
-             std::optional<OutputKind> kind = outputKindForPath(value);
-             if (!kind)
-                 return "cannot write '" + value + "': unknown output kind (known: " + knownExtensions() + ")";
              o.outputPath = value;
-             o.outputKind = *kind;
+             return std::string();
+         }},
+        {{"--format"}, "KIND", "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
+         [](RenderOptions& o, const std::string& value) {
+             std::optional<OutputKind> kind = outputKindForPath("." + value);
+             if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
+             o.format = kind;
              return std::string();
          }},
         {{"--set"}, "ROW=TEXT", "commit TEXT into property sheet row ROW (0..21) as the sheet does",
@@ -259,6 +263,17 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
     } else {
         parsed.options.dataPath = positional[0];
     }
+    if (!parsed.error.empty()) return parsed;
+    RenderOptions& o = parsed.options;
+    std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
+    if (o.outputPath == "-" && !o.format)
+        parsed.error = "-o - needs --format KIND";
+    else if (o.outputPath == "-" && o.report)
+        parsed.error = "-o - and --report would both write to standard output";
+    else if (!kind && !o.outputPath.empty())
+        parsed.error = "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
+    else if (kind)
+        o.outputKind = *kind;
     return parsed;
 }
 
@@ -285,9 +300,11 @@ std::string renderUsage() {
     }
     s << "\n"
          "exit status:\n"
-         "  0  the output was written (with --report alone: the report was printed)\n"
+         "  0  the output was written (a CSV also when the drawing ends in the range error; with\n"
+         "     --report alone: the report was printed)\n"
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
-         "  2  bad arguments, an input that cannot be opened or an output that cannot be written\n"
+         "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
+         "     written (the old output file is then left as it was)\n"
          "  3  the range error of the drawing: no image was written\n";
     return s.str();
 }
@@ -419,12 +436,16 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     return std::string();
 }
 
-bool writeImage(const Recording& recording, OutputKind kind, const std::string& path, double widthTwips,
-                double heightTwips) {
+// The page as PNG or SVG bytes; nothing when the encoder failed.
+std::optional<QByteArray> encodeImage(const Recording& recording, OutputKind kind, double widthTwips,
+                                      double heightTwips) {
     constexpr double kTwipsPerPixel = 15;  // 96 dpi
     const int widthPx = std::max(1, static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)));
     const int heightPx = std::max(1, static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
     const QRectF target(0, 0, widthPx, heightPx);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (kind == OutputKind::Png) {
         QImage image(widthPx, heightPx, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -437,33 +458,39 @@ bool writeImage(const Recording& recording, OutputKind kind, const std::string& 
             painter.setRenderHint(QPainter::TextAntialiasing, true);
             playRecording(painter, recording, target);
         }
-        return image.save(QString::fromStdString(path), "PNG");
+        if (!image.save(&buffer, "PNG")) return std::nullopt;
+        return bytes;
     }
     QSvgGenerator svg;
-    svg.setFileName(QString::fromStdString(path));
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(widthPx, heightPx));
     svg.setViewBox(target);
     svg.setResolution(96);
     svg.setTitle(QStringLiteral("Kelvaro"));
     QPainter painter;
-    if (!painter.begin(&svg)) return false;
+    if (!painter.begin(&svg)) return std::nullopt;
     playRecording(painter, recording, target);
-    return painter.end();
+    if (!painter.end()) return std::nullopt;
+    return bytes;
 }
 
-bool writePdf(const Recording& recording, const std::string& path, double widthTwips, double heightTwips,
-              double twipsPerDot) {
-    QPdfWriter pdf(QString::fromStdString(path));
+std::optional<QByteArray> encodePdf(const Recording& recording, double widthTwips, double heightTwips,
+                                    double twipsPerDot) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(static_cast<int>(std::lround(1440 / twipsPerDot)));
     pdf.setCreator(QStringLiteral("Kelvaro"));
     QPageSize size(QSizeF(widthTwips / kTwipsPerMm, heightTwips / kTwipsPerMm), QPageSize::Millimeter,
                    QString(), QPageSize::ExactMatch);
     pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
-    if (!painter.begin(&pdf)) return false;
+    if (!painter.begin(&pdf)) return std::nullopt;
     painter.setRenderHint(QPainter::Antialiasing, true);
     playRecording(painter, recording, QRectF(0, 0, widthTwips / twipsPerDot, heightTwips / twipsPerDot));
-    return painter.end();
+    if (!painter.end()) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -556,24 +583,38 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     }
 
     for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";
-    if (options.report) out << reportJson(result, ws.document);
+    if (options.report) {
+        out << reportJson(result, ws.document) << std::flush;
+        if (!out) {
+            err << "kelvaro-render: cannot write the report to standard output\n";
+            return kRenderBadArguments;
+        }
+    }
+    // The CSV holds the data whatever the drawing made of it.
+    if (writeOutput && options.outputKind == OutputKind::Csv) return kRenderSuccess;
     if (result.rangeError || !result.picture) return kRenderRangeError;
     if (!writeOutput) return kRenderSuccess;
 
-    bool written = true;
+    FileWriteResult written;
     if (pictureFile) {
         const ImageFileFormat format = options.outputKind == OutputKind::Emf   ? ImageFileFormat::Emf
                                        : options.outputKind == OutputKind::Wmf ? ImageFileFormat::Wmf
                                                                                : ImageFileFormat::Bmp;
         ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
         if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
-        written = file.written;
-    } else if (options.outputKind == OutputKind::Png || options.outputKind == OutputKind::Svg)
-        written = writeImage(*result.picture->recording, options.outputKind, options.outputPath, pageWidth, pageHeight);
-    else if (options.outputKind == OutputKind::Pdf)
-        written = writePdf(*result.picture->recording, options.outputPath, pageWidth, pageHeight, kPdfTwipsPerDot);
-    if (!written) {
-        err << "kelvaro-render: cannot write '" << options.outputPath << "'\n";
+        written = FileWriteResult{file.written, file.error};
+    } else {
+        std::optional<QByteArray> bytes =
+            options.outputKind == OutputKind::Pdf
+                ? encodePdf(*result.picture->recording, pageWidth, pageHeight, kPdfTwipsPerDot)
+                : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight);
+        if (bytes)
+            written = writeWholeFile(options.outputPath,
+                                     std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    }
+    if (!written.ok) {
+        err << "kelvaro-render: cannot write '" << options.outputPath << "'"
+            << (written.error.empty() ? "" : ": " + written.error) << "\n";
         return kRenderBadArguments;
     }
     return kRenderSuccess;

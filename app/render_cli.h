@@ -26,7 +26,8 @@ struct RenderAction {
 struct RenderOptions {
     std::string dataPath;
     std::string outputPath;
-    OutputKind outputKind = OutputKind::Csv;
+    OutputKind outputKind = OutputKind::Csv;  // from --format, else from the extension of outputPath
+    std::optional<OutputKind> format;          // --format
     bool showHelp = false;
     bool report = false;
     // PNG, SVG, PDF: the export picture of the copy command instead of the page. EMF, WMF and BMP

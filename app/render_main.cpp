@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ int main(int argc, char** argv) {
         std::cout << kelvaro::renderVersion();
         return kelvaro::kRenderSuccess;
     }
-    // Fonts need a GUI application; a headless tool needs no display for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts need a GUI application; a headless tool needs no display for that, whatever platform
+    // the caller's environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A reader that goes away is a failed write (EPIPE), reported with an exit status, not a death.
+    std::signal(SIGPIPE, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder and complains on standard error without one.
         const std::string runtime = "/tmp/kelvaro-runtime-" + std::to_string(getuid());

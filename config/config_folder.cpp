@@ -70,8 +70,8 @@ bool prepareUserConfigFolder(const std::string& folder, const std::string& setti
     const std::string cataloguePath = paperCataloguePath(folder);
     if (!pathIsMissing(settingsPath) || !pathIsMissing(cataloguePath)) return true;
     if (std::optional<std::string> catalogue = readWholeFile(defaultCataloguePath))
-        replaceFileAtomically(cataloguePath, *catalogue);
-    replaceFileAtomically(settingsPath, std::string());
+        writeWholeFile(cataloguePath, *catalogue);
+    writeWholeFile(settingsPath, std::string());
     return true;
 }
 

@@ -206,7 +206,7 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key, 
     std::string out;
     out.reserve(bytes.size() + keyLine.size() + section.size() + 8);
     for (const IniLine& line : lines) out += line.raw + line.ending;
-    return replaceFileAtomically(path_, out);
+    return writeWholeFile(path_, out).ok;
 }
 
 std::string settingsFilePath(const std::string& executablePath) {

@@ -1,5 +1,5 @@
-// Reading and atomic replacing of files with POSIX calls, so that fsync and the permission bits of
-// the replaced file are under our control.
+// Reading and safe writing of whole files with POSIX calls, so that fsync, the permission bits and
+// the kind of the target are under our control.
 #include "document/atomic_file.h"
 
 #include <fcntl.h>
@@ -8,59 +8,134 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <vector>
+#include <system_error>
 
 namespace kelvaro {
 namespace {
 
-bool writeAll(int fd, const std::string& bytes) {
+std::string errorText(int error) { return std::generic_category().message(error); }
+
+FileWriteResult failure(int error) { return FileWriteResult{false, errorText(error)}; }
+
+// 0 when every byte went out, else the errno of the failed write.
+int writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
+        if (n == 0) return EIO;
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
-// The file a write should replace: the file at the end of a chain of links (or, for a dangling
-// link, the name it points at), else the path itself.
-std::string resolvedTarget(const std::string& path) {
-    std::error_code ec;
+// The name a new file should take for `path`: the end of its chain of links, where the last link
+// may point at a name that does not exist yet. Textual, so that it works for dangling links too.
+std::optional<std::string> linkChainEnd(const std::string& path, int& error) {
     std::filesystem::path p(path);
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return resolved;
-        std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-        if (!ec) return (target.is_absolute() ? target : p.parent_path() / target).string();
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT) return p.string();
+            error = errno;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) return p.string();
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+        if (ec) {
+            error = ec.value();
+            return std::nullopt;
+        }
+        p = next.is_absolute() ? next : p.parent_path() / next;
     }
-    return path;
+    error = ELOOP;
+    return std::nullopt;
+}
+
+FileWriteResult writeStream(int fd, std::string_view bytes) {
+    if (int error = writeAll(fd, bytes)) return failure(error);
+    return FileWriteResult{true, {}};
+}
+
+FileWriteResult writeToDevice(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failure(errno);
+    FileWriteResult result = writeStream(fd, bytes);
+    if (::close(fd) != 0 && result.ok) result = failure(errno);
+    return result;
+}
+
+FileWriteResult replaceRegularFile(const std::string& target, std::string_view bytes) {
+    std::filesystem::path targetPath(target);
+    std::filesystem::path folder = targetPath.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string name = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return failure(errno);
+
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    mode_t mode;
+    if (replacing) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int error = 0;
+    if (::fchmod(fd, mode) != 0) error = errno;
+    // Root replacing someone else's file leaves it theirs; for anyone else this is a no-op or fails.
+    if (!error && replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+        (void)!::fchown(fd, old.st_uid, old.st_gid);
+    if (!error) error = writeAll(fd, bytes);
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(name.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(name.c_str());
+        return failure(error);
+    }
+    // Make the rename itself durable.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return FileWriteResult{true, {}};
 }
 
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    std::vector<char> buffer(65536);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > maxBytes) return std::nullopt;
+    // Non-blocking, so that a FIFO without a writer cannot hold the open; refused right after.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.emplace();
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || bytes->size() + static_cast<std::size_t>(n) > maxBytes) {
+                bytes.reset();
+                break;
+            }
+            if (n == 0) break;
+            bytes->append(buffer, static_cast<std::size_t>(n));
+        }
     }
-    if (in.bad()) return std::nullopt;
+    ::close(fd);
     return bytes;
 }
 
@@ -70,41 +145,27 @@ bool pathIsMissing(const std::string& path) {
     return status.type() == std::filesystem::file_type::not_found;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = resolvedTarget(path);
-    std::filesystem::path targetPath(target);
-    std::filesystem::path folder = targetPath.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    const std::string tempPath(name.data());
+FileWriteResult writeWholeFile(const std::string& path, std::string_view bytes) {
+    if (path == "-") return writeStream(STDOUT_FILENO, bytes);
+    if (path.empty()) return failure(ENOENT);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return failure(EISDIR);
+        // Through the path itself: /dev/stdout ends at a pipe that has no name to resolve.
+        if (!S_ISREG(st.st_mode)) return writeToDevice(path, bytes);
+        char resolved[PATH_MAX];
+        if (!::realpath(path.c_str(), resolved)) return failure(errno);
+        return replaceRegularFile(resolved, bytes);
+    }
+    if (errno != ENOENT) return failure(errno);
+    int error = 0;
+    std::optional<std::string> target = linkChainEnd(path, error);
+    if (!target) return failure(error);
+    return replaceRegularFile(*target, bytes);
+}
 
-    mode_t mode = 0644;
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+FileWriteResult writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace kelvaro

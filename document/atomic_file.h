@@ -1,21 +1,38 @@
-// Whole-file reading and crash-safe replacing of files (data files, settings, paper catalogue).
+// Whole-file reading, and the one writer that every file of the programs goes through (data files,
+// settings, paper catalogue, pictures, images, print-to-file).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvaro {
 
-// The bytes of the file; nothing when it does not exist or cannot be read. A directory or a file
-// larger than maxBytes also gives nothing.
+// The bytes of the file; nothing when it does not exist or cannot be read. A directory, a device,
+// a FIFO, a socket or a file larger than maxBytes also gives nothing.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes = 16u << 20);
 
 // True when the path names nothing at all (no file, directory or broken link).
 bool pathIsMissing(const std::string& path);
 
-// Writes `bytes` to a fresh file in the target's folder and renames it over the target, so that
-// a crash leaves either the old or the new file, never half of one. A link is followed, an
-// existing file keeps its permission bits. False when anything failed; the target is then as it was.
-bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+struct FileWriteResult {
+    bool ok = false;
+    std::string error;  // why not, in the system's words (English), when !ok
+};
+
+// Writes `bytes` as the whole content of `path`:
+// - a regular file, or a name that does not exist yet: the bytes go to a fresh file in the same
+//   folder, every write, the fsync and the close are checked, and the file is renamed over the
+//   target; a crash or a full disk leaves the old file as it was and no temporary file behind. An
+//   existing file keeps its permission bits.
+// - a symbolic link: the file at the end of the link chain is replaced that way; the link stays.
+// - a device, a FIFO or a socket (also through links, as /dev/stdout): written to as a stream,
+//   never replaced.
+// - "-": standard output.
+// A directory is refused.
+FileWriteResult writeWholeFile(const std::string& path, std::string_view bytes);
+FileWriteResult writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace kelvaro

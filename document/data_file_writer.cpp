@@ -32,7 +32,7 @@ std::string buildCsvText(const DataTable& table) {
 }
 
 bool writeDataFile(Document& document, const std::string& path) {
-    if (!replaceFileAtomically(path, buildCsvText(document.table))) return false;
+    if (!writeWholeFile(path, buildCsvText(document.table)).ok) return false;
     document.state.modified = false;
     return true;
 }

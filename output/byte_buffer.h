@@ -54,7 +54,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// Writes the bytes to a file, replacing it; false when the file cannot be written completely.
-bool writeBinaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
 }  // namespace kelvaro

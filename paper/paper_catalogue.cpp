@@ -178,7 +178,7 @@ PaperAppendResult appendPaperRecord(const std::string& path, const PaperRecord& 
         // A hand-edited last line without its end would swallow the new record.
         if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
         bytes += paperRecordLine(record) + "\r\n";
-        ok = replaceFileAtomically(path, bytes);
+        ok = writeWholeFile(path, bytes).ok;
     }
     if (!ok) {
         result.messages.push_back(UserMessage{"グラフ用紙カスタマイズウィザード",

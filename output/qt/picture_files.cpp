@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "output/bmp_writer.h"
-#include "output/byte_buffer.h"
+#include "document/atomic_file.h"
 #include "output/emf_writer.h"
 #include "output/wmf_writer.h"
 #include "render/qt/painter_playback.h"
@@ -68,23 +68,27 @@ ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, c
                                const TextMeasurer& measurer) {
     ImageFileResult result;
     if (picture.kind != PictureKind::EnhMetafile || !picture.recording) return result;
+    auto store = [&result](const FileWriteResult& file) {
+        result.written = file.ok;
+        result.error = file.error;
+    };
     switch (format) {
     case ImageFileFormat::Emf:
-        result.written = writeBinaryFile(path, writeEmf(*picture.recording, measurer));
+        store(writeWholeFile(path, writeEmf(*picture.recording, measurer)));
         break;
     case ImageFileFormat::Wmf: {
         std::optional<Picture> classic = toClassicMetafile(picture);
         if (!classic) break;
         WmfResult wmf = writeWmf(*classic->recording, classic->xExt, classic->yExt);
         result.warning = wmf.warning;
-        result.written = writeBinaryFile(path, wmf.bytes);
+        store(writeWholeFile(path, wmf.bytes));
         break;
     }
     case ImageFileFormat::Bmp: {
         std::optional<Picture> bitmap = toBitmap(picture);
         if (!bitmap) break;
         std::vector<std::uint8_t> bytes = writeBmp(*bitmap->raster);
-        result.written = !bytes.empty() && writeBinaryFile(path, bytes);
+        if (!bytes.empty()) store(writeWholeFile(path, bytes));
         break;
     }
     case ImageFileFormat::None: break;

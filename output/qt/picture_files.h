@@ -27,6 +27,7 @@ std::optional<Picture> toBitmap(const Picture& picture);
 
 struct ImageFileResult {
     bool written = false;
+    std::string error;    // why the file was not written, when the system said (English)
     std::string warning;  // UTF-8; a WMF whose drawing did not fit 16-bit coordinates
 };
 
