@@ -1,6 +1,7 @@
 // Kelvaro, the desktop program. An argument names a data file to open at start.
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <cstring>
 #include <iostream>
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // The desktop entry and the icon theme's kelvaro icon, as the install puts them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvaro"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelvaro")));
     kelvaro::MainWindowOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString settingsName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
