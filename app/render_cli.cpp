@@ -8,6 +8,8 @@
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
 #include "output/qt/picture_files.h"
+#include "output/raster_limits.h"
+#include "output/xml_text.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
 #include "render/qt/qt_text_measurer.h"
@@ -437,17 +439,22 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
 }
 
 // The page as PNG or SVG bytes; nothing when the encoder failed.
+constexpr double kTwipsPerPixel = 15;  // 96 dpi
+
+// Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
+double pagePixels(double twips) { return std::max(1.0, std::round(twips / kTwipsPerPixel)); }
+
 std::optional<QByteArray> encodeImage(const Recording& recording, OutputKind kind, double widthTwips,
                                       double heightTwips) {
-    constexpr double kTwipsPerPixel = 15;  // 96 dpi
-    const int widthPx = std::max(1, static_cast<int>(std::lround(widthTwips / kTwipsPerPixel)));
-    const int heightPx = std::max(1, static_cast<int>(std::lround(heightTwips / kTwipsPerPixel)));
+    const int widthPx = static_cast<int>(pagePixels(widthTwips));
+    const int heightPx = static_cast<int>(pagePixels(heightTwips));
     const QRectF target(0, 0, widthPx, heightPx);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (kind == OutputKind::Png) {
         QImage image(widthPx, heightPx, QImage::Format_RGB32);
+        if (image.isNull()) return std::nullopt;
         image.fill(Qt::white);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
@@ -471,7 +478,9 @@ std::optional<QByteArray> encodeImage(const Recording& recording, OutputKind kin
     if (!painter.begin(&svg)) return std::nullopt;
     playRecording(painter, recording, target);
     if (!painter.end()) return std::nullopt;
-    return bytes;
+    // The generator writes the titles' control characters as they are.
+    const std::string clean = xmlAllowedText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return QByteArray(clean.data(), static_cast<qsizetype>(clean.size()));
 }
 
 std::optional<QByteArray> encodePdf(const Recording& recording, double widthTwips, double heightTwips,
@@ -603,14 +612,21 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
         if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
         written = FileWriteResult{file.written, file.error};
+    } else if (options.outputKind == OutputKind::Png &&
+               !rasterSizeAllowed(pagePixels(pageWidth), pagePixels(pageHeight))) {
+        written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));
     } else {
-        std::optional<QByteArray> bytes =
-            options.outputKind == OutputKind::Pdf
-                ? encodePdf(*result.picture->recording, pageWidth, pageHeight, kPdfTwipsPerDot)
-                : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight);
-        if (bytes)
-            written = writeWholeFile(options.outputPath,
-                                     std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+        try {
+            std::optional<QByteArray> bytes =
+                options.outputKind == OutputKind::Pdf
+                    ? encodePdf(*result.picture->recording, pageWidth, pageHeight, kPdfTwipsPerDot)
+                    : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight);
+            if (bytes)
+                written = writeWholeFile(options.outputPath,
+                                         std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+        } catch (const std::bad_alloc&) {
+            written.error = "not enough memory for the picture";
+        }
     }
     if (!written.ok) {
         err << "kelvaro-render: cannot write '" << options.outputPath << "'"

@@ -3,18 +3,25 @@
 
 #include <QPainter>
 
+#include <new>
+
 #include "output/bmp_writer.h"
+#include "output/raster_limits.h"
 #include "document/atomic_file.h"
 #include "output/emf_writer.h"
 #include "output/wmf_writer.h"
 #include "render/qt/painter_playback.h"
 
 namespace kelvaro {
+namespace {
+
+const char* const kNoMemory = "not enough memory for the picture";
+
+}  // namespace
 
 QImage renderPictureImage(const Picture& picture, int widthPx, int heightPx) {
     if (!picture.recording || picture.kind == PictureKind::Bitmap) return QImage();
-    // Keep clear of sizes the raster engine cannot allocate.
-    if (widthPx <= 0 || heightPx <= 0 || widthPx > 32767 || heightPx > 32767) return QImage();
+    if (!rasterSizeAllowed(widthPx, heightPx)) return QImage();
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) return image;
     image.fill(Qt::white);
@@ -58,14 +65,20 @@ std::optional<Picture> toBitmap(const Picture& picture) {
     if (image.isNull()) return std::nullopt;
     Picture bitmap;
     bitmap.kind = PictureKind::Bitmap;
-    bitmap.raster = std::make_shared<const Raster>(rasterFromImage(image));
+    try {
+        bitmap.raster = std::make_shared<const Raster>(rasterFromImage(image));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     bitmap.widthHmm = picture.widthHmm;
     bitmap.heightHmm = picture.heightHmm;
     return bitmap;
 }
 
-ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
-                               const TextMeasurer& measurer) {
+namespace {
+
+ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat format, const std::string& path,
+                                      const TextMeasurer& measurer) {
     ImageFileResult result;
     if (picture.kind != PictureKind::EnhMetafile || !picture.recording) return result;
     auto store = [&result](const FileWriteResult& file) {
@@ -85,15 +98,38 @@ ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, c
         break;
     }
     case ImageFileFormat::Bmp: {
-        std::optional<Picture> bitmap = toBitmap(picture);
-        if (!bitmap) break;
-        std::vector<std::uint8_t> bytes = writeBmp(*bitmap->raster);
+        // Straight from the drawn image's rows: one copy of the pixels besides the file's bytes.
+        PixelSize size = bitmapSize(picture);
+        if (!rasterSizeAllowed(size.width, size.height)) {
+            result.error = rasterLimitText(size.width, size.height);
+            break;
+        }
+        QImage image = renderPictureImage(picture, size.width, size.height);
+        if (image.isNull()) {
+            result.error = kNoMemory;
+            break;
+        }
+        std::vector<std::uint8_t> bytes = writeBmp(image.width(), image.height(), [&image](std::int32_t y) {
+            return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        });
+        image = QImage();
         if (!bytes.empty()) store(writeWholeFile(path, bytes));
         break;
     }
     case ImageFileFormat::None: break;
     }
     return result;
+}
+
+}  // namespace
+
+ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
+                               const TextMeasurer& measurer) {
+    try {
+        return writeImageFileOrThrow(picture, format, path, measurer);
+    } catch (const std::bad_alloc&) {
+        return ImageFileResult{false, kNoMemory, {}};
+    }
 }
 
 }  // namespace kelvaro
