@@ -45,7 +45,10 @@ if(KELVARO_BUILD_GUI)
   install(TARGETS kelvaro kelvaro-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES data/GraphPaper.dat DESTINATION ${KELVARO_DATA_DIR})
+# The manual: beside the built programs at every build, in the data folder when installed.
 if(EXISTS ${CMAKE_SOURCE_DIR}/help)
+  add_custom_target(kelvaro_help ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/help ${CMAKE_BINARY_DIR}/help)
   install(DIRECTORY help/ DESTINATION ${KELVARO_DATA_DIR}/help)
 endif()
 install(FILES data/kelvaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -51,6 +51,12 @@ std::string installedDataFolder(const std::string& programDir) {
     return (fs::path(programDir) / KELVARO_DATA_FROM_BIN).lexically_normal().string();
 }
 
+std::string programDataFolder(const std::string& programDir) {
+    std::error_code ec;
+    const std::string installed = installedDataFolder(programDir);
+    return fs::is_directory(installed, ec) ? installed : programDir;
+}
+
 ConfigFolder locateConfigFolder(const std::string& programDir, const ConfigEnvironment& environment) {
     std::error_code ec;
     const bool installed = fs::is_directory(installedDataFolder(programDir), ec);

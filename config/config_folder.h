@@ -34,6 +34,10 @@ ConfigFolder chooseConfigFolder(const std::string& programDir, bool installed, b
 // The installed data folder (default catalogue, manual) seen from the executables' folder.
 std::string installedDataFolder(const std::string& programDir);
 
+// Where the files shipped with the program are read (the manual's help/ folder): the installed
+// data folder when there is one, else the program's folder, where the build puts them.
+std::string programDataFolder(const std::string& programDir);
+
 // chooseConfigFolder for this process: installed when installedDataFolder exists.
 ConfigFolder locateConfigFolder(const std::string& programDir, const ConfigEnvironment& environment);
 

@@ -47,7 +47,7 @@ TEST(ConfigFolderTest, InstalledDataFolderIsBesideTheProgramsFolder) {
     EXPECT_EQ(installedDataFolder("/tmp/prefix/bin/"), "/tmp/prefix/share/kelvaro");
 }
 
-TEST(ConfigFolderTest, LocatesInstalledAndPortablePrograms) {
+TEST(ConfigFolderTest, LocatesTheFilesOfInstalledAndPortablePrograms) {
     ScratchFolder scratch;
     const ConfigEnvironment environment{"", scratch.file("home")};
     std::filesystem::create_directories(scratch.path() / "prefix" / "bin");
@@ -60,6 +60,8 @@ TEST(ConfigFolderTest, LocatesInstalledAndPortablePrograms) {
     ConfigFolder portable = locateConfigFolder(scratch.file("portable"), environment);
     EXPECT_FALSE(portable.perUser);
     EXPECT_EQ(portable.path, scratch.file("portable"));
+    EXPECT_EQ(programDataFolder(scratch.file("prefix/bin")), scratch.file("prefix/share/kelvaro"));
+    EXPECT_EQ(programDataFolder(scratch.file("portable")), scratch.file("portable"));
 }
 
 class PrepareUserConfigTest : public ::testing::Test {
