@@ -1,6 +1,7 @@
 // kelvaro-render's option table, parser and run.
 #include "app/render_cli.h"
 
+#include "app/render_print.h"
 #include "document/atomic_file.h"
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
@@ -190,6 +191,15 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.catalogueNamed = true;
              return std::string();
          }},
+        {{"--print"}, "[PRINTER]",
+         "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
+         "printer offsets of the settings file; a following word is the queue unless it is the last argument "
+         "and no data file was given yet",
+         [](RenderOptions& o, const std::string& value) {
+             o.print = true;
+             o.printerName = value;
+             return std::string();
+         }},
         {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
          [](RenderOptions& o, const std::string&) {
              o.report = true;
@@ -236,7 +246,14 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
             return parsed;
         }
         std::string value;
-        if (option->valueName.empty()) {
+        if (option->valueName.compare(0, 1, "[") == 0) {
+            // An optional value: joined, or the next word unless that is an option or the data
+            // file still to come.
+            const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 1, "-") != 0 &&
+                                     !(i + 2 == arguments.size() && positional.empty());
+            if (joinedValue) value = *joinedValue;
+            else if (nextIsValue) value = arguments[++i];
+        } else if (option->valueName.empty()) {
             if (joinedValue) {
                 parsed.error = "option '" + name + "' takes no value";
                 return parsed;
@@ -260,8 +277,10 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         parsed.error = "no data file given";
     } else if (positional.size() > 1) {
         parsed.error = "only one data file may be given, not '" + positional[1] + "' too";
-    } else if (parsed.options.outputPath.empty() && !parsed.options.report) {
-        parsed.error = "no output given (-o OUT or --report)";
+    } else if (parsed.options.outputPath.empty() && !parsed.options.report && !parsed.options.print) {
+        parsed.error = "no output given (-o OUT, --report or --print)";
+    } else if (!parsed.options.outputPath.empty() && parsed.options.print) {
+        parsed.error = "give either -o OUT or --print, not both";
     } else {
         parsed.options.dataPath = positional[0];
     }
@@ -283,6 +302,7 @@ std::string renderUsage() {
     std::ostringstream s;
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
          "       kelvaro-render DATA --report [options]\n"
+         "       kelvaro-render DATA --print [PRINTER] [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
          "open command does, gives the sheet and the series their defaults, applies --set,\n"
@@ -540,6 +560,8 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             return kRenderBadArguments;
         }
     }
+
+    if (options.print) return printFromCommandLine(ws, options.printerName, options.settingsPath, err);
 
     const bool writeOutput = !options.outputPath.empty();
     if (writeOutput && options.outputKind == OutputKind::Csv) {

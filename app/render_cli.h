@@ -40,10 +40,13 @@ struct RenderOptions {
     std::string settingsPath;
     std::string cataloguePath;
     bool catalogueNamed = false;
+    // Print on a CUPS queue instead of writing a file; an empty name is the system's default.
+    bool print = false;
+    std::string printerName;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
-// flag), a help line, and what it does to the options; `apply` returns an error text or "".
+// flag, in brackets for a value that may be left out), a help line, and what it does to the options; `apply` returns an error text or "".
 struct RenderOption {
     std::vector<std::string> names;
     std::string valueName;

@@ -1,0 +1,44 @@
+// The print command: the pass against the printer at zoom 1 without the ruling, played at 100 %
+// from the top-left corner of the printer's printable area, so that millimetres entered in the
+// sheet land at that distance from the paper's edges.
+#pragma once
+
+#include <cstdint>
+
+#include "document/data_table.h"
+#include "document/user_message.h"
+#include "settings/graph_settings.h"
+
+class QPrinter;
+
+namespace kelvaro {
+
+class TextMeasurer;
+
+enum class PrintOutcome {
+    Printed,
+    NoPicture,     // the pass ended in the range error; its message is in `messages`
+    PaperRefused,  // the printer does not take the paper size or the orientation
+    CannotStart,   // the print job could not be opened
+};
+
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Printed;
+    MessageList messages;  // the pass's, then the printer's
+    // The frame the pass drew, in page twips.
+    std::int32_t passFrameLeft = 0, passFrameTop = 0, passFrameRight = 0, passFrameBottom = 0;
+};
+
+// Options the print job asks of the print system: the page exactly as drawn, never fitted to
+// the printable area.
+inline constexpr const char* kNoScalingOption = "print-scaling";
+inline constexpr const char* kNoScalingValue = "none";
+
+// Prints the graph on `printer`: paper size (described upright) and orientation from the sheet,
+// then the pass and its playback. A printer printing into a PDF file has no unprintable border:
+// its page starts at the printer offsets so that the frame still lands at the margins. Settings
+// are as before afterwards, whatever happened; the paper and orientation stay set on the printer.
+PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                       const TextMeasurer& measurer, QPrinter& printer);
+
+}  // namespace kelvaro
