@@ -118,4 +118,12 @@ ListCell cellAfterEntry(ListCell current, int autoFill, int rowCount) {
     return current;
 }
 
+ListCommandStates listCommandStates(const DataList& list, bool listShown, ListCell current) {
+    if (!listShown) return {};
+    const bool inside = current.row >= 0 && current.row < list.rowCount() && current.column >= 0 &&
+                        current.column < kListColumns;
+    const bool currentText = inside && !list.text(current.row, current.column).empty();
+    return ListCommandStates{true, currentText, currentText, list.buffer.hasFirstText(), true, true};
+}
+
 }  // namespace kelvaro

@@ -85,4 +85,16 @@ struct ListCell {
 };
 ListCell cellAfterEntry(ListCell current, int autoFill, int rowCount);
 
+// Which of the Edit menu's list commands are enabled: all six while the list is shown, less
+// paste without a first text in the buffer and copy and cut on an empty current cell.
+struct ListCommandStates {
+    bool edit = false;
+    bool copy = false;
+    bool cut = false;
+    bool paste = false;
+    bool remove = false;
+    bool insertRow = false;
+};
+ListCommandStates listCommandStates(const DataList& list, bool listShown, ListCell current);
+
 }  // namespace kelvaro

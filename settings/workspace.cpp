@@ -59,4 +59,13 @@ bool settleAfterRead(Workspace& workspace, const ReadResult& result) {
     return result.tableRead && resetGraphDefaults(workspace);
 }
 
+bool takeListReadBack(Workspace& workspace, DataList& list) {
+    clearWorkspace(workspace);
+    writeSheetCaptions(workspace);
+    readBackList(workspace.document, list);
+    const bool reset = resetGraphDefaults(workspace);
+    workspace.document.state.listEdited = false;
+    return reset;
+}
+
 }  // namespace kelvaro

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/data_file_reader.h"
+#include "document/data_list.h"
 #include "document/data_table.h"
 #include "settings/graph_settings.h"
 #include "settings/style_table.h"
@@ -40,5 +41,10 @@ bool resetGraphDefaults(Workspace& workspace);
 // (style table, transform and log flags) and the captions; after a read that filled the table,
 // resetGraphDefaults. Returns what resetGraphDefaults returned (false when it did not run).
 bool settleAfterRead(Workspace& workspace, const ReadResult& result);
+
+// The draw command's share when the data list was edited: the document reset, the list's texts
+// read back as a new document, the sheet and every series at their defaults, listEdited
+// cleared. The list keeps its texts. Returns what resetGraphDefaults returned.
+bool takeListReadBack(Workspace& workspace, DataList& list);
 
 }  // namespace kelvaro

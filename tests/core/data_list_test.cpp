@@ -179,6 +179,19 @@ TEST(DataListTest, AutoFillMovesTheCurrentCell) {
     EXPECT_EQ(cellAfterEntry({3, kListColumns - 1}, 2, 100).column, kListColumns - 1);
 }
 
+TEST(DataListTest, CommandStatesFollowBufferAndCurrentCell) {
+    auto list = numberedList(2, 2);
+    const auto off = listCommandStates(*list, false, {0, 0});
+    EXPECT_FALSE(off.edit || off.copy || off.cut || off.paste || off.remove || off.insertRow);
+    auto on = listCommandStates(*list, true, {0, 0});
+    EXPECT_TRUE(on.edit && on.copy && on.cut && on.remove && on.insertRow);
+    EXPECT_FALSE(on.paste);
+    copyBlock(*list, ListBlock{0, 0, 1, 1});
+    on = listCommandStates(*list, true, {5, 5});
+    EXPECT_TRUE(on.paste && on.edit && on.remove && on.insertRow);
+    EXPECT_FALSE(on.copy || on.cut);
+}
+
 TEST(DataListTest, HeadersNameTheAxes) {
     EXPECT_EQ(genericListHeader(0), "↓ Ｘ軸ﾃﾞｰﾀ");
     EXPECT_EQ(genericListHeader(1), "↓ Ｙ軸ﾃﾞｰﾀ");
