@@ -2,6 +2,7 @@
 #include "settings/title_font_choice.h"
 
 #include <cmath>
+#include <limits>
 
 #include "document/number_text.h"
 
@@ -38,7 +39,7 @@ void applyTitleFontChoice(TitleFontRecord& record, const std::string& faceName, 
                           TitleFontStyle style) {
     record.fontName = faceName;
     const double size = numericPrefix(sizeText);
-    record.sizePt = std::isfinite(size) && std::fabs(size) <= kMaxTitleFontPt ? static_cast<float>(size) : 0.0f;
+    record.sizePt = std::isfinite(size) && std::fabs(size) <= std::numeric_limits<float>::max() ? static_cast<float>(size) : 0.0f;
     record.bold = style == TitleFontStyle::Bold || style == TitleFontStyle::ItalicBold ? -1 : 0;
     record.italic = style == TitleFontStyle::Italic || style == TitleFontStyle::ItalicBold ? -1 : 0;
 }

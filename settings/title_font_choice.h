@@ -14,9 +14,6 @@ enum class TitleFontStyle : int { Normal = 0, Bold = 1, Italic = 2, ItalicBold =
 inline constexpr const char* kFontDialogCaption = "フォント設定";
 inline constexpr const char* kFontPreviewText = "Aaあぁアｱ亜宇";
 constexpr double kFontPreviewScale = 0.75;
-// Larger sizes are stored as 0 (the pass's default height): a font of thousands of points
-// only stalls the text layout.
-constexpr double kMaxTitleFontPt = 1000;
 
 // The size list: 8 to 12, the odd sizes 13 to 29, then 35, 47 and 71.
 std::vector<std::string> titleFontSizeItems();
@@ -31,7 +28,7 @@ TitleFontStyle titleFontStyle(const TitleFontRecord& record);
 // prefix is 0.
 double previewFontSize(const std::string& sizeText, double previous);
 
-// OK: face as typed, size the numeric prefix of its text (0 for none or above the largest), bold and italic from the
+// OK: face as typed, size the numeric prefix of its text (0 for none or one beyond a float), bold and italic from the
 // style. The other fields of the record stay.
 void applyTitleFontChoice(TitleFontRecord& record, const std::string& faceName, const std::string& sizeText,
                           TitleFontStyle style);

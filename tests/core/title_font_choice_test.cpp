@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"ItalicBold", "47", TitleFontStyle::ItalicBold, 47, -1, -1},
                     ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, 0, 0},
                     ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, 0, 0},
-                    ChoiceCase{"TooLarge", "1e30", TitleFontStyle::Normal, 0, 0, 0}),
+                    ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, 0, 0}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(TitleFontChoiceTest, PreviewIsThreeQuartersOfTheSize) {
