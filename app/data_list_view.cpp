@@ -28,6 +28,7 @@ DataListView::DataListView(QWidget* parent) : QTableView(parent), model_(new Dat
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultSectionSize(kColumnTwips / 15);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
 
     editBox_ = new QLineEdit(viewport());
@@ -64,10 +65,6 @@ ListBlock DataListView::selectedBlock() const {
         break;
     }
     return block;
-}
-
-ListCommandStates DataListView::commandStates() const {
-    return listCommandStates(model_->list(), isVisible(), currentListCell());
 }
 
 void DataListView::openEditor(const QString& text) {

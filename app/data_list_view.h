@@ -29,7 +29,6 @@ public:
     void setCurrentListCell(int row, int column);
     // The selection from the current cell to its other corner.
     ListBlock selectedBlock() const;
-    ListCommandStates commandStates() const;
 
     // The commands.
     void startEditing();

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "app/frame_editor.h"
 #include "app/main_window_support.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     buildMenus();
     buildLayout();
     connectEditors();
+    connectEditing();
     startUp();
 }
 
@@ -183,6 +185,7 @@ void MainWindow::showMessages(const MessageList& messages) {
 
 void MainWindow::applySheetCommit(const SheetCommitResult& result) {
     if (!result.accepted) return;
+    if (result.frameChanged || result.canvasChanged) frameEditor_->layOnFrame();
     for (int row : result.rowsChanged) sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
     if (result.canvasChanged) setCanvasSize();
     if (result.redraw) {

@@ -19,11 +19,13 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
-class QTableWidget;
 
 namespace kelvaro {
 
 class CanvasPane;
+class DataListView;
+class FrameEditor;
+class TitleFontDialog;
 class PropertySheet;
 class StyleGrid;
 class TextMeasurer;
@@ -73,8 +75,16 @@ public:
     // GraphPaper.dat, beside the settings file.
     const QString& cataloguePath() const { return cataloguePath_; }
     CanvasPane* canvasPane() const { return canvasPane_; }
+    FrameEditor* frameEditor() const { return frameEditor_; }
+    DataListView* dataList() const { return dataList_; }
+    TitleFontDialog* fontDialog() const { return fontDialog_; }
     int autoFill() const { return autoFill_; }
     int clockMode() const { return clockMode_; }
+
+signals:
+    // An entry in the data list made the document commands available: the toolbar shows its
+    // buttons 1, 2, 3, 7 and 4.
+    void documentCommandsShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +96,12 @@ private:
     void buildBulkMenu();
     void buildLayout();
     void connectEditors();
+    // Canvas editing, the data list and the title font dialog (main_window_editing.cpp).
+    void connectEditing();
+    void updateListCommands();
+    void takeListEntry();
+    void readBackEditedList();
+    void showFontDialog();
     void startUp();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
@@ -164,7 +180,10 @@ private:
     QSplitter* paneSplitter_ = nullptr;
     QStackedWidget* viewStack_ = nullptr;
     CanvasPane* canvasPane_ = nullptr;
-    QTableWidget* dataList_ = nullptr;
+    DataListView* dataList_ = nullptr;
+    FrameEditor* frameEditor_ = nullptr;
+    TitleFontDialog* fontDialog_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
     StyleGrid* styleTable_ = nullptr;
     QLabel* hint_ = nullptr;
     QLabel* clock_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTableWidget>
 
+#include "app/data_list_view.h"
 #include "app/main_window_support.h"
 #include "document/data_file_writer.h"
 
@@ -44,7 +45,7 @@ bool MainWindow::askSave() {
 }
 
 void MainWindow::takeReadResult(const ReadResult& result) {
-    if (result.documentCleared && !workspace_.document.state.listEdited) dataList_->clearContents();
+    if (result.documentCleared && !workspace_.document.state.listEdited) dataList_->clearTexts();
     const bool sheetReset = settleAfterRead(workspace_, result);
     showMessages(result.messages);
     if (result.tableRead) setDocumentCommandsEnabled(true);
@@ -154,7 +155,7 @@ void MainWindow::saveOverwrite() {
 void MainWindow::newDocument() {
     if (!askSave()) return;
     clearWorkspace(workspace_);
-    if (!workspace_.document.state.listEdited) dataList_->clearContents();
+    if (!workspace_.document.state.listEdited) dataList_->clearTexts();
     writeSheetCaptions(workspace_);
     refreshSheet();
     refreshStyleTable();

@@ -17,6 +17,8 @@
 #include <algorithm>
 
 #include "app/main_window_support.h"
+#include "app/data_list_view.h"
+#include "app/frame_editor.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
@@ -97,9 +99,8 @@ void MainWindow::buildLayout() {
     // Canvas area and the data list in its place.
     viewStack_ = new QStackedWidget;
     canvasPane_ = new CanvasPane(viewStack_);
-    dataList_ = new QTableWidget(2999, 100, viewStack_);
-    dataList_->setObjectName("GridShowData");
-    dataList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frameEditor_ = new FrameEditor(canvasPane_, workspace_.graph);
+    dataList_ = new DataListView(viewStack_);
     viewStack_->addWidget(canvasPane_);
     viewStack_->addWidget(dataList_);
 

@@ -42,6 +42,7 @@ void MainWindow::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu("編集(&E)");
     edit->setObjectName("mnuEdit");
+    mnuEdit_ = edit;
     mnuDataEdit_ = addCommand(edit, "mnuDataEdit", "ﾃﾞｰﾀの編集", QKeySequence(Qt::Key_F2));
     mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
     mnuAutoFill_->setObjectName("mnuAutoFill");

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/data_list_view.h"
+#include "app/frame_editor.h"
 #include "app/main_window_support.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
@@ -36,9 +38,17 @@ void MainWindow::showDataList() {
     mnuGraphVisible_->setChecked(false);
     mnuDataVisible_->setChecked(true);
     for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(false);
+    WaitCursor wait;
+    DocumentState& state = workspace_.document.state;
+    const DataTable& table = workspace_.document.table;
+    const bool generic = state.listFilled || (table.lastRow == 0 && table.lastColumn == 0);
+    std::vector<QString> names;
+    for (int row = 1; row < kStyleRows; ++row) names.push_back(qs(workspace_.styles.cells[static_cast<std::size_t>(row)][kStyleColName]));
+    dataList_->showTable(table, names, generic);
+    if (!generic) state.listFilled = true;
     viewStack_->setCurrentWidget(dataList_);
-    dataList_->scrollToTop();
-    dataList_->setCurrentCell(0, 0);
+    dataList_->setFocus();
+    updateListCommands();
 }
 
 void MainWindow::togglePropertyWindow() {
@@ -60,6 +70,7 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
     // A text entry under way survives a redraw; it still commits to the row it was opened for.
     sheet_->hideLists();
     styleTable_->hideLists();
+    readBackEditedList();
     RenderResult result;
     {
         WaitCursor wait;
@@ -72,7 +83,8 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
         RenderTarget target;
         target.pageWidthTwips = roundHalfEven(workspace_.canvas.widthTwips);
         target.pageHeightTwips = roundHalfEven(workspace_.canvas.heightTwips);
-        result = renderGraph(workspace_.document, workspace_.graph, *measurer_, target);
+        result = renderGraph(workspace_.document, workspace_.graph, *measurer_, target, frameEditor_->titleHandles());
+        frameEditor_->afterDraw(result);
         if (result.picture && result.picture->recording) canvas->setRecording(result.picture->recording);
         counterX_->setText(qs(result.counterTexts[0]));
         counterY1_->setText(qs(result.counterTexts[1]));
@@ -85,6 +97,7 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
         styleTable_->setCurrentStyleCell(1, 0);
         viewStack_->setCurrentWidget(canvasPane_);
         styleTable_->fitButton()->hide();
+        updateListCommands();
     }
     // Messages come after the grids are back in view, as the pass left them.
     showMessages(result.messages);
@@ -134,6 +147,7 @@ void MainWindow::changeZoomFromList(const QString& text, bool enterKey) {
     if (!change.changed) return;
     workspace_.canvas = change.canvas;
     setCanvasSize();
+    frameEditor_->layOnFrame();
     // A canvas in view goes back to its origin; behind the data list the bars keep their values.
     drawGraph(viewStack_->currentWidget() == canvasPane_ ? CanvasScroll::ToOrigin : CanvasScroll::Keep);
 }

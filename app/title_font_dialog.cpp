@@ -94,8 +94,12 @@ TitleFontDialog::TitleFontDialog(QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, [this] {
         emit chosen();
         hide();
+        emit dismissed();
     });
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::hide);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] {
+        hide();
+        emit dismissed();
+    });
 }
 
 TitleFontStyle TitleFontDialog::chosenStyle() const {

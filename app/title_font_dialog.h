@@ -37,6 +37,8 @@ signals:
     void activated();
     // OK: the window stores the choice (applyChoice) in the current target's record.
     void chosen();
+    // OK or Cancel closed the dialog.
+    void dismissed();
 
 protected:
     bool event(QEvent* event) override;

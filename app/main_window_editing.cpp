@@ -1,0 +1,114 @@
+// The main window's share of canvas editing, the data list and the title font dialog: their
+// signals reach the commands here, and the Edit menu's list commands follow the list.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "app/data_list_model.h"
+#include "app/data_list_view.h"
+#include "app/frame_editor.h"
+#include "app/main_window_support.h"
+#include "app/property_sheet.h"
+#include "app/title_font_dialog.h"
+
+namespace kelvaro {
+
+using namespace window;
+
+void MainWindow::connectEditing() {
+    connect(frameEditor_, &FrameEditor::frameDropped, this, [this] {
+        for (int row = kRowMarginLeft; row <= kRowGraphHeight; ++row)
+            sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+        drawGraph();
+    });
+    connect(frameEditor_, &FrameEditor::titleDropped, this, [this] { drawGraph(); });
+    connect(frameEditor_, &FrameEditor::monitorChanged, this,
+            [this](const QString& x, const QString& y1, const QString& y2) {
+                if (!x.isEmpty()) counterX_->setText(x);
+                if (!y1.isEmpty()) counterY1_->setText(y1);
+                if (!y2.isEmpty()) counterY2_->setText(y2);
+            });
+
+    connect(dataList_, &DataListView::entryCommitted, this, &MainWindow::takeListEntry);
+    connect(dataList_, &DataListView::blockEdited, this, [this] {
+        workspace_.document.state.listEdited = true;
+        updateListCommands();
+    });
+    // Del belongs to the edit box while it is open.
+    connect(dataList_, &DataListView::editingStarted, this, [this] { mnuDelete_->setVisible(false); });
+    connect(dataList_, &DataListView::editingEnded, this, [this] { mnuDelete_->setVisible(true); });
+    connect(dataList_, &DataListView::popupRequested, this, [this](const QPoint& globalPos) {
+        updateListCommands();
+        mnuEdit_->popup(globalPos);
+    });
+    connect(dataList_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::updateListCommands);
+    connect(mnuEdit_, &QMenu::aboutToShow, this, &MainWindow::updateListCommands);
+    connect(mnuDataEdit_, &QAction::triggered, dataList_, &DataListView::startEditing);
+    connect(mnuCopy_, &QAction::triggered, dataList_, &DataListView::copyBlock);
+    connect(mnuCut_, &QAction::triggered, dataList_, &DataListView::cutBlock);
+    connect(mnuDelete_, &QAction::triggered, dataList_, &DataListView::deleteBlock);
+    connect(mnuPaste_, &QAction::triggered, dataList_, &DataListView::paste);
+    connect(mnuInsertRow_, &QAction::triggered, dataList_, &DataListView::insertRowHere);
+    for (QAction* command : {mnuCopy_, mnuCut_, mnuDelete_, mnuPaste_, mnuInsertRow_})
+        connect(command, &QAction::triggered, this, &MainWindow::updateListCommands);
+
+    fontDialog_ = new TitleFontDialog(this);
+    sheet_->fontButton()->setEnabled(true);
+    connect(sheet_->fontButton(), &QToolButton::clicked, this, &MainWindow::showFontDialog);
+    connect(fontDialog_, &TitleFontDialog::activated, this, [this] {
+        fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
+        sheet_->fontButton()->show();
+    });
+    connect(fontDialog_, &TitleFontDialog::chosen, this,
+            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]); });
+    connect(fontDialog_, &TitleFontDialog::dismissed, this, [this] { sheet_->fontButton()->hide(); });
+}
+
+void MainWindow::updateListCommands() {
+    const ListCommandStates states = listCommandStates(dataList_->listModel()->list(),
+                                                       viewStack_->currentWidget() == dataList_, dataList_->currentListCell());
+    mnuDataEdit_->setEnabled(states.edit);
+    mnuCopy_->setEnabled(states.copy);
+    mnuCut_->setEnabled(states.cut);
+    mnuPaste_->setEnabled(states.paste);
+    mnuDelete_->setEnabled(states.remove);
+    mnuInsertRow_->setEnabled(states.insertRow);
+}
+
+void MainWindow::takeListEntry() {
+    DocumentState& state = workspace_.document.state;
+    state.listEdited = true;
+    state.modified = true;
+    setDocumentCommandsEnabled(true);
+    for (QAction* action : {mnuPrint_, mnuMetaPaste_, mnuMetaSave_}) action->setEnabled(true);
+    updateListCommands();
+    emit documentCommandsShown();
+}
+
+void MainWindow::readBackEditedList() {
+    if (!workspace_.document.state.listEdited) return;
+    dataList_->discardEditing();
+    bool sheetReset = false;
+    dataList_->listModel()->changeAll([&](DataList& list) { sheetReset = takeListReadBack(workspace_, list); });
+    if (sheetReset) setCanvasSize();
+    frameEditor_->layOnFrame();
+    refreshSheet();
+    refreshStyleTable();
+}
+
+void MainWindow::showFontDialog() {
+    // Over the property sheet, near the window's top-left corner.
+    fontDialog_->move(geometry().left() + 90 / 15, geometry().top() + 1130 / 15);
+    fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
+    fontDialog_->show();
+    fontDialog_->raise();
+    fontDialog_->activateWindow();
+    sheet_->fontButton()->show();
+}
+
+}  // namespace kelvaro
