@@ -10,7 +10,7 @@
 #include "output/print_geometry.h"
 #include "output/qt/picture_files.h"
 #include "output/raster_limits.h"
-#include "output/xml_text.h"
+#include "output/svg_writer.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
 #include "render/qt/qt_text_measurer.h"
@@ -26,7 +26,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cmath>
 #include <cstdio>
@@ -464,46 +463,31 @@ constexpr double kTwipsPerPixel = 15;  // 96 dpi
 // Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
 double pagePixels(double twips) { return std::max(1.0, std::round(twips / kTwipsPerPixel)); }
 
-std::optional<QByteArray> encodeImage(const Recording& recording, OutputKind kind, double widthTwips,
-                                      double heightTwips) {
+std::optional<std::string> encodeImage(const Recording& recording, OutputKind kind, double widthTwips,
+                                       double heightTwips, const TextMeasurer& measurer) {
     const int widthPx = static_cast<int>(pagePixels(widthTwips));
     const int heightPx = static_cast<int>(pagePixels(heightTwips));
-    const QRectF target(0, 0, widthPx, heightPx);
+    if (kind == OutputKind::Svg) return writeSvg(recording, widthPx, heightPx, measurer);
+    QImage image(widthPx, heightPx, QImage::Format_RGB32);
+    if (image.isNull()) return std::nullopt;
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    {
+        // Lines as the canvas draws them: whole pixels in their own colour; smooth text.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        playRecording(painter, recording, QRectF(0, 0, widthPx, heightPx));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (kind == OutputKind::Png) {
-        QImage image(widthPx, heightPx, QImage::Format_RGB32);
-        if (image.isNull()) return std::nullopt;
-        image.fill(Qt::white);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        {
-            // Lines as the canvas draws them: whole pixels in their own colour; smooth text.
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            playRecording(painter, recording, target);
-        }
-        if (!image.save(&buffer, "PNG")) return std::nullopt;
-        return bytes;
-    }
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(widthPx, heightPx));
-    svg.setViewBox(target);
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Kelvaro"));
-    QPainter painter;
-    if (!painter.begin(&svg)) return std::nullopt;
-    playRecording(painter, recording, target);
-    if (!painter.end()) return std::nullopt;
-    // The generator writes the titles' control characters as they are.
-    const std::string clean = xmlAllowedText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    return QByteArray(clean.data(), static_cast<qsizetype>(clean.size()));
+    if (!image.save(&buffer, "PNG")) return std::nullopt;
+    return bytes.toStdString();
 }
 
-std::optional<QByteArray> encodePdf(const Recording& recording, double widthTwips, double heightTwips,
+std::optional<std::string> encodePdf(const Recording& recording, double widthTwips, double heightTwips,
                                     double twipsPerDot) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -519,7 +503,7 @@ std::optional<QByteArray> encodePdf(const Recording& recording, double widthTwip
     painter.setRenderHint(QPainter::Antialiasing, true);
     playRecording(painter, recording, QRectF(0, 0, widthTwips / twipsPerDot, heightTwips / twipsPerDot));
     if (!painter.end()) return std::nullopt;
-    return bytes;
+    return bytes.toStdString();
 }
 
 }  // namespace
@@ -639,13 +623,11 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));
     } else {
         try {
-            std::optional<QByteArray> bytes =
+            std::optional<std::string> bytes =
                 options.outputKind == OutputKind::Pdf
                     ? encodePdf(*result.picture->recording, pageWidth, pageHeight, kPdfTwipsPerDot)
-                    : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight);
-            if (bytes)
-                written = writeWholeFile(options.outputPath,
-                                         std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+                    : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight, measurer);
+            if (bytes) written = writeWholeFile(options.outputPath, *bytes);
         } catch (const std::bad_alloc&) {
             written.error = "not enough memory for the picture";
         }

@@ -5,6 +5,11 @@
 
 namespace kelvaro {
 
+FontLineMetrics TextMeasurer::lineMetrics(const LogFont& font) const {
+    const double height = font.height == 0 ? 16.0 : std::abs(static_cast<double>(font.height));
+    return FontLineMetrics{height, 0.8 * height, 0.2 * height};
+}
+
 TextExtent FixedPitchMeasurer::measure(const LogFont& font, const std::string& utf8Text) const {
     double height = std::abs(static_cast<double>(font.height));
     double width = 0;

@@ -1,6 +1,8 @@
 // LOGFONT to QFont.
 #include "render/qt/qt_font.h"
 
+#include "render/font_substitutes.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
@@ -12,21 +14,11 @@ namespace kelvaro {
 
 void installFontSubstitutions() {
     static const bool installed = [] {
-        const QStringList pGothic = {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic",
-                                     "Droid Sans Fallback"};
-        const QStringList gothic = {"IPAGothic", "IPAPGothic", "Noto Sans Mono CJK JP", "VL Gothic",
-                                    "Droid Sans Fallback"};
-        const QStringList pMincho = {"IPAPMincho", "IPAMincho", "Noto Serif CJK JP", "IPAPGothic"};
-        const QStringList mincho = {"IPAMincho", "IPAPMincho", "Noto Serif CJK JP", "IPAGothic"};
-        const struct {
-            const char* face;
-            const QStringList* families;
-        } table[] = {
-            {"ＭＳ Ｐゴシック", &pGothic}, {"MS PGothic", &pGothic}, {"MS UI Gothic", &pGothic},
-            {"ＭＳ ゴシック", &gothic},    {"MS Gothic", &gothic},   {"ＭＳ Ｐ明朝", &pMincho},
-            {"MS PMincho", &pMincho},      {"ＭＳ 明朝", &mincho},   {"MS Mincho", &mincho},
-        };
-        for (const auto& entry : table) QFont::insertSubstitutions(QString::fromUtf8(entry.face), *entry.families);
+        for (const std::string& face : substitutedFaces()) {
+            QStringList families;
+            for (const std::string& family : fontSubstitutes(face)) families << QString::fromStdString(family);
+            QFont::insertSubstitutions(QString::fromStdString(face), families);
+        }
         return true;
     }();
     (void)installed;

@@ -42,4 +42,10 @@ double QtTextMeasurer::averageCharWidth(const LogFont& font) const {
     return c.metrics.averageCharWidth() * c.font.unitsPerPixel;
 }
 
+FontLineMetrics QtTextMeasurer::lineMetrics(const LogFont& font) const {
+    Cache& c = metricsFor(font);
+    const double k = c.font.unitsPerPixel;
+    return FontLineMetrics{c.font.font.pixelSize() * k, c.metrics.ascent() * k, c.metrics.descent() * k};
+}
+
 }  // namespace kelvaro

@@ -16,6 +16,7 @@ public:
     ~QtTextMeasurer() override;
     TextExtent measure(const LogFont& font, const std::string& utf8Text) const override;
     double averageCharWidth(const LogFont& font) const override;
+    FontLineMetrics lineMetrics(const LogFont& font) const override;
 
 private:
     struct Cache;

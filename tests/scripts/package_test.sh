@@ -15,7 +15,8 @@ deb=$(ls "$work"/package/*.deb 2>/dev/null | head -1)
 dpkg-deb --info "$deb" >"$work/info"
 [ "$(dpkg-deb --field "$deb" Package)" = kelvaro ] || fail "package name"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6svg6 fonts-ipafont-gothic \
+# The programs write SVG themselves; Qt's SVG library is no dependency of theirs.
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 fonts-ipafont-gothic \
     qt6-translations-l10n libc6 'libstdc\+\+6'; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done

@@ -1,0 +1,386 @@
+// The SVG writer.
+#include "output/svg_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "output/metafile_ops.h"
+#include "output/xml_text.h"
+#include "render/font_substitutes.h"
+#include "render/text_measurer.h"
+
+namespace kelvaro {
+namespace {
+
+// Dash patterns of thin pens, in pixels of the reference device, as the playback draws them.
+std::vector<double> dashPattern(PenStyle style) {
+    switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+class SvgWriter {
+public:
+    SvgWriter(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer)
+        : recording_(recording), measurer_(measurer), widthPx_(std::max(widthPx, 1)), heightPx_(std::max(heightPx, 1)) {
+        std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
+        recording.windowArea(wx, wy, ww, wh);
+        recording.viewportArea(vx, vy, vw, vh);
+        if (ww == 0) ww = 1;
+        if (wh == 0) wh = 1;
+        scaleX_ = static_cast<double>(widthPx_) / ww;
+        scaleY_ = static_cast<double>(heightPx_) / wh;
+        offsetX_ = -wx * scaleX_;
+        offsetY_ = -wy * scaleY_;
+        pixelX_ = 1 / std::abs(scaleX_);
+        pixelY_ = 1 / std::abs(scaleY_);
+        logicalPerRefPixel_ = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+    }
+
+    std::string write() {
+        const MetaOps ops = reduceRecording(recording_);
+        out_.reserve(64 + recording_.records.size() * 40);
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                "version=\"1.1\" width=\"";
+        whole(widthPx_);
+        out_ += "\" height=\"";
+        whole(heightPx_);
+        out_ += "\" viewBox=\"0 0 ";
+        whole(widthPx_);
+        out_ += ' ';
+        whole(heightPx_);
+        out_ += "\">\n<title>Kelvaro</title>\n<g transform=\"matrix(";
+        exact(scaleX_);
+        out_ += " 0 0 ";
+        exact(scaleY_);
+        out_ += ' ';
+        exact(offsetX_);
+        out_ += ' ';
+        exact(offsetY_);
+        out_ += ")\">\n";
+        for (const MetaOp& op : ops.ops) {
+            switch (op.kind) {
+            case MetaOpKind::UsePen: pen_ = ops.pens[static_cast<std::size_t>(op.a)]; break;
+            case MetaOpKind::UseBrush: brush_ = ops.brushes[static_cast<std::size_t>(op.a)]; break;
+            case MetaOpKind::UseFont:
+                hasFont_ = op.a >= 0;
+                if (hasFont_) font_ = ops.fonts[static_cast<std::size_t>(op.a)];
+                break;
+            case MetaOpKind::MoveTo:
+                posX_ = op.a;
+                posY_ = op.b;
+                break;
+            case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
+            case MetaOpKind::Rectangle: rectangle(op); break;
+            case MetaOpKind::Ellipse: ellipse(op); break;
+            case MetaOpKind::Text: text(op); break;
+            default: break;  // the mapping is in the outer transform
+            }
+        }
+        closeGroup();
+        out_ += "</g>\n</svg>\n";
+        return std::move(out_);
+    }
+
+private:
+    void whole(std::int64_t v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+
+    void number(double v) {
+        if (!std::isfinite(v)) v = 0;
+        // Whole values as integers, the rest to a thousandth of a twip.
+        const double rounded = std::round(v * 1000) / 1000;
+        if (rounded == std::round(rounded) && std::abs(rounded) < 9e15) {
+            whole(static_cast<std::int64_t>(rounded));
+            return;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, rounded);
+        out_.append(buf, r.ptr);
+    }
+
+    // The shortest text that reads back to the same double.
+    void exact(double v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0);
+        out_.append(buf, r.ptr);
+    }
+
+    void colour(ColorRef c) {
+        static const char hex[] = "0123456789abcdef";
+        const int parts[3] = {redOf(c), greenOf(c), blueOf(c)};
+        out_ += '#';
+        for (int p : parts) {
+            out_ += hex[p >> 4];
+            out_ += hex[p & 15];
+        }
+    }
+
+    void attribute(const char* name, double value) {
+        out_ += ' ';
+        out_ += name;
+        out_ += "=\"";
+        number(value);
+        out_ += '"';
+    }
+
+    // Every stroke property, so that an element never inherits one from the group around it.
+    void strokeAttributes(const PenDef& pen) {
+        if (pen.style == PenStyle::Null) {
+            out_ += " stroke=\"none\"";
+            return;
+        }
+        out_ += " stroke=\"";
+        colour(pen.color);
+        out_ += '"';
+        const bool thin = pen.width <= 1;
+        attribute("stroke-width", thin ? pixelX_ : std::max(static_cast<double>(pen.width), pixelX_));
+        if (thin) {
+            std::vector<double> pattern = dashPattern(pen.style);
+            if (pattern.empty()) {
+                out_ += " stroke-dasharray=\"none\"";
+            } else {
+                out_ += " stroke-dasharray=\"";
+                for (std::size_t i = 0; i < pattern.size(); ++i) {
+                    if (i) out_ += ' ';
+                    number(std::max(pattern[i] * logicalPerRefPixel_, pixelX_));
+                }
+                out_ += '"';
+            }
+            out_ += " stroke-linecap=\"butt\" stroke-linejoin=\"miter\"";
+        } else {
+            out_ += " stroke-dasharray=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        }
+    }
+
+    void fillAttribute(const BrushDef& brush) {
+        if (brush.style == BrushStyle::Null) {
+            out_ += " fill=\"none\"";
+            return;
+        }
+        out_ += " fill=\"";
+        colour(brush.color);
+        out_ += '"';
+    }
+
+    void closeGroup() {
+        if (!groupOpen_) return;
+        out_ += "</g>\n";
+        groupOpen_ = false;
+    }
+
+    void lines(const MetaOps& ops, std::int32_t first, std::int32_t count) {
+        if (count <= 0) return;
+        if (!groupOpen_ || !samePen(groupPen_, pen_)) {
+            closeGroup();
+            out_ += "<g fill=\"none\"";
+            strokeAttributes(pen_);
+            out_ += ">\n";
+            groupOpen_ = true;
+            groupPen_ = pen_;
+        }
+        out_ += "<path d=\"M";
+        whole(posX_);
+        out_ += ' ';
+        whole(posY_);
+        out_ += 'l';
+        for (std::int32_t i = 0; i < count; ++i) {
+            const MetaPoint& p = ops.points[static_cast<std::size_t>(first + i)];
+            if (i) out_ += ' ';
+            whole(static_cast<std::int64_t>(p.x) - posX_);
+            out_ += ' ';
+            whole(static_cast<std::int64_t>(p.y) - posY_);
+            posX_ = p.x;
+            posY_ = p.y;
+        }
+        out_ += "\"/>\n";
+    }
+
+    struct Area {
+        double left, top, width, height;
+    };
+    // A GDI rectangle, right and bottom exclusive, with its outline running through the outermost
+    // pixels of the covered area (the playback's rule).
+    Area outlineArea(const MetaOp& op) const {
+        const double left = std::min(op.a, op.c), right = std::max(op.a, op.c);
+        const double top = std::min(op.b, op.d), bottom = std::max(op.b, op.d);
+        const double hx = pixelX_ / 2, hy = pixelY_ / 2;
+        return Area{left + hx, top + hy, std::max(right - left - 2 * hx, 0.0), std::max(bottom - top - 2 * hy, 0.0)};
+    }
+
+    void rectangle(const MetaOp& op) {
+        const bool outlined = pen_.style != PenStyle::Null;
+        Area area = outlineArea(op);
+        if (!outlined) {
+            area = Area{static_cast<double>(std::min(op.a, op.c)), static_cast<double>(std::min(op.b, op.d)),
+                        std::abs(static_cast<double>(op.c) - op.a), std::abs(static_cast<double>(op.d) - op.b)};
+        }
+        out_ += "<rect";
+        attribute("x", area.left);
+        attribute("y", area.top);
+        attribute("width", area.width);
+        attribute("height", area.height);
+        fillAttribute(brush_);
+        strokeAttributes(pen_);
+        out_ += "/>\n";
+    }
+
+    // Each ellipse shape (size, pen, brush) is one definition, placed at its rectangle's corner.
+    using ShapeKey = std::tuple<std::int64_t, std::int64_t, int, int, ColorRef, int, ColorRef>;
+
+    void ellipse(const MetaOp& op) {
+        const std::int64_t width = std::abs(static_cast<std::int64_t>(op.c) - op.a);
+        const std::int64_t height = std::abs(static_cast<std::int64_t>(op.d) - op.b);
+        const PenDef pen = normalizedPen(pen_);
+        const BrushDef brush = normalizedBrush(brush_);
+        const ShapeKey key{width, height, static_cast<int>(pen.style), pen.width, pen.color,
+                           static_cast<int>(brush.style), brush.color};
+        auto found = shapes_.find(key);
+        if (found == shapes_.end()) {
+            const int id = static_cast<int>(shapes_.size());
+            found = shapes_.emplace(key, id).first;
+            const Area area = outlineArea(MetaOp{MetaOpKind::Ellipse, 0, 0, static_cast<std::int32_t>(width),
+                                                 static_cast<std::int32_t>(height)});
+            out_ += "<defs><ellipse id=\"e";
+            whole(static_cast<std::int64_t>(id));
+            out_ += '"';
+            attribute("cx", area.left + area.width / 2);
+            attribute("cy", area.top + area.height / 2);
+            attribute("rx", area.width / 2);
+            attribute("ry", area.height / 2);
+            fillAttribute(brush_);
+            strokeAttributes(pen_);
+            out_ += "/></defs>\n";
+        }
+        out_ += "<use xlink:href=\"#e";
+        whole(static_cast<std::int64_t>(found->second));
+        out_ += "\" x=\"";
+        whole(static_cast<std::int64_t>(std::min(op.a, op.c)));
+        out_ += "\" y=\"";
+        whole(static_cast<std::int64_t>(std::min(op.b, op.d)));
+        out_ += "\"/>\n";
+    }
+
+    // The font as attributes naming the one face we draw with, and again as the CSS shorthand with
+    // the face asked for and its stand-ins: viewers that take a family list read the shorthand,
+    // and those that take the attribute as one family name (QtSvg) ignore the shorthand.
+    void fontAttributes(const LogFont& font, double emHeight) {
+        std::string name = font.faceName;
+        if (!name.empty() && name[0] == '@') name.erase(0, 1);
+        std::vector<std::string> families;
+        const std::vector<std::string>& substitutes = fontSubstitutes(name);
+        if (!substitutes.empty()) families.push_back(substitutes.front());
+        if (!name.empty()) families.push_back(name);
+        for (std::size_t i = 1; i < substitutes.size(); ++i) families.push_back(substitutes[i]);
+        if (std::find(families.begin(), families.end(), "IPAPGothic") == families.end())
+            families.push_back("IPAPGothic");
+        const bool bold = font.weight >= 600;
+        out_ += " font-family=\"";
+        appendXmlEscaped(out_, families.front());
+        out_ += '"';
+        attribute("font-size", emHeight);
+        if (bold) out_ += " font-weight=\"bold\"";
+        if (font.italic) out_ += " font-style=\"italic\"";
+        out_ += " style=\"font:";
+        if (font.italic) out_ += "italic ";
+        if (bold) out_ += "bold ";
+        number(emHeight);
+        out_ += "px ";
+        for (const std::string& f : families) {
+            out_ += '\'';
+            std::string quoted;
+            for (char c : f)
+                if (c != '\'' && c != '\\') quoted += c;
+            appendXmlEscaped(out_, quoted);
+            out_ += "',";
+        }
+        out_ += "sans-serif\"";
+    }
+
+    void text(const MetaOp& op) {
+        const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
+        LogFont font = font_;
+        if (!hasFont_) {
+            // The device's default font, as the playback sizes it.
+            font = LogFont{};
+            font.height = -static_cast<std::int32_t>(std::lround(16 * logicalPerRefPixel_));
+        }
+        const FontLineMetrics metrics = measurer_.lineMetrics(font);
+        const double width = measurer_.measure(font, utf8).width;
+        double stretch = 1;
+        if (font.width > 0) {
+            LogFont natural = font;
+            natural.width = 0;
+            const double average = measurer_.averageCharWidth(natural);
+            if (average > 0) stretch = std::clamp(std::round(font.width / average * 100.0), 1.0, 4000.0) / 100.0;
+        }
+        closeGroup();
+        out_ += "<g transform=\"translate(";
+        whole(static_cast<std::int64_t>(op.a));
+        out_ += ' ';
+        whole(static_cast<std::int64_t>(op.b));
+        out_ += ')';
+        if (font.escapement != 0) {
+            out_ += " rotate(";
+            number(-font.escapement / 10.0);
+            out_ += ')';
+        }
+        out_ += "\">\n<rect";
+        attribute("width", width);
+        attribute("height", metrics.ascent + metrics.descent);
+        out_ += " fill=\"#ffffff\" stroke=\"none\"/>\n<text xml:space=\"preserve\"";
+        if (stretch != 1) {
+            out_ += " transform=\"scale(";
+            number(stretch);
+            out_ += " 1)\"";
+        }
+        attribute("y", metrics.ascent);
+        fontAttributes(font, metrics.emHeight);
+        if (font.underline || font.strikeOut) {
+            out_ += " text-decoration=\"";
+            if (font.underline) out_ += "underline";
+            if (font.underline && font.strikeOut) out_ += ' ';
+            if (font.strikeOut) out_ += "line-through";
+            out_ += '"';
+        }
+        out_ += " fill=\"#000000\" stroke=\"none\">";
+        appendXmlEscaped(out_, utf8);
+        out_ += "</text>\n</g>\n";
+    }
+
+    const Recording& recording_;
+    const TextMeasurer& measurer_;
+    int widthPx_, heightPx_;
+    double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
+    double pixelX_ = 1, pixelY_ = 1;  // one pixel in logical units: the thinnest line
+    double logicalPerRefPixel_ = 1;
+    std::string out_;
+    PenDef pen_{PenStyle::Solid, 0, 0};
+    BrushDef brush_{BrushStyle::Solid, rgbColor(255, 255, 255)};
+    LogFont font_;
+    bool hasFont_ = false;
+    std::int64_t posX_ = 0, posY_ = 0;
+    bool groupOpen_ = false;
+    PenDef groupPen_;
+    std::map<ShapeKey, int> shapes_;
+};
+
+}  // namespace
+
+std::string writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer) {
+    return SvgWriter(recording, widthPx, heightPx, measurer).write();
+}
+
+}  // namespace kelvaro
