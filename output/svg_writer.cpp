@@ -11,21 +11,11 @@
 #include "output/metafile_ops.h"
 #include "output/xml_text.h"
 #include "render/font_substitutes.h"
+#include "render/pen_dashes.h"
 #include "render/text_measurer.h"
 
 namespace kelvaro {
 namespace {
-
-// Dash patterns of thin pens, in pixels of the reference device, as the playback draws them.
-std::vector<double> dashPattern(PenStyle style) {
-    switch (style) {
-    case PenStyle::Dash: return {18, 6};
-    case PenStyle::Dot: return {3, 3};
-    case PenStyle::DashDot: return {9, 6, 3, 6};
-    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
-}
 
 class SvgWriter {
 public:
@@ -138,17 +128,12 @@ private:
 
     // Every stroke property, so that an element never inherits one from the group around it.
     void strokeAttributes(const PenDef& pen) {
-        if (pen.style == PenStyle::Null) {
-            out_ += " stroke=\"none\"";
-            return;
-        }
-        out_ += " stroke=\"";
-        colour(pen.color);
-        out_ += '"';
+        paint(" stroke=\"", pen.style == PenStyle::Null, pen.color);
+        if (pen.style == PenStyle::Null) return;
         const bool thin = pen.width <= 1;
         attribute("stroke-width", thin ? pixelX_ : std::max(static_cast<double>(pen.width), pixelX_));
         if (thin) {
-            std::vector<double> pattern = dashPattern(pen.style);
+            std::vector<double> pattern = thinPenDashes(pen.style);
             if (pattern.empty()) {
                 out_ += " stroke-dasharray=\"none\"";
             } else {
@@ -165,13 +150,12 @@ private:
         }
     }
 
-    void fillAttribute(const BrushDef& brush) {
-        if (brush.style == BrushStyle::Null) {
-            out_ += " fill=\"none\"";
-            return;
-        }
-        out_ += " fill=\"";
-        colour(brush.color);
+    void fillAttribute(const BrushDef& brush) { paint(" fill=\"", brush.style == BrushStyle::Null, brush.color); }
+
+    void paint(const char* attributeStart, bool none, ColorRef c) {
+        out_ += attributeStart;
+        if (none) out_ += "none";
+        else colour(c);
         out_ += '"';
     }
 

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <vector>
 
+#include "render/pen_dashes.h"
 #include "render/qt/qt_font.h"
 
 namespace kelvaro {
@@ -27,13 +28,9 @@ QColor toQColor(ColorRef c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 // Dash patterns of thin pens, in pixels of the reference device (on, off, ...).
 QVector<qreal> dashPattern(PenStyle style) {
-    switch (style) {
-    case PenStyle::Dash: return {18, 6};
-    case PenStyle::Dot: return {3, 3};
-    case PenStyle::DashDot: return {9, 6, 3, 6};
-    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
+    QVector<qreal> pattern;
+    for (double v : thinPenDashes(style)) pattern.append(v);
+    return pattern;
 }
 
 class Player {
