@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
 #include "app/paper_canvas.h"
@@ -152,6 +153,7 @@ void MainWindow::setDocumentCommandsEnabled(bool enabled) {
 
 void MainWindow::setAutoFill(int mode) {
     autoFill_ = mode;
+    dataList_->setAutoFill(mode);
     for (int i = 0; i < autoFillItems_.size(); ++i) autoFillItems_[i]->setChecked(i == mode);
     settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
 }

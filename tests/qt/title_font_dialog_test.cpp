@@ -1,0 +1,148 @@
+// The title font dialog opened from the sheet's font button: what it shows, OK and Cancel, the
+// preview, and the font the next draw gives the title.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/paper_canvas.h"
+#include "app/property_sheet.h"
+#include "app/title_font_dialog.h"
+#include "opened_window.h"
+
+using namespace kelvaro;
+
+namespace {
+
+// Opens the dialog as the button beside the sheet's row `row` does.
+TitleFontDialog* openFor(MainWindow& w, int row) {
+    auto* sheet = w.findChild<PropertySheet*>("GraphProperty");
+    sheet->setCurrentCell(row, 1);
+    sheet->openCellEditor();
+    QToolButton* button = sheet->fontButton();
+    if (!button->isVisible() || !button->isEnabled()) return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return w.fontDialog();
+}
+
+// The fonts of the last draw's recording whose face is `face`.
+std::vector<LogFont> fontsOfFace(MainWindow& w, const QString& face) {
+    std::vector<LogFont> fonts;
+    const Recording* recording = w.canvasPane()->canvas()->recording();
+    if (!recording) return fonts;
+    for (const GdiObject& object : recording->objects)
+        if (object.kind == ObjectKind::Font && QString::fromStdString(object.font.faceName) == face) fonts.push_back(object.font);
+    return fonts;
+}
+
+}  // namespace
+
+class TitleFontDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWithTheRecordOfTheRow();
+    void okMakesTheTitleBoldItalicAtTheNextDraw();
+    void cancelChangesNothing();
+    void previewIsThreeQuartersOfTheSize();
+    void typedSizeIsStored();
+};
+
+void TitleFontDialogTest::opensWithTheRecordOfTheRow() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    TitleFontDialog* dialog = openFor(*opened.window, kRowXTitle);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->objectName(), QString("Form3"));
+    QCOMPARE(dialog->windowTitle(), QString("フォント設定"));
+    QVERIFY(!dialog->isModal());
+    QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(dialog->parentWidget(), opened.window.get());
+    QCOMPARE(opened.window->workspace().graph.fontTarget, std::uint8_t(kTitleX));
+    QCOMPARE(dialog->faceList()->currentText(), QString("ＭＳ Ｐゴシック"));
+    QCOMPARE(dialog->sizeList()->currentText(), QString(" 14"));
+    QVERIFY(dialog->styleOption(TitleFontStyle::Normal)->isChecked());
+    QCOMPARE(dialog->sizeList()->count(), 17);
+    QVERIFY(dialog->faceList()->count() > 0);
+    QCOMPARE(dialog->preview()->text(), QString("Aaあぁアｱ亜宇"));
+}
+
+void TitleFontDialogTest::okMakesTheTitleBoldItalicAtTheNextDraw() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    QVERIFY(w.findChild<PropertySheet*>("GraphProperty")->commitText(kRowTitle, "Graph"));
+    TitleFontDialog* dialog = openFor(w, kRowTitle);
+    QVERIFY(dialog);
+    dialog->faceList()->setEditText("IPAGothic");
+    dialog->styleOption(TitleFontStyle::ItalicBold)->click();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    const TitleFontRecord& record = w.workspace().graph.titleFonts[kTitleGraph];
+    QCOMPARE(record.bold, std::int16_t(-1));
+    QCOMPARE(record.italic, std::int16_t(-1));
+    QVERIFY(fontsOfFace(w, "IPAGothic").empty());  // nothing redrawn yet
+
+    w.findChild<QAction*>("mnuDraw")->trigger();
+    const std::vector<LogFont> fonts = fontsOfFace(w, "IPAGothic");
+    QCOMPARE(fonts.size(), std::size_t(1));
+    QVERIFY(fonts[0].italic);
+    QCOMPARE(fonts[0].weight, 700);
+
+    // Opened again, it shows the stored style.
+    dialog = openFor(w, kRowTitle);
+    QVERIFY(dialog->styleOption(TitleFontStyle::ItalicBold)->isChecked());
+    QCOMPARE(dialog->faceList()->currentText(), QString("IPAGothic"));
+}
+
+void TitleFontDialogTest::cancelChangesNothing() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    TitleFontDialog* dialog = openFor(w, kRowY1Title);
+    QVERIFY(dialog);
+    dialog->faceList()->setEditText("IPAMincho");
+    dialog->sizeList()->setEditText("29");
+    dialog->styleOption(TitleFontStyle::Bold)->click();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!w.findChild<PropertySheet*>("GraphProperty")->fontButton()->isVisible());
+    const TitleFontRecord& record = w.workspace().graph.titleFonts[kTitleY1];
+    QCOMPARE(QString::fromStdString(record.fontName), QString("ＭＳ Ｐゴシック"));
+    QCOMPARE(record.sizePt, 14.0f);
+    QCOMPARE(record.bold, std::int16_t(0));
+}
+
+void TitleFontDialogTest::previewIsThreeQuartersOfTheSize() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    TitleFontDialog* dialog = openFor(*opened.window, kRowTitle);
+    QVERIFY(dialog);
+    dialog->sizeList()->setCurrentIndex(dialog->sizeList()->findText("47"));
+    QCOMPARE(dialog->preview()->font().pointSizeF(), 35.25);
+    dialog->sizeList()->setEditText("abc");
+    QCOMPARE(dialog->preview()->font().pointSizeF(), 35.25);
+    dialog->styleOption(TitleFontStyle::Italic)->click();
+    QVERIFY(dialog->preview()->font().italic());
+    QVERIFY(!dialog->preview()->font().bold());
+}
+
+void TitleFontDialogTest::typedSizeIsStored() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    TitleFontDialog* dialog = openFor(w, kRowY2Title);
+    QVERIFY(dialog);
+    dialog->sizeList()->setEditText("20");
+    QTest::keyClick(dialog->sizeList()->lineEdit(), Qt::Key_Return);  // Enter is OK
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(w.workspace().graph.titleFonts[kTitleY2].sizePt, 20.0f);
+}
+
+QTEST_MAIN(TitleFontDialogTest)
+#include "title_font_dialog_test.moc"
