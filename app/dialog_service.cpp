@@ -2,6 +2,7 @@
 #include "app/dialog_service.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QMessageBox>
 
 namespace kelvaro {
@@ -54,6 +55,28 @@ QString QtDialogService::openFileName(QWidget* parent, const QString& folder, co
 QString QtDialogService::saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) {
     return QFileDialog::getSaveFileName(parent, QString(), proposedPath, filters, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtDialogService::saveFileNameWithFilter(QWidget* parent, const QString& proposedPath, const QString& filters,
+                                                int& filterIndex) {
+    QFileDialog dialog(parent);
+    dialog.setObjectName("ComDlgMetaSave");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filterList = filters.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filterList);
+    if (filterIndex >= 0 && filterIndex < filterList.size()) dialog.selectNameFilter(filterList[filterIndex]);
+    if (!proposedPath.isEmpty()) dialog.selectFile(proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    filterIndex = static_cast<int>(filterList.indexOf(dialog.selectedNameFilter()));
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtDialogService::setupPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName("ComDlgPrinter");
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 
 #include "document/user_message.h"
 
+class QPrinter;
 class QWidget;
 
 namespace kelvaro {
@@ -27,6 +28,20 @@ public:
     // The save dialog does not ask about an existing file itself; the caller asks once it knows
     // the final name.
     virtual QString saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) = 0;
+    // The same, starting on filter `filterIndex` (0-based) and reporting the filter chosen in it.
+    // By default the filter stays the one it started on.
+    virtual QString saveFileNameWithFilter(QWidget* parent, const QString& proposedPath, const QString& filters,
+                                           int& filterIndex) {
+        (void)filterIndex;
+        return saveFileName(parent, proposedPath, filters);
+    }
+    // The printer dialog on `printer`; true when the user accepted it. By default nothing is
+    // shown and nothing changes.
+    virtual bool setupPrinter(QWidget* parent, QPrinter& printer) {
+        (void)parent;
+        (void)printer;
+        return false;
+    }
 };
 
 // The real dialogs.
@@ -37,6 +52,9 @@ public:
     DialogAnswer askYesNo(QWidget* parent, const UserMessage& message) override;
     QString openFileName(QWidget* parent, const QString& folder, const QString& filters) override;
     QString saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) override;
+    QString saveFileNameWithFilter(QWidget* parent, const QString& proposedPath, const QString& filters,
+                                   int& filterIndex) override;
+    bool setupPrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace kelvaro

@@ -148,7 +148,8 @@ QString MainWindow::defaultOpenFolder() const {
 }
 
 void MainWindow::setDocumentCommandsEnabled(bool enabled) {
-    for (QAction* action : {mnuAdd_, mnuSave_, mnuSaveAs_}) action->setEnabled(enabled);
+    for (QAction* action : {mnuAdd_, mnuSave_, mnuSaveAs_, mnuPrint_, mnuMetaPaste_, mnuMetaSave_})
+        action->setEnabled(enabled);
 }
 
 void MainWindow::setAutoFill(int mode) {

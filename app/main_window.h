@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
 #include "document/data_file_reader.h"
+#include "output/qt/printer_holder.h"
+#include "render/picture.h"
 #include "settings/sheet_commit.h"
 #include "settings/workspace.h"
 
@@ -67,6 +70,10 @@ public:
     // picture, the scroll bars laid out once, the fit button placed.
     void drawGraph(CanvasScroll scroll = CanvasScroll::Keep);
     void setTitlesToDefault();
+    void printPage();
+    void setUpPrinter();
+    void copyImage();
+    void saveImage();
     // Proceed (true) or cancel (false).
     bool askSave();
 
@@ -78,6 +85,8 @@ public:
     FrameEditor* frameEditor() const { return frameEditor_; }
     DataListView* dataList() const { return dataList_; }
     TitleFontDialog* fontDialog() const { return fontDialog_; }
+    // The printer that printing and the calibration wizard print on.
+    PrinterHolder& printerHolder() { return printerHolder_; }
     int autoFill() const { return autoFill_; }
     int clockMode() const { return clockMode_; }
 
@@ -120,6 +129,9 @@ private:
     void takeReadResult(const ReadResult& result);
     bool saveAsInto();
 
+    // Output.
+    std::optional<Picture> copyImageToClipboard();
+
     // Canvas.
     void setCanvasSize();
     void moveCanvasToOrigin();
@@ -136,6 +148,7 @@ private:
     SettingsFile settingsFile_;
     QString cataloguePath_;
     std::unique_ptr<TextMeasurer> measurer_;
+    PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
     int clockMode_ = 0;

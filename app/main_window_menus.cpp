@@ -35,7 +35,9 @@ void MainWindow::buildMenus() {
     connect(mnuSaveAs_, &QAction::triggered, this, &MainWindow::saveAs);
     file->addSeparator();
     mnuPrinterset_ = addCommand(file, "mnuPrinterset", "ﾌﾟﾘﾝﾀの設定(&U)");
+    connect(mnuPrinterset_, &QAction::triggered, this, &MainWindow::setUpPrinter);
     mnuPrint_ = addCommand(file, "mnuPrint", "印刷(&P)");
+    connect(mnuPrint_, &QAction::triggered, this, &MainWindow::printPage);
     file->addSeparator();
     mnuExit_ = addCommand(file, "mnuExit", "終了(&X)");
     connect(mnuExit_, &QAction::triggered, this, &MainWindow::exitProgram);
@@ -72,7 +74,9 @@ void MainWindow::buildMenus() {
     connect(mnuClipPaste_, &QAction::triggered, this, &MainWindow::importClipboard);
     edit->addSeparator();
     mnuMetaPaste_ = addCommand(edit, "mnuMetaPaste", "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)", QKeySequence("Ctrl+G"));
+    connect(mnuMetaPaste_, &QAction::triggered, this, &MainWindow::copyImage);
     mnuMetaSave_ = addCommand(edit, "mnuMetaSave", "画像をﾌｧｲﾙに保存(&S)");
+    connect(mnuMetaSave_, &QAction::triggered, this, &MainWindow::saveImage);
 
     QMenu* view = menuBar()->addMenu("表示(&V)");
     view->setObjectName("mnuView");
@@ -105,9 +109,8 @@ void MainWindow::buildMenus() {
     addCommand(help, "mnuHelpShow", "ﾍﾙﾌﾟの表示", QKeySequence("Ctrl+H"))->setEnabled(false);
     addCommand(help, "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)")->setEnabled(false);
 
-    // Printing, image export and the data list's editing are not in this program yet.
-    for (QAction* later : {mnuPrinterset_, mnuPrint_, mnuDataEdit_, mnuCut_, mnuCopy_, mnuPaste_, mnuDelete_,
-                           mnuInsertRow_, mnuMetaPaste_, mnuMetaSave_}) {
+    // The data list's editing is not in this program yet.
+    for (QAction* later : {mnuDataEdit_, mnuCut_, mnuCopy_, mnuPaste_, mnuDelete_, mnuInsertRow_}) {
         later->setEnabled(false);
     }
 }

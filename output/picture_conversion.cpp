@@ -2,6 +2,7 @@
 #include "output/picture_conversion.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "document/number_text.h"
 
@@ -24,21 +25,28 @@ PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX, double twips
 }
 
 ImageFileChoice chooseImageFileFormat(const std::string& fileName, int filterIndex) {
+    // In the order of the dialog's filters.
+    static const struct {
+        const char* ending;
+        ImageFileFormat format;
+    } kEndings[] = {{".emf", ImageFileFormat::Emf}, {".wmf", ImageFileFormat::Wmf}, {".bmp", ImageFileFormat::Bmp},
+                    {".png", ImageFileFormat::Png}, {".svg", ImageFileFormat::Svg}, {".pdf", ImageFileFormat::Pdf}};
     ImageFileChoice choice;
     choice.fileName = fileName;
     if (fileName.size() >= 4) {
         std::string ending = fileName.substr(fileName.size() - 4);
-        for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ending == ".EMF") choice.format = ImageFileFormat::Emf;
-        else if (ending == ".WMF") choice.format = ImageFileFormat::Wmf;
-        else if (ending == ".BMP") choice.format = ImageFileFormat::Bmp;
-        if (choice.format != ImageFileFormat::None) return choice;
+        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& known : kEndings) {
+            if (ending == known.ending) {
+                choice.format = known.format;
+                return choice;
+            }
+        }
     }
-    switch (filterIndex) {
-    case 1: choice.format = ImageFileFormat::Emf; choice.fileName += ".emf"; break;
-    case 2: choice.format = ImageFileFormat::Wmf; choice.fileName += ".wmf"; break;
-    case 3: choice.format = ImageFileFormat::Bmp; choice.fileName += ".bmp"; break;
-    default: choice.fileName = fileName; break;
+    if (filterIndex >= 1 && filterIndex <= static_cast<int>(std::size(kEndings))) {
+        const auto& known = kEndings[filterIndex - 1];
+        choice.format = known.format;
+        choice.fileName += known.ending;
     }
     return choice;
 }

@@ -29,7 +29,8 @@ struct PixelSize {
 PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX = kScreenTwipsPerPixel,
                      double twipsPerPixelY = kScreenTwipsPerPixel);
 
-enum class ImageFileFormat { None, Emf, Wmf, Bmp };
+// The save command's three formats, then the three that most Linux programs open.
+enum class ImageFileFormat { None, Emf, Wmf, Bmp, Png, Svg, Pdf };
 
 struct ImageFileChoice {
     ImageFileFormat format = ImageFileFormat::None;
@@ -37,8 +38,8 @@ struct ImageFileChoice {
 };
 
 // The save command's choice: by the last four characters of the name (".EMF", ".WMF", ".BMP",
-// any case), else by the filter entry (1 EMF, 2 WMF, 3 BMP), which appends its extension;
-// any other entry saves nothing.
+// ".PNG", ".SVG", ".PDF", any case), else by the filter entry (1 EMF, 2 WMF, 3 BMP, 4 PNG, 5 SVG,
+// 6 PDF), which appends its extension; any other entry saves nothing.
 ImageFileChoice chooseImageFileFormat(const std::string& fileName, int filterIndex);
 
 }  // namespace kelvaro

@@ -31,9 +31,12 @@ std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const Te
         data->setData(kWmfMimeTypeX, wmf);
     }
     if (std::optional<Picture> bitmap = toBitmap(picture)) {
-        data->setImageData(imageFromRaster(*bitmap->raster));
+        const QImage image = imageFromRaster(*bitmap->raster);
+        data->setImageData(image);
         data->setData(kBmpMimeType, toByteArray(writeBmp(*bitmap->raster)));
+        data->setData(kPngMimeType, pngOfImage(image));
     }
+    data->setData(kSvgMimeType, svgOfPicture(picture));
     return data;
 }
 

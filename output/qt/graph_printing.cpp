@@ -45,7 +45,7 @@ std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
 std::string setPaper(QPrinter& printer, const PrintPassState& state, const GraphSettings& settings) {
     const QSizeF paperMm(state.paperWidthTwips / kTwipsPerMm, state.paperHeightTwips / kTwipsPerMm);
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    if (!size.isValid() || !printer.setPageSize(size))
+    if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
         return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(state.paperWidthTwips, state.paperHeightTwips) + ") を受け付けません。";
     const auto orientation = state.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))

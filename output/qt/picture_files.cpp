@@ -1,7 +1,10 @@
 // Bitmap copies and image files.
 #include "output/qt/picture_files.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <new>
 
@@ -10,12 +13,39 @@
 #include "document/atomic_file.h"
 #include "output/emf_writer.h"
 #include "output/wmf_writer.h"
+#include "output/xml_text.h"
 #include "render/qt/painter_playback.h"
 
 namespace kelvaro {
 namespace {
 
 const char* const kNoMemory = "not enough memory for the picture";
+
+std::string_view bytesOf(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The picture as a PDF page of its own size, at 1200 dpi.
+QByteArray picturePdf(const Picture& picture) {
+    constexpr int kDotsPerInch = 1200;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kDotsPerInch);
+    pdf.setCreator(QStringLiteral("Kelvaro"));
+    const QSizeF sizeMm(picture.widthHmm / 100.0, picture.heightHmm / 100.0);
+    pdf.setPageLayout(QPageLayout(QPageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return QByteArray();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double dotsPerMm = kDotsPerInch / 25.4;
+    playRecordingInFrame(painter, *picture.recording,
+                         QRectF(0, 0, sizeMm.width() * dotsPerMm, sizeMm.height() * dotsPerMm));
+    if (!painter.end()) return QByteArray();
+    return bytes;
+}
 
 }  // namespace
 
@@ -75,6 +105,36 @@ std::optional<Picture> toBitmap(const Picture& picture) {
     return bitmap;
 }
 
+QByteArray svgOfPicture(const Picture& picture) {
+    if (!picture.recording) return QByteArray();
+    const PixelSize size = bitmapSize(picture);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(size.width, size.height));
+    svg.setViewBox(QRect(0, 0, size.width, size.height));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Kelvaro"));
+    QPainter painter;
+    if (!painter.begin(&svg)) return QByteArray();
+    playRecordingInFrame(painter, *picture.recording, QRectF(0, 0, size.width, size.height));
+    if (!painter.end()) return QByteArray();
+    const std::string clean = xmlAllowedText(bytesOf(bytes));
+    return QByteArray(clean.data(), static_cast<qsizetype>(clean.size()));
+}
+
+QByteArray pngOfImage(QImage image) {
+    image.setDotsPerMeterX(3780);  // 96 dpi
+    image.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return QByteArray();
+    return bytes;
+}
+
 namespace {
 
 ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat format, const std::string& path,
@@ -114,6 +174,31 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         });
         image = QImage();
         if (!bytes.empty()) store(writeWholeFile(path, bytes));
+        break;
+    }
+    case ImageFileFormat::Png: {
+        PixelSize size = bitmapSize(picture);
+        if (!rasterSizeAllowed(size.width, size.height)) {
+            result.error = rasterLimitText(size.width, size.height);
+            break;
+        }
+        QImage image = renderPictureImage(picture, size.width, size.height);
+        if (image.isNull()) {
+            result.error = kNoMemory;
+            break;
+        }
+        const QByteArray bytes = pngOfImage(std::move(image));
+        if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
+        break;
+    }
+    case ImageFileFormat::Svg: {
+        const QByteArray bytes = svgOfPicture(picture);
+        if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
+        break;
+    }
+    case ImageFileFormat::Pdf: {
+        const QByteArray bytes = picturePdf(picture);
+        if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
         break;
     }
     case ImageFileFormat::None: break;

@@ -1,6 +1,7 @@
 // The bitmap copy of a picture and the image files of the save command and kelvaro-render.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 #include <optional>
@@ -25,6 +26,13 @@ QImage imageFromRaster(const Raster& raster);
 // picture is an enhanced or a classic metafile.
 std::optional<Picture> toBitmap(const Picture& picture);
 
+// The picture as an SVG page of its bitmap copy's size (the screen's 15 twips per pixel); empty
+// when it cannot be made.
+QByteArray svgOfPicture(const Picture& picture);
+
+// A PNG file of the image, marked 96 dpi; empty when it cannot be made.
+QByteArray pngOfImage(QImage image);
+
 struct ImageFileResult {
     bool written = false;
     std::string error;    // why the file was not written, when the system said (English)
@@ -32,7 +40,7 @@ struct ImageFileResult {
 };
 
 // Writes an enhanced-metafile picture as the format asks: EMF as it is, WMF as its classic
-// metafile, BMP as its bitmap copy. The measurer gives the EMF texts their advances.
+// metafile, BMP and PNG as its bitmap copy, SVG and PDF as a page of the picture's size. The measurer gives the EMF texts their advances.
 ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
                                const TextMeasurer& measurer);
 

@@ -87,8 +87,15 @@ TEST(PictureConversion, FileFormatByNameThenByFilter) {
         {"chart", 3, ImageFileFormat::Bmp, "chart.bmp"},
         {"a.wmf", 1, ImageFileFormat::Wmf, "a.wmf"},
         {"a.Bmp", 0, ImageFileFormat::Bmp, "a.Bmp"},
-        {"a.png", 2, ImageFileFormat::Wmf, "a.png.wmf"},
-        {"a.png", 4, ImageFileFormat::None, "a.png"},
+        {"a.txt", 2, ImageFileFormat::Wmf, "a.txt.wmf"},
+        {"a.txt", 7, ImageFileFormat::None, "a.txt"},
+        {"a.txt", 0, ImageFileFormat::None, "a.txt"},
+        {"a.png", 2, ImageFileFormat::Png, "a.png"},
+        {"a.SVG", 1, ImageFileFormat::Svg, "a.SVG"},
+        {"chart", 4, ImageFileFormat::Png, "chart.png"},
+        {"chart", 5, ImageFileFormat::Svg, "chart.svg"},
+        {"chart", 6, ImageFileFormat::Pdf, "chart.pdf"},
+        {"chart.pdf.emf", 6, ImageFileFormat::Emf, "chart.pdf.emf"},
         {"emf", 1, ImageFileFormat::Emf, "emf.emf"},
     };
     for (const Case& c : cases) {

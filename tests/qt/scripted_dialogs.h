@@ -17,6 +17,10 @@ struct DialogScript {
     std::vector<UserMessage> asked;            // questions
     std::vector<QString> openFolders;
     int saveCalls = 0;
+    std::deque<int> saveFilterAnswers;  // the filter chosen in a save dialog with filters; none left: as offered
+    std::vector<QString> saveFilters;   // the filters each such dialog offered
+    std::deque<bool> printerAnswers;    // the printer dialog: accepted or not; none left: cancelled
+    int printerSetups = 0;
 };
 
 class ScriptedDialogs : public DialogService {
@@ -39,6 +43,22 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&) override {
         ++script_.saveCalls;
         return take(script_.saveAnswers);
+    }
+    QString saveFileNameWithFilter(QWidget*, const QString&, const QString& filters, int& filterIndex) override {
+        ++script_.saveCalls;
+        script_.saveFilters.push_back(filters);
+        if (!script_.saveFilterAnswers.empty()) {
+            filterIndex = script_.saveFilterAnswers.front();
+            script_.saveFilterAnswers.pop_front();
+        }
+        return take(script_.saveAnswers);
+    }
+    bool setupPrinter(QWidget*, QPrinter&) override {
+        ++script_.printerSetups;
+        if (script_.printerAnswers.empty()) return false;
+        const bool accepted = script_.printerAnswers.front();
+        script_.printerAnswers.pop_front();
+        return accepted;
     }
 
 private:

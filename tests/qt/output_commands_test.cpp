@@ -1,0 +1,318 @@
+// The window's output commands: print (into a PDF file when no printer is installed), printer
+// setup, copy image and save image; and the print pass's state around it.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/main_window.h"
+#include "output/qt/clipboard_picture.h"
+#include "output/qt/graph_printing.h"
+#include "render/qt/qt_text_measurer.h"
+#include "scripted_dialogs.h"
+#include "settings/page_geometry.h"
+#include "settings/workspace.h"
+
+using namespace kelvaro;
+
+namespace {
+
+QByteArray fileStart(const QString& path, int bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.read(bytes);
+}
+
+// The typical graph read into a workspace as the window reads it.
+void readTypicalGraph(Workspace& ws) {
+    initializeWorkspace(ws);
+    writeSheetCaptions(ws);
+    ws.document.state.appendBase = -1;
+    const OpenResult opened = openDataFile(ws.document, KELVARO_TEST_DATA "/typical_graph.csv");
+    settleAfterRead(ws, opened.read);
+}
+
+}  // namespace
+
+class OutputCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void printPassSeesPageFrameAndRestores();
+    void refusedPaperRestoresAndSays();
+    void printWithoutPrinterWritesPdf();
+    void printerSetupShowsDialogOnHeldPrinter();
+    void copyOffersEveryFormatOfOnePicture();
+    void saveWritesFormatByNameThenFilter_data();
+    void saveWritesFormatByNameThenFilter();
+    void saveCancelledOrRefusedLeavesFiles();
+    void saveFailureSaysSoAndKeepsOldFile();
+
+private:
+    void openTypicalGraph();
+    QAction* action(const char* name) { return window_->findChild<QAction*>(name); }
+    void setZoom(const char* text);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    DialogScript script_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+void OutputCommandsTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    script_ = DialogScript();
+    MainWindowOptions options;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
+    options.programFolder = dir_->path();
+    window_ = std::make_unique<MainWindow>(std::move(options));
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void OutputCommandsTest::cleanup() {
+    if (window_) window_->workspace().document.state.modified = false;
+    window_.reset();
+    dir_.reset();
+}
+
+void OutputCommandsTest::openTypicalGraph() {
+    script_.openAnswers.push_back(KELVARO_TEST_DATA "/typical_graph.csv");
+    action("mnuOpen")->trigger();
+    QVERIFY(action("mnuPrint")->isEnabled());
+    QVERIFY(action("mnuMetaPaste")->isEnabled());
+    QVERIFY(action("mnuMetaSave")->isEnabled());
+}
+
+void OutputCommandsTest::setZoom(const char* text) {
+    auto* zoom = window_->findChild<QComboBox*>("cboGbai");
+    const int index = zoom->findText(text);
+    QVERIFY(index >= 0);
+    zoom->setCurrentIndex(index);
+    emit zoom->activated(index);
+}
+
+void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
+    Workspace ws;
+    readTypicalGraph(ws);
+    const ZoomChange half = changeZoom(ws.graph, ws.canvas, "50", true);
+    ws.canvas = half.canvas;
+    QCOMPARE(ws.graph.frameLeft, 600);
+    QCOMPARE(ws.graph.frameBottom, 1445);
+    const GraphSettings before = ws.graph;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_->filePath("page.pdf"));
+    QtTextMeasurer measurer;
+    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, measurer, printer);
+
+    QCOMPARE(int(result.outcome), int(PrintOutcome::Printed));
+    QCOMPARE(result.passFrameLeft, 1200);
+    QCOMPARE(result.passFrameTop, 150);
+    QCOMPARE(result.passFrameRight, 5400);
+    QCOMPARE(result.passFrameBottom, 2890);
+    QCOMPARE(ws.graph.zoom, before.zoom);
+    QCOMPARE(ws.graph.rescaleRatio, before.rescaleRatio);
+    QCOMPARE(ws.graph.frameLeft, 600);
+    QCOMPARE(ws.graph.frameTop, 75);
+    QCOMPARE(ws.graph.frameRight, 2700);
+    QCOMPARE(ws.graph.frameBottom, 1445);
+    QCOMPARE(ws.graph.outputPass, std::int16_t(0));
+    // The paper upright, turned by the orientation; on a PDF file the page starts at the offsets.
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    QVERIFY(qAbs(margins.left() - ws.graph.printerOffsetLeftMm) < 0.01);
+    QVERIFY(qAbs(margins.top() - ws.graph.printerOffsetTopMm) < 0.01);
+    QCOMPARE(fileStart(dir_->filePath("page.pdf"), 5), QByteArray("%PDF-"));
+}
+
+void OutputCommandsTest::refusedPaperRestoresAndSays() {
+    Workspace ws;
+    readTypicalGraph(ws);
+    ws.canvas.widthTwips = 0;  // no paper a printer could take
+    const GraphSettings before = ws.graph;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir_->filePath("refused.pdf"));
+    QtTextMeasurer measurer;
+    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, measurer, printer);
+    QCOMPARE(int(result.outcome), int(PrintOutcome::PaperRefused));
+    QCOMPARE(result.messages.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(result.messages[0].text).contains("受け付けません"));
+    QCOMPARE(ws.graph.frameLeft, before.frameLeft);
+    QCOMPARE(ws.graph.frameBottom, before.frameBottom);
+    QCOMPARE(ws.graph.zoom, before.zoom);
+    QCOMPARE(ws.graph.outputPass, std::int16_t(0));
+    QVERIFY(!QFile::exists(dir_->filePath("refused.pdf")));
+}
+
+void OutputCommandsTest::printWithoutPrinterWritesPdf() {
+    openTypicalGraph();
+    setZoom("50");
+    const GraphSettings before = window_->workspace().graph;
+    // The name without extension gets ".pdf"; an existing file is asked about first.
+    QFile old(dir_->filePath("printed.pdf"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    script_.saveAnswers = {dir_->filePath("printed")};
+    script_.questionAnswers = {DialogAnswer::Yes};
+    action("mnuPrint")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("printed.pdf は既に存在します。"));
+    QCOMPARE(fileStart(dir_->filePath("printed.pdf"), 5), QByteArray("%PDF-"));
+    QVERIFY(script_.shown.empty());
+    const GraphSettings& after = window_->workspace().graph;
+    QCOMPARE(after.zoom, before.zoom);
+    QCOMPARE(after.frameLeft, before.frameLeft);
+    QCOMPARE(after.frameBottom, before.frameBottom);
+
+    // Cancelled: nothing more.
+    action("mnuPrint")->trigger();
+    QCOMPARE(script_.saveCalls, 2);
+    QVERIFY(script_.shown.empty());
+}
+
+void OutputCommandsTest::printerSetupShowsDialogOnHeldPrinter() {
+    QVERIFY(action("mnuPrinterset")->isEnabled());
+    script_.printerAnswers = {true};
+    action("mnuPrinterset")->trigger();
+    QCOMPARE(script_.printerSetups, 1);
+    // The same printer stays held for printing and the wizard.
+    QPrinter* first = &window_->printerHolder().printer();
+    QCOMPARE(&window_->printerHolder().printer(), first);
+}
+
+void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {
+    openTypicalGraph();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    action("mnuMetaPaste")->trigger();
+    const QMimeData* atFull = clipboard->mimeData();
+    QVERIFY(atFull);
+    for (const char* type : {kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX, kBmpMimeType, kPngMimeType,
+                             kSvgMimeType}) {
+        QVERIFY2(atFull->hasFormat(type), type);
+        QVERIFY2(!atFull->data(type).isEmpty(), type);
+    }
+    QVERIFY(atFull->hasImage());
+    const QByteArray emfAtFull = atFull->data(kEmfMimeType);
+    const QByteArray wmfAtFull = atFull->data(kWmfMimeType);
+    const QImage bitmap = qvariant_cast<QImage>(atFull->imageData());
+    QCOMPARE(bitmap.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(bitmap.pixel(bitmap.width() - 1, bitmap.height() - 1), qRgb(255, 255, 255));
+    QImage png;
+    QVERIFY(png.loadFromData(atFull->data(kPngMimeType), "PNG"));
+    QCOMPARE(png.size(), bitmap.size());
+    QVERIFY(atFull->data(kSvgMimeType).contains("<svg"));
+
+    setZoom("50");
+    const GraphSettings before = window_->workspace().graph;
+    QKeySequence copyKey = action("mnuMetaPaste")->shortcut();
+    QCOMPARE(copyKey, QKeySequence("Ctrl+G"));
+    action("mnuMetaPaste")->trigger();
+    const QMimeData* atHalf = clipboard->mimeData();
+    QVERIFY(atHalf);
+    QCOMPARE(atHalf->data(kEmfMimeType), emfAtFull);
+    QCOMPARE(atHalf->data(kWmfMimeType), wmfAtFull);
+    // The canvas is drawn again at its zoom.
+    const GraphSettings& after = window_->workspace().graph;
+    QCOMPARE(after.zoom, 0.5f);
+    QCOMPARE(after.frameLeft, before.frameLeft);
+    QCOMPARE(after.frameRight, before.frameRight);
+    QCOMPARE(after.outputPass, std::int16_t(0));
+}
+
+void OutputCommandsTest::saveWritesFormatByNameThenFilter_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("filter");  // 0-based, in the dialog's order
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<int>("startOffset");
+    QTest::newRow("name .EMF under the WMF filter") << "chart.EMF" << 1 << "chart.EMF" << QByteArray(" EMF") << 40;
+    QTest::newRow("no extension, BMP filter") << "chart" << 2 << "chart.bmp" << QByteArray("BM") << 0;
+    QTest::newRow("name .wmf under the EMF filter") << "chart.wmf" << 0 << "chart.wmf" << QByteArray("\xd7\xcd\xc6\x9a")
+                                                 << 0;
+    QTest::newRow("no extension, PNG filter") << "chart" << 3 << "chart.png" << QByteArray("\x89PNG") << 0;
+    QTest::newRow("no extension, SVG filter") << "chart" << 4 << "chart.svg" << QByteArray("<?xml") << 0;
+    QTest::newRow("no extension, PDF filter") << "chart" << 5 << "chart.pdf" << QByteArray("%PDF-") << 0;
+}
+
+void OutputCommandsTest::saveWritesFormatByNameThenFilter() {
+    QFETCH(QString, chosen);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    QFETCH(int, startOffset);
+    openTypicalGraph();
+    script_.saveAnswers = {dir_->filePath(chosen)};
+    script_.saveFilterAnswers = {filter};
+    action("mnuMetaSave")->trigger();
+    QCOMPARE(script_.saveFilters.size(), std::size_t(1));
+    QCOMPARE(script_.saveFilters[0].split(";;").size(), 6);
+    QVERIFY(script_.saveFilters[0].startsWith("EMF(拡張ﾒﾀﾌｧｲﾙ) (*.emf);;WMF(ﾒﾀﾌｧｲﾙ) (*.wmf);;BMP(ﾋﾞｯﾄﾏｯﾌﾟ) (*.bmp)"));
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(fileStart(dir_->filePath(written), startOffset + start.size()).mid(startOffset), start);
+    // The clipboard got the picture as well.
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kEmfMimeType));
+}
+
+void OutputCommandsTest::saveCancelledOrRefusedLeavesFiles() {
+    openTypicalGraph();
+    QGuiApplication::clipboard()->setText("kept");
+    // Cancelled: no file, no copy.
+    action("mnuMetaSave")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+
+    // An existing file, not to be replaced: the dialog comes back; then cancelled.
+    QFile old(dir_->filePath("old.bmp"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    script_.saveAnswers = {dir_->filePath("old.bmp")};
+    script_.questionAnswers = {DialogAnswer::No};
+    action("mnuMetaSave")->trigger();
+    QCOMPARE(script_.saveCalls, 3);
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(fileStart(dir_->filePath("old.bmp"), 10), QByteArray("old"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+
+    // Replaced when the answer is yes.
+    script_.saveAnswers = {dir_->filePath("old.bmp")};
+    script_.questionAnswers = {DialogAnswer::Yes};
+    action("mnuMetaSave")->trigger();
+    QCOMPARE(fileStart(dir_->filePath("old.bmp"), 2), QByteArray("BM"));
+}
+
+void OutputCommandsTest::saveFailureSaysSoAndKeepsOldFile() {
+    openTypicalGraph();
+    script_.saveAnswers = {dir_->filePath("missing/chart.emf")};
+    action("mnuMetaSave")->trigger();
+    QCOMPARE(script_.shown.size(), std::size_t(1));
+    QCOMPARE(script_.shown[0].title, std::string("画像をﾌｧｲﾙに保存"));
+    QVERIFY(QString::fromStdString(script_.shown[0].text).startsWith("ファイルを保存できませんでした。"));
+    QVERIFY(!QFile::exists(dir_->filePath("missing/chart.emf")));
+}
+
+int main(int argc, char** argv) {
+    // No printer, whatever the machine has: the client asks a scheduler that is not there.
+    QTemporaryDir cups;
+    qputenv("CUPS_SERVER", QFile::encodeName(cups.filePath("no-scheduler.sock")));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(cups.path()));
+    QApplication app(argc, argv);
+    OutputCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "output_commands_test.moc"
