@@ -137,6 +137,19 @@ QByteArray pngOfImage(QImage image) {
 
 namespace {
 
+// The bitmap copy's image, drawn; a null image and the reason when it is too large or there is
+// no memory for it.
+QImage drawnBitmap(const Picture& picture, std::string& error) {
+    const PixelSize size = bitmapSize(picture);
+    if (!rasterSizeAllowed(size.width, size.height)) {
+        error = rasterLimitText(size.width, size.height);
+        return QImage();
+    }
+    QImage image = renderPictureImage(picture, size.width, size.height);
+    if (image.isNull()) error = kNoMemory;
+    return image;
+}
+
 ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat format, const std::string& path,
                                       const TextMeasurer& measurer) {
     ImageFileResult result;
@@ -159,16 +172,8 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
     }
     case ImageFileFormat::Bmp: {
         // Straight from the drawn image's rows: one copy of the pixels besides the file's bytes.
-        PixelSize size = bitmapSize(picture);
-        if (!rasterSizeAllowed(size.width, size.height)) {
-            result.error = rasterLimitText(size.width, size.height);
-            break;
-        }
-        QImage image = renderPictureImage(picture, size.width, size.height);
-        if (image.isNull()) {
-            result.error = kNoMemory;
-            break;
-        }
+        QImage image = drawnBitmap(picture, result.error);
+        if (image.isNull()) break;
         std::vector<std::uint8_t> bytes = writeBmp(image.width(), image.height(), [&image](std::int32_t y) {
             return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         });
@@ -177,16 +182,8 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         break;
     }
     case ImageFileFormat::Png: {
-        PixelSize size = bitmapSize(picture);
-        if (!rasterSizeAllowed(size.width, size.height)) {
-            result.error = rasterLimitText(size.width, size.height);
-            break;
-        }
-        QImage image = renderPictureImage(picture, size.width, size.height);
-        if (image.isNull()) {
-            result.error = kNoMemory;
-            break;
-        }
+        QImage image = drawnBitmap(picture, result.error);
+        if (image.isNull()) break;
         const QByteArray bytes = pngOfImage(std::move(image));
         if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
         break;

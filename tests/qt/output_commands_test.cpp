@@ -40,6 +40,14 @@ void readTypicalGraph(Workspace& ws) {
     settleAfterRead(ws, opened.read);
 }
 
+// A printer that prints into the PDF file at path.
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
 }  // namespace
 
 class OutputCommandsTest : public QObject {
@@ -111,11 +119,9 @@ void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
     QCOMPARE(ws.graph.frameBottom, 1445);
     const GraphSettings before = ws.graph;
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir_->filePath("page.pdf"));
-    QtTextMeasurer measurer;
-    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, measurer, printer);
+    std::unique_ptr<QPrinter> pdf = pdfPrinter(dir_->filePath("page.pdf"));
+    QPrinter& printer = *pdf;
+    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), printer);
 
     QCOMPARE(int(result.outcome), int(PrintOutcome::Printed));
     QCOMPARE(result.passFrameLeft, 1200);
@@ -143,11 +149,8 @@ void OutputCommandsTest::refusedPaperRestoresAndSays() {
     readTypicalGraph(ws);
     ws.canvas.widthTwips = 0;  // no paper a printer could take
     const GraphSettings before = ws.graph;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir_->filePath("refused.pdf"));
-    QtTextMeasurer measurer;
-    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, measurer, printer);
+    const PrintResult result =
+        printGraph(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), *pdfPrinter(dir_->filePath("refused.pdf")));
     QCOMPARE(int(result.outcome), int(PrintOutcome::PaperRefused));
     QCOMPARE(result.messages.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(result.messages[0].text).contains("受け付けません"));
