@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 #include "document/number_text.h"
 
@@ -12,9 +12,10 @@ namespace kelvaro {
 std::string genericListHeader(int column) { return column == 0 ? "↓ Ｘ軸ﾃﾞｰﾀ" : "↓ Ｙ軸ﾃﾞｰﾀ"; }
 
 std::string listNumberText(double value) {
+    // As "%.15g" writes it, without the locale and a good deal faster over a full list.
     char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    return std::string(text, end);
 }
 
 void fillListFromTable(DataList& list, const DataTable& table) {
