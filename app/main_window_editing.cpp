@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +60,10 @@ void MainWindow::connectEditing() {
 
     fontDialog_ = new TitleFontDialog(this);
     sheet_->fontButton()->setEnabled(true);
+    // A click on the button must not take the focus from the title's text box: that would commit
+    // the entry and hide the button before the click lands. The box stands in for it.
+    sheet_->fontButton()->setFocusPolicy(Qt::ClickFocus);
+    sheet_->fontButton()->setFocusProxy(sheet_->textEditor());
     connect(sheet_->fontButton(), &QToolButton::clicked, this, &MainWindow::showFontDialog);
     connect(fontDialog_, &TitleFontDialog::activated, this, [this] {
         fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
