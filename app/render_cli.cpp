@@ -10,6 +10,7 @@
 #include "output/print_geometry.h"
 #include "output/qt/picture_files.h"
 #include "output/raster_limits.h"
+#include "output/qt/pdf_font_files.h"
 #include "output/svg_writer.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
@@ -22,10 +23,7 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cmath>
 #include <cstdio>
@@ -457,6 +455,14 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     return std::string();
 }
 
+// The printed page as PDF bytes; nothing when the file could not be made.
+std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer) {
+    QtPdfFontSource fonts;
+    std::string bytes = writePdf(recording, page, measurer, fonts);
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
 // The page as PNG or SVG bytes; nothing when the encoder failed.
 constexpr double kTwipsPerPixel = 15;  // 96 dpi
 
@@ -484,25 +490,6 @@ std::optional<std::string> encodeImage(const Recording& recording, OutputKind ki
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return std::nullopt;
-    return bytes.toStdString();
-}
-
-std::optional<std::string> encodePdf(const Recording& recording, double widthTwips, double heightTwips,
-                                    double twipsPerDot) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(static_cast<int>(std::lround(1440 / twipsPerDot)));
-    pdf.setCreator(QStringLiteral("Kelvaro"));
-    QPageSize size(QSizeF(widthTwips / kTwipsPerMm, heightTwips / kTwipsPerMm), QPageSize::Millimeter,
-                   QString(), QPageSize::ExactMatch);
-    pdf.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return std::nullopt;
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    playRecording(painter, recording, QRectF(0, 0, widthTwips / twipsPerDot, heightTwips / twipsPerDot));
-    if (!painter.end()) return std::nullopt;
     return bytes.toStdString();
 }
 
@@ -625,7 +612,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         try {
             std::optional<std::string> bytes =
                 options.outputKind == OutputKind::Pdf
-                    ? encodePdf(*result.picture->recording, pageWidth, pageHeight, kPdfTwipsPerDot)
+                    ? encodePdf(*result.picture->recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer)
                     : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight, measurer);
             if (bytes) written = writeWholeFile(options.outputPath, *bytes);
         } catch (const std::bad_alloc&) {

@@ -1,0 +1,47 @@
+// PDF files of a recording: the printed page at true size, written straight from the recording.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/drawing_surface.h"
+
+namespace kelvaro {
+
+class TextMeasurer;
+
+// The font program that draws a LOGFONT, as the platform's font matching found it, and what the
+// drawing adds to it: a bold or slanted look that the face itself does not have.
+struct PdfFontProgram {
+    std::string key;  // one embedded font per key (the file and face)
+    std::shared_ptr<const std::string> bytes;  // TrueType or OpenType
+    unsigned faceIndex = 0;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+};
+
+// Finds the font programs of the recording's fonts; nothing for a font without one (its texts are
+// then left out, their white cells kept).
+class PdfFontSource {
+public:
+    virtual ~PdfFontSource() = default;
+    virtual std::optional<PdfFontProgram> fontFor(const LogFont& font) const = 0;
+};
+
+struct PdfPage {
+    double widthTwips = 0;   // the page, onto which the recording's window area is mapped
+    double heightTwips = 0;
+    double pixelTwips = 1.2;  // the printer pixel the page stands for: the thinnest line
+};
+
+// The whole file: one page of exactly the given size; the recording's operations in their order,
+// lines as path operators, each ellipse shape one Form XObject placed wherever it is drawn, texts
+// as text in an embedded subset of their font with a map back to Unicode, each on its opaque
+// white cell. The content is compressed as it is written. Empty when the file cannot be made.
+std::string writePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer,
+                     const PdfFontSource& fonts);
+
+}  // namespace kelvaro
