@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "output/metafile_ops.h"
+#include "output/vector_page.h"
 #include "render/pen_dashes.h"
 #include "render/text_measurer.h"
 
@@ -175,19 +176,12 @@ class PdfWriter {
 public:
     PdfWriter(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer, const PdfFontSource& fonts)
         : recording_(recording), page_(page), measurer_(measurer), fonts_(fonts) {
-        std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
-        recording.windowArea(wx, wy, ww, wh);
-        recording.viewportArea(vx, vy, vw, vh);
-        if (ww == 0) ww = 1;
-        if (wh == 0) wh = 1;
-        scaleX_ = page.widthTwips / ww;
-        scaleY_ = page.heightTwips / wh;
-        offsetX_ = -wx * scaleX_;
-        offsetY_ = -wy * scaleY_;
+        const PageMapping m = mapWindowOnto(recording, page.widthTwips, page.heightTwips);
+        scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         const double pixel = page.pixelTwips > 0 ? page.pixelTwips : 1.2;
         pixelX_ = pixel / std::abs(scaleX_);
         pixelY_ = pixel / std::abs(scaleY_);
-        logicalPerRefPixel_ = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+        logicalPerRefPixel_ = m.logicalPerRefPixel;
     }
 
     std::string write() {
@@ -205,17 +199,8 @@ public:
         appendNumber(c, (page_.heightTwips - offsetY_) * kPointsPerTwip);
         c += " cm\nq\n";
         for (const MetaOp& op : ops.ops) {
+            if (state_.take(ops, op)) continue;
             switch (op.kind) {
-            case MetaOpKind::UsePen: pen_ = ops.pens[static_cast<std::size_t>(op.a)]; break;
-            case MetaOpKind::UseBrush: brush_ = ops.brushes[static_cast<std::size_t>(op.a)]; break;
-            case MetaOpKind::UseFont:
-                hasFont_ = op.a >= 0;
-                if (hasFont_) font_ = ops.fonts[static_cast<std::size_t>(op.a)];
-                break;
-            case MetaOpKind::MoveTo:
-                posX_ = op.a;
-                posY_ = op.b;
-                break;
             case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
             case MetaOpKind::Rectangle: rectangle(op); break;
             case MetaOpKind::Ellipse: ellipse(op); break;
@@ -305,17 +290,17 @@ private:
 
     void lines(const MetaOps& ops, std::int32_t first, std::int32_t count) {
         if (count <= 0) return;
-        useStroke(pen_);
+        useStroke(state_.pen);
         std::string& c = content_.text();
-        point(c, static_cast<double>(posX_), static_cast<double>(posY_));
+        point(c, static_cast<double>(state_.posX), static_cast<double>(state_.posY));
         c += " m";
         for (std::int32_t i = 0; i < count; ++i) {
             const MetaPoint& p = ops.points[static_cast<std::size_t>(first + i)];
             c += ' ';
             point(c, p.x, p.y);
             c += " l";
-            posX_ = p.x;
-            posY_ = p.y;
+            state_.posX = p.x;
+            state_.posY = p.y;
         }
         c += " S\n";
     }
@@ -346,13 +331,13 @@ private:
     void rectangle(const MetaOp& op) {
         const Area area = coveredArea(op);
         std::string& c = content_.text();
-        if (brush_.style != BrushStyle::Null) {
-            useFill(brush_.color);
+        if (state_.brush.style != BrushStyle::Null) {
+            useFill(state_.brush.color);
             rect(c, area);
             c += " f\n";
         }
-        if (pen_.style == PenStyle::Null) return;
-        useStroke(pen_);
+        if (state_.pen.style == PenStyle::Null) return;
+        useStroke(state_.pen);
         rect(c, outlineArea(area));
         c += " S\n";
     }
@@ -390,8 +375,8 @@ private:
     }
 
     const Form& formFor(std::int64_t width, std::int64_t height) {
-        const PenDef pen = normalizedPen(pen_);
-        const BrushDef brush = normalizedBrush(brush_);
+        const PenDef pen = normalizedPen(state_.pen);
+        const BrushDef brush = normalizedBrush(state_.brush);
         const ShapeKey key{width, height, static_cast<int>(pen.style), pen.width, pen.color,
                            static_cast<int>(brush.style), brush.color};
         auto found = formIndex_.find(key);
@@ -462,20 +447,10 @@ private:
 
     void text(const MetaOp& op) {
         const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
-        LogFont font = font_;
-        if (!hasFont_) {
-            font = LogFont{};
-            font.height = -static_cast<std::int32_t>(std::lround(16 * logicalPerRefPixel_));
-        }
+        const LogFont font = state_.textFont(logicalPerRefPixel_);
         const FontLineMetrics metrics = measurer_.lineMetrics(font);
         const double width = measurer_.measure(font, utf8).width;
-        double stretch = 1;
-        if (font.width > 0) {
-            LogFont natural = font;
-            natural.width = 0;
-            const double average = measurer_.averageCharWidth(natural);
-            if (average > 0) stretch = std::clamp(std::round(font.width / average * 100.0), 1.0, 4000.0) / 100.0;
-        }
+        const double stretch = fontStretch(measurer_, font);
         std::string& c = content_.text();
         c += "q ";
         const double angle = -font.escapement / 10.0 * kPi / 180.0;
@@ -758,11 +733,7 @@ private:
     double pixelX_ = 1, pixelY_ = 1;
     double logicalPerRefPixel_ = 1;
     DeflatedStream content_;
-    PenDef pen_{PenStyle::Solid, 0, 0};
-    BrushDef brush_{BrushStyle::Solid, rgbColor(255, 255, 255)};
-    LogFont font_;
-    bool hasFont_ = false;
-    std::int32_t posX_ = 0, posY_ = 0;
+    VectorDrawState state_;
     double originX_ = 0, originY_ = 0;
     int markersAtOrigin_ = 0;
     StrokeState stroke_;

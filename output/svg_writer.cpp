@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/metafile_ops.h"
+#include "output/vector_page.h"
 #include "output/xml_text.h"
 #include "render/font_substitutes.h"
 #include "render/pen_dashes.h"
@@ -21,18 +22,11 @@ class SvgWriter {
 public:
     SvgWriter(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer)
         : recording_(recording), measurer_(measurer), widthPx_(std::max(widthPx, 1)), heightPx_(std::max(heightPx, 1)) {
-        std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
-        recording.windowArea(wx, wy, ww, wh);
-        recording.viewportArea(vx, vy, vw, vh);
-        if (ww == 0) ww = 1;
-        if (wh == 0) wh = 1;
-        scaleX_ = static_cast<double>(widthPx_) / ww;
-        scaleY_ = static_cast<double>(heightPx_) / wh;
-        offsetX_ = -wx * scaleX_;
-        offsetY_ = -wy * scaleY_;
+        const PageMapping m = mapWindowOnto(recording, widthPx_, heightPx_);
+        scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         pixelX_ = 1 / std::abs(scaleX_);
         pixelY_ = 1 / std::abs(scaleY_);
-        logicalPerRefPixel_ = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+        logicalPerRefPixel_ = m.logicalPerRefPixel;
     }
 
     std::string write() {
@@ -58,17 +52,8 @@ public:
         exact(offsetY_);
         out_ += ")\">\n";
         for (const MetaOp& op : ops.ops) {
+            if (state_.take(ops, op)) continue;
             switch (op.kind) {
-            case MetaOpKind::UsePen: pen_ = ops.pens[static_cast<std::size_t>(op.a)]; break;
-            case MetaOpKind::UseBrush: brush_ = ops.brushes[static_cast<std::size_t>(op.a)]; break;
-            case MetaOpKind::UseFont:
-                hasFont_ = op.a >= 0;
-                if (hasFont_) font_ = ops.fonts[static_cast<std::size_t>(op.a)];
-                break;
-            case MetaOpKind::MoveTo:
-                posX_ = op.a;
-                posY_ = op.b;
-                break;
             case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
             case MetaOpKind::Rectangle: rectangle(op); break;
             case MetaOpKind::Ellipse: ellipse(op); break;
@@ -167,27 +152,27 @@ private:
 
     void lines(const MetaOps& ops, std::int32_t first, std::int32_t count) {
         if (count <= 0) return;
-        if (!groupOpen_ || !samePen(groupPen_, pen_)) {
+        if (!groupOpen_ || !samePen(groupPen_, state_.pen)) {
             closeGroup();
             out_ += "<g fill=\"none\"";
-            strokeAttributes(pen_);
+            strokeAttributes(state_.pen);
             out_ += ">\n";
             groupOpen_ = true;
-            groupPen_ = pen_;
+            groupPen_ = state_.pen;
         }
         out_ += "<path d=\"M";
-        whole(posX_);
+        whole(state_.posX);
         out_ += ' ';
-        whole(posY_);
+        whole(state_.posY);
         out_ += 'l';
         for (std::int32_t i = 0; i < count; ++i) {
             const MetaPoint& p = ops.points[static_cast<std::size_t>(first + i)];
             if (i) out_ += ' ';
-            whole(static_cast<std::int64_t>(p.x) - posX_);
+            whole(static_cast<std::int64_t>(p.x) - state_.posX);
             out_ += ' ';
-            whole(static_cast<std::int64_t>(p.y) - posY_);
-            posX_ = p.x;
-            posY_ = p.y;
+            whole(static_cast<std::int64_t>(p.y) - state_.posY);
+            state_.posX = p.x;
+            state_.posY = p.y;
         }
         out_ += "\"/>\n";
     }
@@ -205,7 +190,7 @@ private:
     }
 
     void rectangle(const MetaOp& op) {
-        const bool outlined = pen_.style != PenStyle::Null;
+        const bool outlined = state_.pen.style != PenStyle::Null;
         Area area = outlineArea(op);
         if (!outlined) {
             area = Area{static_cast<double>(std::min(op.a, op.c)), static_cast<double>(std::min(op.b, op.d)),
@@ -216,8 +201,8 @@ private:
         attribute("y", area.top);
         attribute("width", area.width);
         attribute("height", area.height);
-        fillAttribute(brush_);
-        strokeAttributes(pen_);
+        fillAttribute(state_.brush);
+        strokeAttributes(state_.pen);
         out_ += "/>\n";
     }
 
@@ -227,8 +212,8 @@ private:
     void ellipse(const MetaOp& op) {
         const std::int64_t width = std::abs(static_cast<std::int64_t>(op.c) - op.a);
         const std::int64_t height = std::abs(static_cast<std::int64_t>(op.d) - op.b);
-        const PenDef pen = normalizedPen(pen_);
-        const BrushDef brush = normalizedBrush(brush_);
+        const PenDef pen = normalizedPen(state_.pen);
+        const BrushDef brush = normalizedBrush(state_.brush);
         const ShapeKey key{width, height, static_cast<int>(pen.style), pen.width, pen.color,
                            static_cast<int>(brush.style), brush.color};
         auto found = shapes_.find(key);
@@ -244,8 +229,8 @@ private:
             attribute("cy", area.top + area.height / 2);
             attribute("rx", area.width / 2);
             attribute("ry", area.height / 2);
-            fillAttribute(brush_);
-            strokeAttributes(pen_);
+            fillAttribute(state_.brush);
+            strokeAttributes(state_.pen);
             out_ += "/></defs>\n";
         }
         out_ += "<use xlink:href=\"#e";
@@ -295,21 +280,10 @@ private:
 
     void text(const MetaOp& op) {
         const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
-        LogFont font = font_;
-        if (!hasFont_) {
-            // The device's default font, as the playback sizes it.
-            font = LogFont{};
-            font.height = -static_cast<std::int32_t>(std::lround(16 * logicalPerRefPixel_));
-        }
+        const LogFont font = state_.textFont(logicalPerRefPixel_);
         const FontLineMetrics metrics = measurer_.lineMetrics(font);
         const double width = measurer_.measure(font, utf8).width;
-        double stretch = 1;
-        if (font.width > 0) {
-            LogFont natural = font;
-            natural.width = 0;
-            const double average = measurer_.averageCharWidth(natural);
-            if (average > 0) stretch = std::clamp(std::round(font.width / average * 100.0), 1.0, 4000.0) / 100.0;
-        }
+        const double stretch = fontStretch(measurer_, font);
         closeGroup();
         out_ += "<g transform=\"translate(";
         whole(static_cast<std::int64_t>(op.a));
@@ -351,11 +325,7 @@ private:
     double pixelX_ = 1, pixelY_ = 1;  // one pixel in logical units: the thinnest line
     double logicalPerRefPixel_ = 1;
     std::string out_;
-    PenDef pen_{PenStyle::Solid, 0, 0};
-    BrushDef brush_{BrushStyle::Solid, rgbColor(255, 255, 255)};
-    LogFont font_;
-    bool hasFont_ = false;
-    std::int64_t posX_ = 0, posY_ = 0;
+    VectorDrawState state_;
     bool groupOpen_ = false;
     PenDef groupPen_;
     std::map<ShapeKey, int> shapes_;
