@@ -1,0 +1,54 @@
+// The calibration test print.
+#include "app/calibration_print.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+#include "config/printer_calibration.h"
+
+namespace kelvaro {
+
+namespace {
+
+void drawSheet(QPainter& painter, const QPagedPaintDevice& device, const CalibrationSheet& sheet) {
+    const double dotsPerMmX = device.logicalDpiX() / 25.4;
+    const double dotsPerMmY = device.logicalDpiY() / 25.4;
+    const auto at = [&](double xMm, double yMm) { return QPointF(xMm * dotsPerMmX, yMm * dotsPerMmY); };
+
+    painter.setPen(QPen(Qt::black, 0));  // the printer's thinnest line
+    for (const SheetLine& line : sheet.lines) painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
+
+    QFont font = painter.font();
+    font.setPointSize(10);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    for (const SheetText& text : sheet.texts) {
+        const QPointF topLeft = at(text.x, text.y);
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), QString::fromStdString(text.text));
+    }
+}
+
+}  // namespace
+
+bool printCalibrationSheets(QPagedPaintDevice& device) {
+    const std::array<CalibrationSheet, 2> sheets = calibrationSheets();
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    drawSheet(painter, device, sheets[0]);
+    device.setPageOrientation(QPageLayout::Landscape);
+    if (!device.newPage()) return false;
+    drawSheet(painter, device, sheets[1]);
+    return painter.end();
+}
+
+bool printCalibrationSheets(QPrinter& printer) {
+    printer.setFullPage(false);
+    return printCalibrationSheets(static_cast<QPagedPaintDevice&>(printer));
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,18 @@
+// The calibration wizard's test print: two A4 sheets, portrait then landscape, each with arrows
+// whose tips touch the top and the left border of the printable area.
+#pragma once
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace kelvaro {
+
+// Draws both sheets onto `device`, whose painter origin is the top-left corner of the printable
+// area, and ends the job; the device is left set to A4 landscape. False when the device could not
+// be painted on.
+bool printCalibrationSheets(QPagedPaintDevice& device);
+
+// The same on a printer, drawing relative to its printable area.
+bool printCalibrationSheets(QPrinter& printer);
+
+}  // namespace kelvaro
