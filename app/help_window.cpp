@@ -9,12 +9,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "config/config_folder.h"
+
 namespace kelvaro {
 
 QStringList helpIndexCandidates(const QString& programFolder) {
-    const QDir folder(programFolder);
-    return {folder.filePath("help/index.html"), folder.filePath("../share/kelvaro/help/index.html"),
-            folder.filePath("../share/doc/kelvaro/help/index.html")};
+    const QString installed = QString::fromStdString(installedDataFolder(programFolder.toStdString()));
+    return {QDir(programFolder).filePath("help/index.html"), QDir(installed).filePath("help/index.html")};
 }
 
 QString findHelpIndex(const QString& programFolder) {

@@ -11,7 +11,7 @@ class QTextBrowser;
 namespace kelvaro {
 
 // Where the manual's contents page may lie for a program in `programFolder`: beside it in help/
-// (the build folder), or in the shared data folder of an installation.
+// (the build folder), or in help/ of the installed data folder.
 QStringList helpIndexCandidates(const QString& programFolder);
 // The first candidate that exists; empty when the manual is missing.
 QString findHelpIndex(const QString& programFolder);

@@ -17,7 +17,9 @@
 #include "app/main_window_support.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
+#include "app/status_clock.h"
 #include "app/style_grid.h"
+#include "app/tool_bar.h"
 #include "config/printer_offsets.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
@@ -134,7 +136,8 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
-    clockMode_ = settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0);
+    clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
+    connectToolBar();
 
     refreshSheet();
     refreshStyleTable();
@@ -150,6 +153,8 @@ QString MainWindow::defaultOpenFolder() const {
 void MainWindow::setDocumentCommandsEnabled(bool enabled) {
     for (QAction* action : {mnuAdd_, mnuSave_, mnuSaveAs_, mnuPrint_, mnuMetaPaste_, mnuMetaSave_})
         action->setEnabled(enabled);
+    // Add data, save as, print and copy image stand on the toolbar once there is a document.
+    for (int button : {1, 2, 4, 7}) toolBar_->setButtonVisible(button, enabled);
 }
 
 void MainWindow::setAutoFill(int mode) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -28,10 +29,15 @@ namespace kelvaro {
 class CanvasPane;
 class DataListView;
 class FrameEditor;
-class TitleFontDialog;
+class HelpWindow;
+class PaperWizard;
+class PrinterWizard;
 class PropertySheet;
+class StatusClock;
 class StyleGrid;
 class TextMeasurer;
+class TitleFontDialog;
+class ToolBar;
 
 struct MainWindowOptions {
     // Without one, the real message boxes and file dialogs.
@@ -74,6 +80,11 @@ public:
     void setUpPrinter();
     void copyImage();
     void saveImage();
+    // The tools and help menus: each window opens once and is raised when it is open already.
+    void showPaperWizard();
+    void showPrinterWizard();
+    void showAbout();
+    void showHelp();
     // Proceed (true) or cancel (false).
     bool askSave();
 
@@ -88,7 +99,9 @@ public:
     // The printer that printing and the calibration wizard print on.
     PrinterHolder& printerHolder() { return printerHolder_; }
     int autoFill() const { return autoFill_; }
-    int clockMode() const { return clockMode_; }
+    int clockMode() const;
+    ToolBar* toolBar() const { return toolBar_; }
+    StatusClock* statusClock() const { return clock_; }
 
 signals:
     // An entry in the data list made the document commands available: the toolbar shows its
@@ -111,6 +124,7 @@ private:
     void takeListEntry();
     void readBackEditedList();
     void showFontDialog();
+    void connectToolBar();
     void startUp();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
                         const QKeySequence& shortcut = QKeySequence());
@@ -151,7 +165,6 @@ private:
     PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
-    int clockMode_ = 0;
     bool closing_ = false;
 
     // Menu commands that other code enables, checks or hides.
@@ -199,7 +212,13 @@ private:
     QMenu* mnuEdit_ = nullptr;
     StyleGrid* styleTable_ = nullptr;
     QLabel* hint_ = nullptr;
-    QLabel* clock_ = nullptr;
+    StatusClock* clock_ = nullptr;
+    ToolBar* toolBar_ = nullptr;
+
+    QPointer<PaperWizard> paperWizard_;
+    QPointer<PrinterWizard> printerWizard_;
+    QPointer<QWidget> aboutBox_;
+    QPointer<HelpWindow> helpWindow_;
 };
 
 }  // namespace kelvaro

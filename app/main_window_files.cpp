@@ -10,6 +10,7 @@
 
 #include "app/data_list_view.h"
 #include "app/main_window_support.h"
+#include "app/tool_bar.h"
 #include "document/data_file_writer.h"
 
 namespace kelvaro {
@@ -61,7 +62,9 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     QString path = chosenPath;
     if (askForPath) {
         const QString folder = qs(settingsFile_.readSettingText(kFileSection, kOpenDirKey, utf8(defaultOpenFolder())));
+        toolBar_->setButtonsEnabled(0, 6, false);
         path = dialogs_->openFileName(this, folder, kOpenFilters);
+        toolBar_->setButtonsEnabled(0, 6, true);
         if (path.isEmpty()) return;
         QDir::setCurrent(QFileInfo(path).absolutePath());
     }

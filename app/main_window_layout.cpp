@@ -21,7 +21,9 @@
 #include "app/frame_editor.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
+#include "app/status_clock.h"
 #include "app/style_grid.h"
+#include "app/tool_bar.h"
 #include "settings/page_geometry.h"
 
 namespace kelvaro {
@@ -34,11 +36,15 @@ void MainWindow::buildLayout() {
     column->setContentsMargins(2, 2, 2, 0);
     column->setSpacing(2);
 
-    // The toolbar strip: zoom and the coordinate monitor.
+    // The toolbar strip: the buttons, zoom and the coordinate monitor.
     auto* strip = new QWidget(central);
     strip->setObjectName("toolStrip");
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(4, 0, 4, 0);
+    hint_ = new QLabel(statusBar());
+    hint_->setObjectName("lblToolTipHint");
+    toolBar_ = new ToolBar(hint_, strip);
+    stripRow->addWidget(toolBar_);
     zoomList_ = new QComboBox(strip);
     zoomList_->setObjectName("cboGbai");
     zoomList_->setEditable(true);
@@ -89,6 +95,11 @@ void MainWindow::buildLayout() {
     explanation_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanation_->setMinimumHeight(4 * explanation_->fontMetrics().lineSpacing());
     frameColumn->addWidget(explanation_);
+    // Button 8 on the heading's right end closes the property window.
+    auto* headingRow = new QHBoxLayout(propertyHeading_);
+    headingRow->setContentsMargins(0, 0, 2, 0);
+    headingRow->addStretch(1);
+    headingRow->addWidget(toolBar_->button(ToolBar::kPropertyButton));
     paneColumn->addWidget(propertyHeading_);
     paneColumn->addWidget(sheet_, 1);
     paneColumn->addWidget(explanationFrame_);
@@ -124,10 +135,7 @@ void MainWindow::buildLayout() {
     column->addWidget(styleSplitter_, 1);
     setCentralWidget(central);
 
-    hint_ = new QLabel(statusBar());
-    hint_->setObjectName("lblToolTipHint");
-    clock_ = new QLabel(statusBar());
-    clock_->setObjectName("lblTime");
+    clock_ = new StatusClock(settingsFile_, statusBar());
     statusBar()->addWidget(hint_, 1);
     statusBar()->addPermanentWidget(clock_);
 

@@ -101,13 +101,16 @@ void MainWindow::buildMenus() {
     tools->setObjectName("mnuTool");
     addCommand(tools, "mnuConverter", "数式→データコンバータ")->setEnabled(false);
     tools->addSeparator();
-    addCommand(tools, "mnuGraphPaper", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)")->setEnabled(false);
-    addCommand(tools, "mnuDetailedP", "ﾌﾟﾘﾝﾀｰ詳細設定ｳｨｻﾞｰﾄﾞ(&P)")->setEnabled(false);
+    connect(addCommand(tools, "mnuGraphPaper", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)"), &QAction::triggered, this,
+            &MainWindow::showPaperWizard);
+    connect(addCommand(tools, "mnuDetailedP", "ﾌﾟﾘﾝﾀｰ詳細設定ｳｨｻﾞｰﾄﾞ(&P)"), &QAction::triggered, this,
+            &MainWindow::showPrinterWizard);
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName("mnuHelp");
-    addCommand(help, "mnuHelpShow", "ﾍﾙﾌﾟの表示", QKeySequence("Ctrl+H"))->setEnabled(false);
-    addCommand(help, "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)")->setEnabled(false);
+    connect(addCommand(help, "mnuHelpShow", "ﾍﾙﾌﾟの表示", QKeySequence("Ctrl+H")), &QAction::triggered, this,
+            &MainWindow::showHelp);
+    connect(addCommand(help, "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
 
     // The data list's editing is not in this program yet.
     for (QAction* later : {mnuDataEdit_, mnuCut_, mnuCopy_, mnuPaste_, mnuDelete_, mnuInsertRow_}) {
