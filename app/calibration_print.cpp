@@ -16,7 +16,13 @@ namespace {
 void drawSheet(QPainter& painter, const QPagedPaintDevice& device, const CalibrationSheet& sheet) {
     const double dotsPerMmX = device.logicalDpiX() / 25.4;
     const double dotsPerMmY = device.logicalDpiY() / 25.4;
-    const auto at = [&](double xMm, double yMm) { return QPointF(xMm * dotsPerMmX, yMm * dotsPerMmY); };
+    // Qt places the painter's origin at the printable area's corner rounded to whole points; the
+    // arrows belong at the corner itself, up to a sixth of a millimetre away.
+    const QPageLayout layout = device.pageLayout();
+    const QMarginsF marginsMm = layout.margins(QPageLayout::Millimeter);
+    const QPoint roundedCorner = layout.paintRectPixels(device.logicalDpiX()).topLeft();
+    const QPointF shift(marginsMm.left() * dotsPerMmX - roundedCorner.x(), marginsMm.top() * dotsPerMmY - roundedCorner.y());
+    const auto at = [&](double xMm, double yMm) { return QPointF(xMm * dotsPerMmX, yMm * dotsPerMmY) + shift; };
 
     painter.setPen(QPen(Qt::black, 0));  // the printer's thinnest line
     for (const SheetLine& line : sheet.lines) painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));

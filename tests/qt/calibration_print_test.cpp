@@ -1,0 +1,87 @@
+// The calibration test print, printed into a PDF file and measured on its pixels: the arrow tips
+// must touch the printable area's top and left borders on both sheets.
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/calibration_print.h"
+
+using namespace kelvaro;
+
+namespace {
+
+constexpr int kDotsPerMm = 10;  // pages rendered at 254 dpi
+
+bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The middle of the first dark row from the top within the columns [x0, x1), in millimetres.
+double firstDarkRowMm(const QImage& image, double x0Mm, double x1Mm) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = int(x0Mm * kDotsPerMm); x < int(x1Mm * kDotsPerMm); ++x)
+            if (dark(image, x, y)) return (y + 0.5) / kDotsPerMm;
+    }
+    return -1;
+}
+
+// The middle of the first dark column from the left within the rows [y0, y1), in millimetres.
+double firstDarkColumnMm(const QImage& image, double y0Mm, double y1Mm) {
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = int(y0Mm * kDotsPerMm); y < int(y1Mm * kDotsPerMm); ++y)
+            if (dark(image, x, y)) return (x + 0.5) / kDotsPerMm;
+    }
+    return -1;
+}
+
+}  // namespace
+
+class CalibrationPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void arrowTipsTouchThePrintableArea();
+};
+
+void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheets.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // A printer that cannot print the outer 4 mm on the left and 5 mm at the top.
+    printer.setPageMargins(QMarginsF(4, 5, 6, 7), QPageLayout::Millimeter);
+    QVERIFY(printCalibrationSheets(printer));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
+    QProcess render;
+    render.start("pdftoppm", {"-r", "254", "-gray", "-aa", "no", "-aaVector", "no", pdf, dir.filePath("page")});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+
+    struct Sheet {
+        const char* file;
+        QSize sizeMm;
+    };
+    const Sheet sheets[] = {{"page-1.pgm", QSize(210, 297)}, {"page-2.pgm", QSize(297, 210)}};
+    for (const Sheet& sheet : sheets) {
+        const QImage image(dir.filePath(sheet.file));
+        QVERIFY2(!image.isNull(), sheet.file);
+        QVERIFY(qAbs(image.width() - sheet.sizeMm.width() * kDotsPerMm) <= 2);
+        QVERIFY(qAbs(image.height() - sheet.sizeMm.height() * kDotsPerMm) <= 2);
+        // The top arrow's tip at 25 mm right of the area's left border; the left arrow's tip
+        // 45 mm below its top border.
+        const double topTip = firstDarkRowMm(image, 4 + 24.5, 4 + 25.5);
+        const double leftTip = firstDarkColumnMm(image, 5 + 44.5, 5 + 45.5);
+        QVERIFY2(qAbs(topTip - 5.0) <= 0.2, qPrintable(QString("%1: top tip at %2 mm").arg(sheet.file).arg(topTip)));
+        QVERIFY2(qAbs(leftTip - 4.0) <= 0.2, qPrintable(QString("%1: left tip at %2 mm").arg(sheet.file).arg(leftTip)));
+        // Nothing lies outside the printable area.
+        QVERIFY(firstDarkRowMm(image, 0, sheet.sizeMm.width()) >= 5.0 - 0.2);
+        QVERIFY(firstDarkColumnMm(image, 0, sheet.sizeMm.height()) >= 4.0 - 0.2);
+    }
+}
+
+QTEST_MAIN(CalibrationPrintTest)
+#include "calibration_print_test.moc"
