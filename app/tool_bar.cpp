@@ -49,6 +49,8 @@ ToolBar::ToolBar(QLabel* hint, QWidget* parent) : QToolBar(parent), hint_(hint) 
     setFloatable(false);
     setIconSize(QSize(24, 24));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Always as wide as its shown buttons: none of them goes into an overflow menu.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     for (int index = 0; index < kButtons; ++index) {
         auto* button = new QToolButton(index == kPropertyButton ? nullptr : this);
