@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"Year1999", ClockMode::Countdown, {1999, 12, 31, 23, 59, 59}, ""},
         ClockCase{"TodaysYear", ClockMode::Countdown, {2026, 12, 13, 4, 30, 0}, ""},
         ClockCase{"Blank", ClockMode::Blank, {2000, 6, 1, 0, 0, 0}, ""}),
-    [](const ::testing::TestParamInfo<ClockCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ClockCase>& row) { return row.param.name; });
 
 TEST(ClockModeTest, FourClicksComeBackAndOnlyTwoModesTick) {
     ClockMode mode = ClockMode::Hint;

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"LargestCount", [](PaperWizardEntries& e) { e.horizontalLines = "32767"; }, true, ""},
                       CheckCase{"CountBeyondTheCatalogue", [](PaperWizardEntries& e) { e.verticalLines = "32768"; },
                                 true, "主目盛り数は32767本までで入力してください。"}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CheckCase>& row) { return row.param.name; });
 
 TEST(PaperWizardTest, FinishWritesOneLineThatReadsBack) {
     ScratchFolder folder;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"ExactlyTenAndZero", {"10", "0", "9.99", ".01"}, {{Kind::AskRange, 0}, {Kind::AskRange, 1}}},
                       CheckCase{"PointOnlyIsZero", {".", "3", "3", "3"}, {{Kind::AskRange, 0}}},
                       CheckCase{"QuestionBeforeEmpty", {"12", "", "3", "3"}, {{Kind::AskRange, 0}, {Kind::EmptyBox, 1}}}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CheckCase>& row) { return row.param.name; });
 
 TEST(PrinterCalibrationTest, MessagesAndCaptions) {
     EXPECT_EQ(emptyMarginMessage().title, "入力確認");
