@@ -15,7 +15,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/project_links.h"
-#include "scripted_dialogs.h"
+#include "scratch_window.h"
 
 using namespace kelvaro;
 
@@ -50,12 +50,8 @@ private:
 void AboutHelpTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     script_ = DialogScript{};
-    MainWindowOptions options;
-    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = showScratchWindow(*dir_, script_);
+    QVERIFY(window_);
 }
 
 void AboutHelpTest::cleanup() {

@@ -13,7 +13,7 @@
 #include "app/paper_preview.h"
 #include "app/paper_wizard.h"
 #include "app/property_sheet.h"
-#include "scripted_dialogs.h"
+#include "scratch_window.h"
 
 using namespace kelvaro;
 
@@ -77,11 +77,8 @@ void PaperWizardTest::init() {
     catalogue.write(kExistingLine);
     catalogue.close();
     script_ = DialogScript{};
-    MainWindowOptions options;
-    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
+    window_ = showScratchWindow(*dir_, script_);
+    QVERIFY(window_);
     wizard_ = openWizard();
     QVERIFY(wizard_);
 }

@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/printer_wizard.h"
-#include "scripted_dialogs.h"
+#include "scratch_window.h"
 
 using namespace kelvaro;
 
@@ -44,11 +44,8 @@ private:
 void PrinterWizardTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     script_ = DialogScript{};
-    MainWindowOptions options;
-    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
+    window_ = showScratchWindow(*dir_, script_);
+    QVERIFY(window_);
     window_->findChild<QAction*>("mnuDetailedP")->trigger();
     wizard_ = window_->findChild<PrinterWizard*>("Form5");
     QVERIFY(wizard_);

@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/tool_bar.h"
-#include "scripted_dialogs.h"
+#include "scratch_window.h"
 
 using namespace kelvaro;
 
@@ -68,14 +68,10 @@ private:
 void ToolBarTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     script_ = DialogScript{};
-    MainWindowOptions options;
     auto dialogs = std::make_unique<WatchingDialogs>(script_);
     dialogs_ = dialogs.get();
-    options.dialogs = std::move(dialogs);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = showScratchWindow(*dir_, script_, std::move(dialogs));
+    QVERIFY(window_);
     bar_ = window_->findChild<ToolBar*>("toolBar");
     hint_ = window_->findChild<QLabel*>("lblToolTipHint");
     QVERIFY(bar_ && hint_);
