@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include "config/printer_calibration.h"
+#include "output/qt/graph_printing.h"
 
 namespace kelvaro {
 
@@ -54,6 +55,14 @@ bool printCalibrationSheets(QPagedPaintDevice& device) {
 
 bool printCalibrationSheets(QPrinter& printer) {
     printer.setFullPage(false);
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        // From the printable area's corner, which the smallest margins the printer takes give,
+        // and never fitted to the sheet: the arrows must touch the area's borders.
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        askNoScaling(printer);
+    }
     return printCalibrationSheets(static_cast<QPagedPaintDevice&>(printer));
 }
 

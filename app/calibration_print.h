@@ -12,7 +12,7 @@ namespace kelvaro {
 // be painted on.
 bool printCalibrationSheets(QPagedPaintDevice& device);
 
-// The same on a printer, drawing relative to its printable area.
+// The same on a printer, drawing from its printable area's corner, unscaled.
 bool printCalibrationSheets(QPrinter& printer);
 
 }  // namespace kelvaro

@@ -15,7 +15,7 @@ namespace kelvaro {
 
 QStringList helpIndexCandidates(const QString& programFolder) {
     const QString installed = QString::fromStdString(installedDataFolder(programFolder.toStdString()));
-    return {QDir(programFolder).filePath("help/index.html"), QDir(installed).filePath("help/index.html")};
+    return {QDir(installed).filePath("help/index.html"), QDir(programFolder).filePath("help/index.html")};
 }
 
 QString findHelpIndex(const QString& programFolder) {

@@ -10,8 +10,8 @@ class QTextBrowser;
 
 namespace kelvaro {
 
-// Where the manual's contents page may lie for a program in `programFolder`: beside it in help/
-// (the build folder), or in help/ of the installed data folder.
+// Where the manual's contents page may lie for a program in `programFolder`: in help/ of the
+// installed data folder, or beside the program, where the build copies it.
 QStringList helpIndexCandidates(const QString& programFolder);
 // The first candidate that exists; empty when the manual is missing.
 QString findHelpIndex(const QString& programFolder);

@@ -39,6 +39,9 @@ void MainWindow::connectToolBar() {
         {10, mnuDataVisible_},               {ToolBar::kPropertyButton, mnuPropertyShow_},
     };
     for (const auto& [button, action] : commands) toolBar_->setCommand(button, action);
+    connect(this, &MainWindow::documentCommandsShown, toolBar_, [this] {
+        for (int button : {1, 2, 3, 7, 4}) toolBar_->setButtonVisible(button, true);
+    });
 }
 
 void MainWindow::showPaperWizard() {

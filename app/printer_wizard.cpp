@@ -6,13 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <memory>
 
 #include "app/calibration_print.h"
 #include "app/dialog_service.h"
 #include "app/numeric_box_filter.h"
+#include "output/qt/printer_holder.h"
 
 namespace kelvaro {
 
@@ -91,17 +90,16 @@ MarginTexts PrinterWizard::marginTexts() const {
 
 void PrinterWizard::testPrint() {
     QPrinter* chosen = printer ? printer() : nullptr;
-    std::unique_ptr<QPrinter> own;
+    PrinterHolder own;
     if (chosen == nullptr) {
-        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        chosen = own.get();
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
+        chosen = &own.printer();
+        if (!PrinterHolder::anyPrinterInstalled()) {
             // No printer installed: the sheets go into a PDF file to print elsewhere.
             const QString path = dialogs_.saveFileName(this, QDir::home().filePath("kelvaro-test-print.pdf"),
                                                        "PDF (*.pdf)");
             if (path.isEmpty()) return;
-            own->setOutputFormat(QPrinter::PdfFormat);
-            own->setOutputFileName(path);
+            chosen->setOutputFormat(QPrinter::PdfFormat);
+            chosen->setOutputFileName(path);
         }
     }
     if (!printCalibrationSheets(*chosen)) {

@@ -24,6 +24,8 @@ constexpr auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe0
 
 constexpr const char* kPrintTitle = "印刷";
 
+}  // namespace
+
 void askNoScaling(QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::NativeFormat || !printer.printEngine()) return;
     QStringList options = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
@@ -35,6 +37,8 @@ void askNoScaling(QPrinter& printer) {
     }
     printer.printEngine()->setProperty(kCupsOptionsProperty, options);
 }
+
+namespace {
 
 std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
     auto mm = [](std::int32_t twips) { return std::to_string(static_cast<long>(std::lround(twips / kTwipsPerMm))); };

@@ -34,6 +34,9 @@ struct PrintResult {
 inline constexpr const char* kNoScalingOption = "print-scaling";
 inline constexpr const char* kNoScalingValue = "none";
 
+// Asks the print system of a printer (not a PDF file) to print the page exactly as drawn.
+void askNoScaling(QPrinter& printer);
+
 // Prints the graph on `printer`: paper size (described upright) and orientation from the sheet,
 // then the pass and its playback. A printer printing into a PDF file has no unprintable border:
 // its page starts at the printer offsets so that the frame still lands at the margins. Settings

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/calibration_print.h"
+#include "output/qt/printer_holder.h"
 
 using namespace kelvaro;
 
@@ -42,6 +43,7 @@ class CalibrationPrintTest : public QObject {
     Q_OBJECT
 private slots:
     void arrowTipsTouchThePrintableArea();
+    void printsOnTheQueueOfTheScript();
 };
 
 void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
@@ -81,6 +83,17 @@ void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
         QVERIFY(firstDarkRowMm(image, 0, sheet.sizeMm.width()) >= 5.0 - 0.2);
         QVERIFY(firstDarkColumnMm(image, 0, sheet.sizeMm.height()) >= 4.0 - 0.2);
     }
+}
+
+// Run by calibration_print_cups_test.sh, which starts a private print system with a queue whose
+// printable area it knows and measures what the queue wrote.
+void CalibrationPrintTest::printsOnTheQueueOfTheScript() {
+    const QString queue = qEnvironmentVariable("KELVARO_CALIBRATION_QUEUE");
+    if (queue.isEmpty()) QSKIP("printed only by calibration_print_cups_test.sh");
+    PrinterHolder holder;
+    holder.choosePrinter(queue);
+    QCOMPARE(holder.printer().printerName(), queue);
+    QVERIFY(printCalibrationSheets(holder.printer()));
 }
 
 QTEST_MAIN(CalibrationPrintTest)
