@@ -3,16 +3,14 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "app/main_window_support.h"
+#include "app/pdf_print_file.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
-#include "document/atomic_file.h"
 #include "document/number_text.h"
 #include "output/export_picture.h"
 #include "output/picture_conversion.h"
@@ -30,17 +28,8 @@ namespace {
 // The save dialog's filters: the three picture formats, then the three most Linux programs open.
 const QString kImageFilters = QStringLiteral(
     "EMF(拡張ﾒﾀﾌｧｲﾙ) (*.emf);;WMF(ﾒﾀﾌｧｲﾙ) (*.wmf);;BMP(ﾋﾞｯﾄﾏｯﾌﾟ) (*.bmp);;PNG (*.png);;SVG (*.svg);;PDF (*.pdf)");
-const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
 constexpr const char* kSaveImageTitle = "画像をﾌｧｲﾙに保存";
 constexpr const char* kPrintTitle = "印刷";
-
-UserMessage replaceQuestion(const char* title, const QString& path) {
-    return {title, utf8(QFileInfo(path).fileName()) + " は既に存在します。\n上書きしますか？", MessageIcon::Warning};
-}
-
-UserMessage notWrittenMessage(const char* title, const QString& path) {
-    return {title, "ファイルを保存できませんでした。\n" + utf8(QFileInfo(path).absoluteFilePath()), MessageIcon::Warning};
-}
 
 }  // namespace
 
@@ -48,26 +37,10 @@ void MainWindow::printPage() {
     sheet_->hideLists();
     styleTable_->hideLists();
     QPrinter& printer = printerHolder_.printer();
-    // Without a printer the page goes into a PDF file, written whole or not at all.
-    QString pdfPath;
-    QTemporaryDir scratch;
-    if (!PrinterHolder::anyPrinterInstalled()) {
-        QString proposed;
-        for (;;) {
-            const QString chosen = dialogs_->saveFileName(this, proposed, kPdfFilter);
-            if (chosen.isEmpty()) return;
-            pdfPath = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + ".pdf";
-            if (!QFileInfo::exists(pdfPath) || dialogs_->askYesNo(this, replaceQuestion(kPrintTitle, pdfPath)) == DialogAnswer::Yes)
-                break;
-            proposed = chosen;
-        }
-        if (!scratch.isValid()) {
-            dialogs_->showMessage(this, notWrittenMessage(kPrintTitle, pdfPath));
-            return;
-        }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(scratch.filePath(QStringLiteral("page.pdf")));
-    }
+    // Without a printer the page goes into a PDF file.
+    const bool toFile = !PrinterHolder::anyPrinterInstalled();
+    PdfPrintFile pdf;
+    if (toFile && !pdf.choose(*dialogs_, this, kPrintTitle, printer)) return;
     PrintResult result;
     {
         WaitCursor wait;
@@ -75,11 +48,7 @@ void MainWindow::printPage() {
         result = printGraph(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_, printer);
     }
     showMessages(result.messages);
-    if (pdfPath.isEmpty() || result.outcome != PrintOutcome::Printed) return;
-    QFile page(printer.outputFileName());
-    const bool written = page.open(QIODevice::ReadOnly) &&
-                         writeWholeFile(utf8(pdfPath), std::string_view(page.readAll().toStdString())).ok;
-    if (!written) dialogs_->showMessage(this, notWrittenMessage(kPrintTitle, pdfPath));
+    if (toFile && result.outcome == PrintOutcome::Printed) pdf.keep(*dialogs_, this, kPrintTitle, printer);
 }
 
 void MainWindow::setUpPrinter() {
@@ -117,7 +86,7 @@ void MainWindow::saveImage() {
         if (choice.format == ImageFileFormat::None) return;
         const QString finalName = qs(choice.fileName);
         if (!QFileInfo::exists(finalName) ||
-            dialogs_->askYesNo(this, replaceQuestion(kSaveImageTitle, finalName)) == DialogAnswer::Yes)
+            dialogs_->askYesNo(this, replaceFileQuestion(kSaveImageTitle, finalName)) == DialogAnswer::Yes)
             break;
         proposed = chosen;
     }
@@ -128,7 +97,7 @@ void MainWindow::saveImage() {
         WaitCursor wait;
         written = writeImageFile(*picture, choice.format, choice.fileName, *measurer_);
     }
-    if (!written.written) dialogs_->showMessage(this, notWrittenMessage(kSaveImageTitle, qs(choice.fileName)));
+    if (!written.written) dialogs_->showMessage(this, fileNotWrittenMessage(kSaveImageTitle, qs(choice.fileName)));
 }
 
 }  // namespace kelvaro

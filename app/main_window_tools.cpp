@@ -59,6 +59,7 @@ void MainWindow::showPrinterWizard() {
     if (!printerWizard_) {
         printerWizard_ = new PrinterWizard(*dialogs_, settingsFile_, this);
         printerWizard_->offsetsSaved = [this] { loadPrinterOffsets(settingsFile_, workspace_.graph); };
+        printerWizard_->printer = [this] { return &printerHolder_.printer(); };
     }
     bringUp(printerWizard_);
 }

@@ -1,7 +1,6 @@
 // The printer calibration wizard's window.
 #include "app/printer_wizard.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include "app/calibration_print.h"
 #include "app/dialog_service.h"
 #include "app/numeric_box_filter.h"
+#include "app/pdf_print_file.h"
 #include "output/qt/printer_holder.h"
 
 namespace kelvaro {
@@ -18,6 +18,8 @@ namespace kelvaro {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+constexpr const char* kTestPrintTitle = "テスト印刷";
 
 }  // namespace
 
@@ -89,22 +91,17 @@ MarginTexts PrinterWizard::marginTexts() const {
 }
 
 void PrinterWizard::testPrint() {
-    QPrinter* chosen = printer ? printer() : nullptr;
     PrinterHolder own;
-    if (chosen == nullptr) {
-        chosen = &own.printer();
-        if (!PrinterHolder::anyPrinterInstalled()) {
-            // No printer installed: the sheets go into a PDF file to print elsewhere.
-            const QString path = dialogs_.saveFileName(this, QDir::home().filePath("kelvaro-test-print.pdf"),
-                                                       "PDF (*.pdf)");
-            if (path.isEmpty()) return;
-            chosen->setOutputFormat(QPrinter::PdfFormat);
-            chosen->setOutputFileName(path);
-        }
+    QPrinter& chosen = printer ? *printer() : own.printer();
+    // No printer installed: the sheets go into a PDF file to print elsewhere.
+    const bool toFile = !PrinterHolder::anyPrinterInstalled();
+    PdfPrintFile pdf;
+    if (toFile && !pdf.choose(dialogs_, this, kTestPrintTitle, chosen)) return;
+    if (!printCalibrationSheets(chosen)) {
+        dialogs_.showMessage(this, UserMessage{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning});
+        return;
     }
-    if (!printCalibrationSheets(*chosen)) {
-        dialogs_.showMessage(this, UserMessage{"テスト印刷", "テスト印刷を開始できませんでした。", MessageIcon::Warning});
-    }
+    if (toFile) pdf.keep(dialogs_, this, kTestPrintTitle, chosen);
 }
 
 bool PrinterWizard::checkMargins() {

@@ -21,8 +21,8 @@ class PrinterWizard : public WizardFrame {
 public:
     PrinterWizard(DialogService& dialogs, SettingsFile settings, QWidget* parent = nullptr);
 
-    // The printer chosen with the printer setup command; none: the system's default printer, or a
-    // PDF file when no printer is installed.
+    // The printer chosen with the printer setup command; none: the system's default printer.
+    // Where no printer is installed, the sheets go into a PDF file.
     std::function<QPrinter*()> printer;
     // Called after Finish wrote the offsets, so that those of the current orientation are loaded.
     std::function<void()> offsetsSaved;

@@ -9,6 +9,7 @@
 
 #include "app/main_window.h"
 #include "app/printer_wizard.h"
+#include "output/qt/printer_holder.h"
 #include "scratch_window.h"
 
 using namespace kelvaro;
@@ -25,6 +26,7 @@ private slots:
     void measureChecks();
     void finishWritesAndLoadsTheOffsets();
     void cancelAsksAndWritesNothing();
+    void testPrintWithoutPrinterGoesIntoAPdfFile();
 
 private:
     QLineEdit* box(int index) const { return wizard_->findChild<QLineEdit*>(QString("txtMargin%1").arg(index)); }
@@ -159,6 +161,20 @@ void PrinterWizardTest::cancelAsksAndWritesNothing() {
     QCOMPARE(SettingsFile(iniPath().toStdString()).readSettingText("PrinterSetting", "Portait_TM", "none"),
              std::string("none"));
     QCOMPARE(window_->workspace().graph.printerOffsetTopMm, 3.0f);
+}
+
+void PrinterWizardTest::testPrintWithoutPrinterGoesIntoAPdfFile() {
+    // Never on a printer of the machine's own.
+    if (PrinterHolder::anyPrinterInstalled()) QSKIP("a printer is installed here");
+    button("cmdNext")->click();
+    script_.saveAnswers.push_back(dir_->filePath("sheets"));
+    button("cmdTestPrint")->click();
+    QFile pdf(dir_->filePath("sheets.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n"), 2);
+    QVERIFY(script_.shown.empty());
 }
 
 QTEST_MAIN(PrinterWizardTest)

@@ -1,0 +1,54 @@
+// Printing into a PDF file.
+#include "app/pdf_print_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+#include "app/dialog_service.h"
+#include "document/atomic_file.h"
+
+namespace kelvaro {
+
+namespace {
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+}  // namespace
+
+UserMessage replaceFileQuestion(const char* title, const QString& path) {
+    return {title, utf8(QFileInfo(path).fileName()) + " は既に存在します。\n上書きしますか？", MessageIcon::Warning};
+}
+
+UserMessage fileNotWrittenMessage(const char* title, const QString& path) {
+    return {title, "ファイルを保存できませんでした。\n" + utf8(QFileInfo(path).absoluteFilePath()), MessageIcon::Warning};
+}
+
+bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title, QPrinter& printer) {
+    QString proposed;
+    for (;;) {
+        const QString chosen = dialogs.saveFileName(parent, proposed, QStringLiteral("PDF (*.pdf)"));
+        if (chosen.isEmpty()) return false;
+        path_ = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + ".pdf";
+        if (!QFileInfo::exists(path_) || dialogs.askYesNo(parent, replaceFileQuestion(title, path_)) == DialogAnswer::Yes)
+            break;
+        proposed = chosen;
+    }
+    if (!scratch_.isValid()) {
+        dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(scratch_.filePath(QStringLiteral("page.pdf")));
+    return true;
+}
+
+bool PdfPrintFile::keep(DialogService& dialogs, QWidget* parent, const char* title, const QPrinter& printer) const {
+    QFile page(printer.outputFileName());
+    const bool written =
+        page.open(QIODevice::ReadOnly) && writeWholeFile(utf8(path_), std::string_view(page.readAll().toStdString())).ok;
+    if (!written) dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
+    return written;
+}
+
+}  // namespace kelvaro
