@@ -131,6 +131,9 @@ TEST_P(FrameDropTest, WritesRowsAndFrame) {
     EXPECT_EQ(s.frameTop, c.frame[1]);
     EXPECT_EQ(s.frameRight, c.frame[2]);
     EXPECT_EQ(s.frameBottom, c.frame[3]);
+    // The frame of record is what the rows say, so a later zoom keeps the dropped millimetres.
+    EXPECT_NEAR(s.pageFrame.left, (std::stod(c.rows[0]) - c.offsetLeft) * kTwipsPerMm, 1e-6);
+    EXPECT_NEAR(s.pageFrame.right - s.pageFrame.left, std::stod(c.rows[2]) * kTwipsPerMm, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,8 +80,10 @@ void CanvasEditingTest::moveWritesTheLeftMargin() {
     QVERIFY(editor->frameSelected());
     // The left edge ends at 1701 page twips (30 mm from the paper's edge).
     const QPointF target(1701 * z + 300 * z, grab.y() + 500 * z);
+    const Recording* drawn = w.canvasPane()->canvas()->recording();
     sendMouse(canvas, canvas, QEvent::MouseMove, target - QPointF(40, 40));
     sendMouse(canvas, canvas, QEvent::MouseMove, target);
+    QCOMPARE(w.canvasPane()->canvas()->recording(), drawn);  // no pass until the drop
     QVERIFY(editor->liveBox()->isVisible());
     QCOMPARE(firstLine(editor->liveBox()), QString("左 : 30. (mm)"));
     QVERIFY(editor->liveBox()->text().section('\n', 1, 1).startsWith("上 : "));
