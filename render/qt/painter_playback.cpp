@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
@@ -292,7 +293,14 @@ private:
         QRectF cell(0, 0, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
         painter_.fillRect(cell, Qt::white);
         painter_.setPen(QPen(Qt::black));
-        painter_.drawText(QPointF(0, metrics.ascent()), text);
+        if (qf.emboldenPixels > 0) {
+            QPainterPath outline;
+            outline.addText(QPointF(0, metrics.ascent()), qf.font, text);
+            painter_.fillPath(outline, Qt::black);
+            painter_.strokePath(outline, QPen(Qt::black, qf.emboldenPixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        } else {
+            painter_.drawText(QPointF(0, metrics.ascent()), text);
+        }
         painter_.restore();
     }
 

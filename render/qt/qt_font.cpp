@@ -3,12 +3,15 @@
 
 #include "render/font_substitutes.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace kelvaro {
 
@@ -23,6 +26,19 @@ void installFontSubstitutions() {
     }();
     (void)installed;
 }
+
+namespace {
+
+bool familyHasBoldStyle(const QString& family) {
+    static std::map<QString, bool> known;
+    auto found = known.find(family);
+    if (found != known.end()) return found->second;
+    bool bold = false;
+    for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    return known.emplace(family, bold).first->second;
+}
+
+}  // namespace
 
 QtLogFont qtFontFromLogFont(const LogFont& logFont, double defaultHeight) {
     installFontSubstitutions();
@@ -67,6 +83,8 @@ QtLogFont qtFontFromLogFont(const LogFont& logFont, double defaultHeight) {
             font.setStretch(static_cast<int>(std::clamp(stretch, 1.0, 4000.0)));
         }
     }
+    if (weight >= QFont::DemiBold && !familyHasBoldStyle(QFontInfo(font).family()))
+        result.emboldenPixels = font.pixelSize() / 24.0;
     result.font = font;
     return result;
 }

@@ -13,6 +13,10 @@ namespace kelvaro {
 struct QtLogFont {
     QFont font;
     double unitsPerPixel = 1.0;
+    // A bold font whose face has no bold style: Qt thickens such glyphs only when it draws them as
+    // bitmaps, not at the large scaled sizes the playback uses, so the player widens the outlines
+    // by this many of the font's pixels (as FreeType's emboldening does). 0: draw as is.
+    double emboldenPixels = 0.0;
 };
 
 // Maps the Windows Japanese faces onto installed ones ("ＭＳ Ｐゴシック" to IPAPGothic and so on).
