@@ -90,7 +90,6 @@ void MainWindow::takeListEntry() {
     state.listEdited = true;
     state.modified = true;
     setDocumentCommandsEnabled(true);
-    for (QAction* action : {mnuPrint_, mnuMetaPaste_, mnuMetaSave_}) action->setEnabled(true);
     updateListCommands();
     emit documentCommandsShown();
 }

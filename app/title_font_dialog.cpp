@@ -93,13 +93,11 @@ TitleFontDialog::TitleFontDialog(QWidget* parent)
     });
     connect(okButton_, &QPushButton::clicked, this, [this] {
         emit chosen();
-        hide();
-        emit dismissed();
+        accept();
     });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] {
-        hide();
-        emit dismissed();
-    });
+    // Escape rejects as the button does.
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, &TitleFontDialog::dismissed);
 }
 
 TitleFontStyle TitleFontDialog::chosenStyle() const {

@@ -70,6 +70,14 @@ void TitleFontDialogTest::opensWithTheRecordOfTheRow() {
     QCOMPARE(dialog->sizeList()->count(), 17);
     QVERIFY(dialog->faceList()->count() > 0);
     QCOMPARE(dialog->preview()->text(), QString("Aaあぁアｱ亜宇"));
+
+    // Back from the main window, choices not confirmed give way to the record again.
+    dialog->faceList()->setEditText("IPAMincho");
+    dialog->styleOption(TitleFontStyle::Bold)->click();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(dialog, &activate);
+    QCOMPARE(dialog->faceList()->currentText(), QString("ＭＳ Ｐゴシック"));
+    QVERIFY(dialog->styleOption(TitleFontStyle::Normal)->isChecked());
 }
 
 void TitleFontDialogTest::okMakesTheTitleBoldItalicAtTheNextDraw() {
@@ -110,6 +118,11 @@ void TitleFontDialogTest::cancelChangesNothing() {
     dialog->sizeList()->setEditText("29");
     dialog->styleOption(TitleFontStyle::Bold)->click();
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!w.findChild<PropertySheet*>("GraphProperty")->fontButton()->isVisible());
+    dialog = openFor(w, kRowY1Title);
+    dialog->styleOption(TitleFontStyle::Italic)->click();
+    QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
     QVERIFY(!w.findChild<PropertySheet*>("GraphProperty")->fontButton()->isVisible());
     const TitleFontRecord& record = w.workspace().graph.titleFonts[kTitleY1];
