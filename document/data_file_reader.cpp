@@ -345,7 +345,10 @@ std::optional<ReadResult> importClipboardText(Document& document, const std::str
     std::optional<std::string> bytes = clipboardImportBytes(clipboardTextUtf8);
     if (!bytes) return std::nullopt;
     document.state.appendBase = -1;
-    return readDataBytes(document, *bytes);
+    ReadResult result = readDataBytes(document, *bytes);
+    // Pasted numbers exist in no file: the save prompt must ask before they are dropped.
+    if (result.tableRead) document.state.modified = true;
+    return result;
 }
 
 DataPath splitDataPath(const std::string& path) {

@@ -51,7 +51,8 @@ ReadResult readDataBytes(Document& document, std::string_view bytes);
 // last two characters, followed by CR LF, in CP932. An empty text gives nothing.
 std::optional<std::string> clipboardImportBytes(const std::string& clipboardTextUtf8);
 // The clipboard import on the document: replaces it (appendBase -1, no save prompt) with the
-// text's numbers. Nothing happens for an empty text.
+// text's numbers, and marks it modified when a table was taken in, so that the save prompt asks
+// before the pasted numbers are dropped. Nothing happens for an empty text.
 std::optional<ReadResult> importClipboardText(Document& document, const std::string& clipboardTextUtf8);
 
 // A chosen path split as the open procedure needs it: the file name after the last "/" (the whole
