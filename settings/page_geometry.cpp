@@ -89,6 +89,22 @@ ZoomChange changeZoom(GraphSettings& settings, CanvasSize canvas, std::string_vi
     return change;
 }
 
+std::optional<std::string_view> zoomListStep(float zoom, bool zoomIn) {
+    const double percent = double(zoom) * 100;
+    std::optional<std::string_view> best;
+    double bestValue = 0;
+    for (std::string_view item : kZoomItems) {
+        const double value = numericPrefix(item);
+        // Half a per cent apart counts as the same zoom: the float holds 75 % as 74.99999...
+        const bool beyond = zoomIn ? value > percent + 0.5 : value < percent - 0.5;
+        if (beyond && (!best || (zoomIn ? value < bestValue : value > bestValue))) {
+            best = item;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
 CanvasScrollLayout updateCanvasScrollBars(const CanvasViewport& viewport, CanvasSize canvas) {
     CanvasScrollLayout layout;
     const double bh = viewport.backgroundHeight;

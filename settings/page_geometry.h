@@ -52,6 +52,11 @@ struct ZoomChange {
 };
 ZoomChange changeZoom(GraphSettings& settings, CanvasSize canvas, std::string_view text, bool enterKey);
 
+// The item of the zoom list one step from `zoom` (percentage / 100): the next larger item when
+// zooming in, the next smaller one when zooming out; empty at either end of the list. A typed zoom
+// between two items steps to the neighbour on that side.
+std::optional<std::string_view> zoomListStep(float zoom, bool zoomIn);
+
 // One scroll bar's settings, 16-bit as the control holds them.
 struct ScrollBarLayout {
     std::int16_t minimum = 0;
