@@ -3,7 +3,14 @@
 
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvaro {
 
@@ -21,13 +28,51 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 
 int runBox(QWidget* parent, const UserMessage& message, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton escapeButton) {
-    QMessageBox box(boxIcon(message.icon), QString::fromStdString(message.title),
-                    QString::fromStdString(message.text), buttons, parent);
-    box.setEscapeButton(escapeButton);
-    return box.exec();
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(parent, message, buttons);
+    box->setEscapeButton(escapeButton);
+    return box->exec();
+}
+
+QRect availableArea(const QWidget* parent) {
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Qt's own dialog, for its Japanese texts and a size that shows the names and dates in full.
+void prepareFileDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QRect area = availableArea(dialog.parentWidget());
+    dialog.resize(std::min(880, area.width() * 9 / 10), std::min(560, area.height() * 9 / 10));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->resizeSection(0, dialog.width() * 2 / 5);
+}
+
+QString chosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const UserMessage& message,
+                                            QMessageBox::StandardButtons buttons) {
+    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), QString::fromStdString(message.title),
+                                             QString::fromStdString(message.text), buttons, parent);
+    // Qt wraps a line wider than about 500 pixels at any character of Japanese text, which can
+    // leave "た。" alone on the next line. A line that fits a sensible width stays whole; a longer
+    // one is cut into lines of equal length.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const int limit = std::max(320, std::min(720, availableArea(parent).width() * 2 / 3));
+        const int parts = std::max(1, static_cast<int>(std::ceil(double(widest) / limit)));
+        label->setMinimumWidth(std::min(limit, widest / parts + metrics.averageCharWidth()) + 2);
+    }
+    return box;
+}
 
 void QtDialogService::showMessage(QWidget* parent, const UserMessage& message) {
     runBox(parent, message, QMessageBox::Ok, QMessageBox::Ok);
@@ -49,12 +94,22 @@ DialogAnswer QtDialogService::askYesNo(QWidget* parent, const UserMessage& messa
 }
 
 QString QtDialogService::openFileName(QWidget* parent, const QString& folder, const QString& filters) {
-    return QFileDialog::getOpenFileName(parent, QString(), folder, filters);
+    QFileDialog dialog(parent, QString(), folder, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name that does not exist comes back, so that the reader answers it with its own
+    // "ファイルが見つかりません。" rather than the dialog with Qt's message.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareFileDialog(dialog);
+    return chosenFile(dialog);
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) {
-    return QFileDialog::getSaveFileName(parent, QString(), proposedPath, filters, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent, QString(), proposedPath, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    prepareFileDialog(dialog);
+    return chosenFile(dialog);
 }
 
 QString QtDialogService::saveFileNameWithFilter(QWidget* parent, const QString& proposedPath, const QString& filters,
@@ -68,6 +123,7 @@ QString QtDialogService::saveFileNameWithFilter(QWidget* parent, const QString& 
     dialog.setNameFilters(filterList);
     if (filterIndex >= 0 && filterIndex < filterList.size()) dialog.selectNameFilter(filterList[filterIndex]);
     if (!proposedPath.isEmpty()) dialog.selectFile(proposedPath);
+    prepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filterIndex = static_cast<int>(filterList.indexOf(dialog.selectedNameFilter()));
     return dialog.selectedFiles().constFirst();

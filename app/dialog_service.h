@@ -2,7 +2,9 @@
 // that tests can answer them.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 #include "document/user_message.h"
 
@@ -43,6 +45,10 @@ public:
         return false;
     }
 };
+
+// A message box as the real dialogs show it: Japanese lines kept whole up to a sensible width.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const UserMessage& message,
+                                            QMessageBox::StandardButtons buttons);
 
 // The real dialogs.
 class QtDialogService : public DialogService {

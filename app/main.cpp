@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 #include "config/config_folder.h"
 
 namespace {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     // The desktop entry and the icon theme's kelvaro icon, as the install puts them.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvaro"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelvaro")));
+    kelvaro::installQtTranslation(app);
     kelvaro::MainWindowOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString settingsName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";

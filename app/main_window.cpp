@@ -15,6 +15,7 @@
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_shortcut_guard.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/status_clock.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     buildLayout();
     connectEditors();
     connectEditing();
+    new MenuShortcutGuard(this);
     startUp();
 }
 
@@ -76,6 +78,7 @@ void MainWindow::connectEditors() {
         applySheetCommit(result);
         return result.accepted;
     };
+    sheet_->refusalHint = [](int row) { return qs(refusedEntryHint(row)); };
     sheet_->commitChoice = [this](int row, int index) { applySheetCommit(commitSheetChoice(workspace_, row, index)); };
 
     styleTable_->rowPressed = [this](int row) {
@@ -91,6 +94,8 @@ void MainWindow::connectEditors() {
     styleTable_->commitChoice = [this](int row, int column, int index) {
         chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
         refreshStyleTable();
+        // Moving the X role changes which row may show a fit.
+        placeFitButton();
     };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
@@ -141,6 +146,8 @@ void MainWindow::startUp() {
 
     refreshSheet();
     refreshStyleTable();
+    // The keyboard starts on the page rather than in the zoom box.
+    canvasPane_->canvas()->setFocus();
 }
 
 QString MainWindow::defaultOpenFolder() const {

@@ -151,6 +151,8 @@ private:
     void moveCanvasToOrigin();
     void updateCanvasScrollBars();
     void changeZoomFromList(const QString& text, bool enterKey);
+    // Ctrl+wheel on the canvas: the neighbouring item of the zoom list.
+    void stepZoom(bool zoomIn);
     void clampStyleSplitter();
     void layoutWindow();
 

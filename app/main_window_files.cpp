@@ -10,6 +10,7 @@
 
 #include "app/data_list_view.h"
 #include "app/main_window_support.h"
+#include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "document/data_file_writer.h"
 
@@ -56,6 +57,13 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     }
     refreshSheet();
     refreshStyleTable();
+    // A read that leaves fewer series takes the highlight and the fit button off emptied rows.
+    StyleTable& styles = workspace_.styles;
+    if (styles.currentStyleRow > 0 && styles.cells[static_cast<std::size_t>(styles.currentStyleRow)][kStyleColName].empty()) {
+        styles.currentStyleRow = 0;
+        styleTable_->highlightRow(0);
+        styleTable_->showFitButton(0);
+    }
 }
 
 void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {

@@ -129,9 +129,19 @@ void MainWindow::buildLayout() {
     styleSplitter_->setChildrenCollapsible(false);
     styleSplitter_->addWidget(paneSplitter_);
     styleSplitter_->addWidget(styleTable_);
-    // The style table keeps its height when the window is resized.
+    // The style table grows with the window along with the canvas, so that a larger window shows
+    // more of its hundred rows.
     styleSplitter_->setStretchFactor(0, 1);
-    styleSplitter_->setStretchFactor(1, 0);
+    styleSplitter_->setStretchFactor(1, 1);
+    for (QSplitter* splitter : {paneSplitter_, styleSplitter_}) {
+        // A bar that can be seen and grabbed.
+        splitter->setHandleWidth(6);
+        QSplitterHandle* handle = splitter->handle(1);
+        QPalette palette = handle->palette();
+        palette.setColor(QPalette::Window, QColor(176, 176, 176));
+        handle->setPalette(palette);
+        handle->setAutoFillBackground(true);
+    }
     column->addWidget(styleSplitter_, 1);
     setCentralWidget(central);
 
@@ -149,6 +159,7 @@ void MainWindow::buildLayout() {
         styleTable_->hideLists();
     });
     connect(canvasPane_, &CanvasPane::resized, this, &MainWindow::layoutWindow);
+    connect(canvasPane_, &CanvasPane::zoomStepRequested, this, &MainWindow::stepZoom);
 
     // Keys reach the list itself (its text field is focus proxied to it); a key sent straight to
     // the text field is caught there too.

@@ -152,6 +152,13 @@ void MainWindow::changeZoomFromList(const QString& text, bool enterKey) {
     drawGraph(viewStack_->currentWidget() == canvasPane_ ? CanvasScroll::ToOrigin : CanvasScroll::Keep);
 }
 
+void MainWindow::stepZoom(bool zoomIn) {
+    const std::optional<std::string_view> item = zoomListStep(workspace_.graph.zoom, zoomIn);
+    if (!item) return;
+    zoomList_->setCurrentIndex(zoomList_->findText(qs(*item)));
+    changeZoomFromList(qs(*item), false);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == zoomList_ || watched == zoomList_->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -1,9 +1,11 @@
 // The paper canvas and its grey area.
 #include "app/paper_canvas.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,8 @@ int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips /
 PaperCanvas::PaperCanvas(QWidget* parent) : QWidget(parent) {
     setObjectName("Zoduz");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on the page takes the keyboard away from the zoom box and the grids' editors.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PaperCanvas::setRecording(std::shared_ptr<const Recording> recording) {
@@ -97,6 +101,36 @@ void CanvasPane::placeArea(int backgroundWidth, int backgroundHeight, bool horiz
 void CanvasPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit resized();
+}
+
+void CanvasPane::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomWheelDelta_ += delta.y() != 0 ? delta.y() : delta.x();
+        // One notch is 120; finer wheels add up to it.
+        while (zoomWheelDelta_ >= 120 || zoomWheelDelta_ <= -120) {
+            const bool zoomIn = zoomWheelDelta_ > 0;
+            zoomWheelDelta_ += zoomIn ? -120 : 120;
+            emit zoomStepRequested(zoomIn);
+        }
+        event->accept();
+        return;
+    }
+    zoomWheelDelta_ = 0;
+    // Shift turns the wheel across; a tilting wheel or a touchpad gives x itself.
+    const bool across = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
+    const int amount = (event->modifiers() & Qt::ShiftModifier) && delta.y() != 0 ? delta.y()
+                       : across                                                  ? delta.x()
+                                                                                 : delta.y();
+    QScrollBar* bar = across ? hBar_ : vBar_;
+    if (!bar->isVisible() || amount == 0) {
+        event->ignore();
+        return;
+    }
+    // Three small changes a notch, as a scroll bar moves under the wheel.
+    const int lines = QApplication::wheelScrollLines();
+    bar->setValue(bar->value() - amount * lines * bar->singleStep() / 120);
+    event->accept();
 }
 
 void CanvasPane::moveCanvasToBars() {

@@ -78,15 +78,20 @@ signals:
     void resized();
     // The grey area and the bars were laid out.
     void areaPlaced();
+    // Ctrl+wheel: one step through the zoom list.
+    void zoomStepRequested(bool zoomIn);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The wheel scrolls the page (Shift: across); with Ctrl it steps the zoom.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QWidget* background_;
     PaperCanvas* canvas_;
     QScrollBar* hBar_;
     QScrollBar* vBar_;
+    int zoomWheelDelta_ = 0;  // eighths of a degree not yet worth a zoom step
 };
 
 }  // namespace kelvaro

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvaro {
@@ -16,6 +18,7 @@ namespace {
 
 const QColor kHighlight(224, 224, 255);
 constexpr int kRowPixels = 20;
+constexpr int kCellPaddingPixels = 6;
 
 QComboBox* makeList(const char* name, QWidget* parent) {
     auto* list = new QComboBox(parent);
@@ -87,8 +90,15 @@ QComboBox* PropertySheet::listEditor(SheetEditor kind) const {
     return nullptr;
 }
 
-void PropertySheet::setCaption(int row, const QString& text) { item(row, 0)->setText(text); }
-void PropertySheet::setValue(int row, const QString& text) { item(row, 1)->setText(text); }
+void PropertySheet::setCaption(int row, const QString& text) {
+    item(row, 0)->setText(text);
+    applyColumnWidths();
+}
+void PropertySheet::setValue(int row, const QString& text) {
+    item(row, 1)->setText(text);
+    // A long title still reads in full under the pointer.
+    item(row, 1)->setToolTip(text);
+}
 QString PropertySheet::caption(int row) const { return item(row, 0)->text(); }
 QString PropertySheet::value(int row) const { return item(row, 1)->text(); }
 
@@ -144,6 +154,8 @@ void PropertySheet::openCellEditor() {
         }
         placeOver(textEditor_, row);
         textEditor_->setText(startText ? startText(row) : value(row));
+        // Typing replaces the value rather than adding to it.
+        textEditor_->selectAll();
         textEditor_->show();
         textEditor_->raise();
         textEditor_->setFocus();
@@ -161,7 +173,19 @@ void PropertySheet::openCellEditor() {
     list->setFocus();
 }
 
+void PropertySheet::markRefused(bool refused, const QString& hint) {
+    refusedMark_ = refused;
+    textEditor_->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 2px solid #d00000; }") : QString());
+    textEditor_->setToolTip(refused ? hint : QString());
+    if (refused && !hint.isEmpty()) {
+        QToolTip::showText(textEditor_->mapToGlobal(QPoint(0, textEditor_->height())), hint, textEditor_);
+    } else {
+        QToolTip::hideText();
+    }
+}
+
 void PropertySheet::closeTextEditor() {
+    if (refusedMark_) markRefused(false);
     editorRow_ = -1;
     textEditor_->hide();
     textEditor_->clear();
@@ -178,6 +202,8 @@ void PropertySheet::commitTextEditor(bool fromFocusLoss) {
     if (accepted || fromFocusLoss) {
         closeTextEditor();
         if (!fromFocusLoss) setFocus();
+    } else {
+        markRefused(true, refusalHint ? refusalHint(row) : QString());
     }
     if (currentRow() != keepRow || currentColumn() != keepColumn) setCurrentCellQuietly(keepRow, keepColumn);
     committing_ = false;
@@ -237,10 +263,15 @@ void PropertySheet::applyColumnWidths() {
     // Rows here are taller than the 5320 twips assume: a sheet whose rows do not all fit shows its
     // scroll bar and leaves it room, whatever its height.
     const bool rowsFit = verticalHeader()->length() <= height() - 2 * frameWidth();
-    const int each = height() * 15 > 5320 && rowsFit ? static_cast<int>(std::nearbyint(w / 2.0))
-                                                     : static_cast<int>(std::nearbyint((w - 17) / 2.0));
-    setColumnWidth(0, std::max(0, each));
-    setColumnWidth(1, std::max(0, each));
+    const int room = height() * 15 > 5320 && rowsFit ? w : w - 17;
+    // The captions are short and fixed; titles and numbers get the rest, so that a title reads
+    // in full. The captions never take more than half.
+    int captionWidth = 0;
+    for (int row = 0; row < kRows; ++row)
+        captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(caption(row)));
+    captionWidth = std::min(captionWidth + 2 * kCellPaddingPixels, static_cast<int>(std::nearbyint(room / 2.0)));
+    setColumnWidth(0, std::max(0, captionWidth));
+    setColumnWidth(1, std::max(0, room - captionWidth));
 }
 
 void PropertySheet::resizeEvent(QResizeEvent* event) {

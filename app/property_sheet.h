@@ -28,6 +28,9 @@ public:
     void setCurrentCellQuietly(int row, int column);
 
     QLineEdit* textEditor() const { return textEditor_; }
+    // The open entry was refused: framed in red with what the row accepts, until it is accepted,
+    // dropped or abandoned with Esc.
+    bool entryMarkedRefused() const { return refusedMark_; }
     QComboBox* listEditor(SheetEditor kind) const;
     QToolButton* fontButton() const { return fontButton_; }
     // Row of the open editor, -1 when none is open.
@@ -48,6 +51,8 @@ public:
     // The text an editor opens with.
     std::function<QString(int row)> startText;
     std::function<bool(int row, const QString& text)> commitText;
+    // What a row accepts, shown on an entry it refused.
+    std::function<QString(int row)> refusalHint;
     std::function<void(int row, int index)> commitChoice;
 
 protected:
@@ -61,6 +66,7 @@ private:
     void commitTextEditor(bool fromFocusLoss);
     void closeTextEditor();
     void applyColumnWidths();
+    void markRefused(bool refused, const QString& hint = QString());
 
     QLineEdit* textEditor_;
     QComboBox* axisKindList_;
@@ -70,6 +76,7 @@ private:
     QToolButton* fontButton_;
     int editorRow_ = -1;
     bool committing_ = false;
+    bool refusedMark_ = false;
 };
 
 }  // namespace kelvaro

@@ -54,6 +54,7 @@ StyleGrid::StyleGrid(QWidget* parent) : QTableWidget(kRows, kColumns, parent) {
         combo->installEventFilter(this);
         connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, column](int index) {
             setFocus();
+            if (combo->view()->isVisible()) combo->hidePopup();
             combo->hide();
             if (commitChoice && listRow_ > 0) commitChoice(listRow_, column, index);
         });
@@ -85,7 +86,10 @@ void StyleGrid::highlightRow(int row) {
 }
 
 void StyleGrid::hideLists() {
-    for (QComboBox* combo : lists_) combo->hide();
+    for (QComboBox* combo : lists_) {
+        if (combo->view()->isVisible()) combo->hidePopup();
+        combo->hide();
+    }
 }
 
 void StyleGrid::showFitButton(int row) {
@@ -121,6 +125,8 @@ void StyleGrid::openList() {
     combo->show();
     combo->raise();
     combo->setFocus();
+    // The click that chose the cell opens its list too.
+    combo->showPopup();
 }
 
 void StyleGrid::mousePressEvent(QMouseEvent* event) {

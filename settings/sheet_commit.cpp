@@ -83,6 +83,12 @@ std::optional<int> fontTargetForRow(int row) {
 
 std::string_view rowDescription(int row) { return isValidRow(row) ? kRowDescriptions[row] : std::string_view(); }
 
+std::string_view refusedEntryHint(int row) {
+    if (row == kRowMarkerSize) return "0 以上 10 以下の数値を入力してください。";
+    if (isFrameRow(row)) return "0 より大きい数値(mm)を入力してください。";
+    return {};
+}
+
 std::string editorStartText(const GraphSettings& settings, int row) {
     if (!isValidRow(row)) return {};
     if (isLimitRow(row) && settings.sheetText[row] == kAutoText) return {};

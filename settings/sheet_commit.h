@@ -27,6 +27,10 @@ inline constexpr std::string_view kDescriptionFrameCaption = "説明";  // fraQ 
 inline constexpr std::string_view kFontButtonCaption = "..";
 inline constexpr std::string_view kFontButtonToolTip = "フォント設定";
 
+// What row `row` accepts, for marking a refused entry in place (the sheet shows no message);
+// empty for a row that takes any text.
+std::string_view refusedEntryHint(int row);
+
 // The text an editor opens with: the cell's text, except that "Auto" in rows 7..12 opens empty.
 std::string editorStartText(const GraphSettings& settings, int row);
 

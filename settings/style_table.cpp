@@ -253,6 +253,9 @@ FitButtonPlacement placeFitButton(const Document& document, StyleTable& table, b
     placement.row = row;
     if (!tableVisible || row < 1 || row >= kSeriesRecords) return placement;
     if (document.records[row].fitText.empty()) return placement;
+    // The pass's fitText stays until the next pass; a row that has since become the X column
+    // shows no style and no fit.
+    if (row == findXRecord(document)) return placement;
     placement.visible = true;
     placement.tag = std::to_string(row);
     return placement;
