@@ -154,6 +154,9 @@ private:
     // Ctrl+wheel on the canvas: the neighbouring item of the zoom list.
     void stepZoom(bool zoomIn);
     void clampStyleSplitter();
+    // The style table's height for the style splitter's current size: its height at the last
+    // drag (or at start) and half of what the window has grown since.
+    void growStyleTable();
     void layoutWindow();
 
     QString defaultOpenFolder() const;
@@ -168,6 +171,8 @@ private:
     Workspace workspace_;
     int autoFill_ = 0;
     bool closing_ = false;
+    int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
+    int styleSplitterBase_ = 0;  // the splitter's height then
 
     // Menu commands that other code enables, checks or hides.
     QAction* mnuAdd_ = nullptr;

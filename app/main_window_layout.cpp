@@ -153,6 +153,8 @@ void MainWindow::buildLayout() {
         sheet_->hideEditors();
         styleTable_->hideLists();
         clampStyleSplitter();
+        styleTableBase_ = styleSplitter_->sizes().value(1);
+        styleSplitterBase_ = styleSplitter_->height();
     });
     connect(paneSplitter_, &QSplitter::splitterMoved, this, [this] {
         sheet_->hideEditors();
@@ -165,6 +167,8 @@ void MainWindow::buildLayout() {
     // the text field is caught there too.
     zoomList_->installEventFilter(this);
     zoomList_->lineEdit()->installEventFilter(this);
+    // The splitter shares out a new height itself first; the style table's share follows after.
+    styleSplitter_->installEventFilter(this);
     connect(zoomList_, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { changeZoomFromList(zoomList_->itemText(index), false); });
 }
@@ -191,6 +195,21 @@ void MainWindow::layoutWindow() {
     updateCanvasScrollBars();
     canvasPane_->horizontalBar()->setValue(h);
     canvasPane_->verticalBar()->setValue(v);
+}
+
+void MainWindow::growStyleTable() {
+    const QList<int> sizes = styleSplitter_->sizes();
+    if (sizes.size() != 2 || !styleTable_->isVisible()) return;
+    const int total = sizes[0] + sizes[1];
+    if (styleSplitterBase_ <= 0) {
+        styleTableBase_ = sizes[1];
+        styleSplitterBase_ = styleSplitter_->height();
+        return;
+    }
+    const int grown = std::max(0, styleSplitter_->height() - styleSplitterBase_);
+    const int table = std::min(styleTableBase_ + grown / 2, total);
+    if (table != sizes[1]) styleSplitter_->setSizes({total - table, table});
+    clampStyleSplitter();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -160,6 +161,8 @@ void MainWindow::stepZoom(bool zoomIn) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == styleSplitter_ && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &MainWindow::growStyleTable, Qt::QueuedConnection);
     if ((watched == zoomList_ || watched == zoomList_->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -80,6 +80,8 @@ CanvasPane::CanvasPane(QWidget* parent) : QWidget(parent) {
     hBar_->setObjectName("HScroll1");
     vBar_ = new QScrollBar(Qt::Vertical, this);
     vBar_->setObjectName("VScroll1");
+    canvas_->installEventFilter(this);
+    background_->installEventFilter(this);
     connect(hBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvasToBars);
     connect(vBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvasToBars);
 }
@@ -101,6 +103,14 @@ void CanvasPane::placeArea(int backgroundWidth, int backgroundHeight, bool horiz
 void CanvasPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit resized();
+}
+
+bool CanvasPane::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == canvas_ || watched == background_) && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CanvasPane::wheelEvent(QWheelEvent* event) {

@@ -85,6 +85,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The wheel scrolls the page (Shift: across); with Ctrl it steps the zoom.
     void wheelEvent(QWheelEvent* event) override;
+    // The wheel over the page or the grey area is the pane's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* background_;
