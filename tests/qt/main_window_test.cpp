@@ -23,6 +23,7 @@
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
 #include "scripted_dialogs.h"
+#include "window_test_support.h"
 
 using namespace kelvaro;
 
@@ -123,11 +124,7 @@ void MainWindowTest::cleanup() {
 }
 
 QString MainWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString();
-    file.write(bytes);
-    return path;
+    return testing::writeScratchFile(*dir_, name, bytes);
 }
 
 QAction* MainWindowTest::action(const char* name) const { return window_->findChild<QAction*>(name); }
@@ -137,10 +134,7 @@ void MainWindowTest::openFile(const QString& path) {
     action("mnuOpen")->trigger();
 }
 
-void MainWindowTest::clickSheetCell(int row, int column) {
-    const QRect cell = sheet_->visualRect(sheet_->model()->index(row, column));
-    QTest::mouseClick(sheet_->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void MainWindowTest::clickSheetCell(int row, int column) { testing::clickSheetCell(sheet_, row, column); }
 
 void MainWindowTest::typeIntoSheet(int row, const QString& text) {
     clickSheetCell(row, 1);
@@ -158,9 +152,7 @@ void MainWindowTest::chooseInList(QComboBox* list, int index) {
 }
 
 void MainWindowTest::clickStyleCell(int row, int column, Qt::MouseButton button) {
-    styles_->scrollToTop();
-    const QRect cell = styles_->visualRect(styles_->model()->index(row - 1, column));
-    QTest::mouseClick(styles_->viewport(), button, {}, cell.center());
+    testing::clickStyleCell(styles_, row, column, button);
 }
 
 void MainWindowTest::startsEmptyWithDocumentCommandsDisabled() {

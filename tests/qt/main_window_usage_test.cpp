@@ -32,6 +32,7 @@
 #include "app/qt_translation.h"
 #include "app/style_grid.h"
 #include "scripted_dialogs.h"
+#include "window_test_support.h"
 
 using namespace kelvaro;
 
@@ -124,11 +125,7 @@ void MainWindowUsageTest::cleanup() {
 }
 
 QString MainWindowUsageTest::writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = dir_->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return QString();
-    file.write(bytes);
-    return path;
+    return testing::writeScratchFile(*dir_, name, bytes);
 }
 
 void MainWindowUsageTest::openFile(const QString& path) {
@@ -136,16 +133,8 @@ void MainWindowUsageTest::openFile(const QString& path) {
     action("mnuOpen")->trigger();
 }
 
-void MainWindowUsageTest::clickSheetCell(int row, int column) {
-    const QRect cell = sheet_->visualRect(sheet_->model()->index(row, column));
-    QTest::mouseClick(sheet_->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void MainWindowUsageTest::clickStyleCell(int row, int column) {
-    styles_->scrollToTop();
-    const QRect cell = styles_->visualRect(styles_->model()->index(row - 1, column));
-    QTest::mouseClick(styles_->viewport(), Qt::LeftButton, {}, cell.center());
-}
+void MainWindowUsageTest::clickSheetCell(int row, int column) { testing::clickSheetCell(sheet_, row, column); }
+void MainWindowUsageTest::clickStyleCell(int row, int column) { testing::clickStyleCell(styles_, row, column); }
 
 void MainWindowUsageTest::typeIntoSheet(int row, const QString& text) {
     clickSheetCell(row, 1);
