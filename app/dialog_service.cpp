@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,24 @@ void prepareFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QRect area = availableArea(dialog.parentWidget());
     dialog.resize(std::min(880, area.width() * 9 / 10), std::min(560, area.height() * 9 / 10));
-    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-        details->header()->resizeSection(0, dialog.width() * 2 / 5);
+    // The detail columns are laid out once the dialog is shown: size, type and date get the room
+    // their texts need, the name the rest.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!details) return;
+        QHeaderView* header = details->header();
+        const QFontMetrics metrics(details->font());
+        const int pad = 3 * metrics.averageCharWidth();
+        const QString samples[] = {QStringLiteral("999.99 KiB"), QStringLiteral("CSV document"),
+                                   QStringLiteral("31 Dec 2026 23:59:59")};
+        int rest = details->viewport()->width();
+        for (int column = 1; column < header->count() && column <= 3; ++column) {
+            const int width = std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(samples[column - 1]) + pad);
+            header->resizeSection(column, width);
+            rest -= width;
+        }
+        header->resizeSection(0, std::max(rest, header->sectionSizeHint(0)));
+    });
 }
 
 QString chosenFile(QFileDialog& dialog) {
