@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ImportCase{"WithoutFinalLineEnd", "1,2,3", true, true, 0},
                     ImportCase{"ColumnNamesOnTop", "time\tvalue\r\n1\t2\r\n", true, false, 0},
                     ImportCase{"Empty", "", false, false, 0}),
-    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ImportCase>& row) { return std::string(row.param.name); });
 
 TEST(ClipboardImportTest, ASavedDocumentIsMarkedAgainByTheNextImport) {
     Document doc;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"100", "75", "20", "10"}, {"17.31", "9.99", "123.45", "67.89"}},
         DriftCase{"TypedAtOddZoom", {"33.33", "3.33", "99.99", "11.11"}, 0, 0, "75",
                   {"10", "20", "50", "100", "75"}, {"33.33", "3.33", "99.99", "11.11"}}),
-    [](const testing::TestParamInfo<DriftCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DriftCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameRecordTest, ZoomChangeGivesTheFrameTheTypedMillimetresGiveThere) {
     // Typing at 100 % and zooming to 50 % places the frame where typing at 50 % does.

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"TypedBetweenGoesOut", 0.33f, false, "20"}, StepCase{"TypedBetweenGoesIn", 0.33f, true, "50"},
                     StepCase{"TypedJustAboveAnItem", 0.51f, false, "50"},
                     StepCase{"FloatNoiseCountsAsTheItem", 0.502f, false, "20"}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro
