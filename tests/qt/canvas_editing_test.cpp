@@ -52,6 +52,7 @@ private slots:
     void resizeByHandleSevenWritesTheWidth();
     void handleThreePastTheRightEdgeKeepsTheLastRectangle();
     void pressOutsideDeselects();
+    void dropOutsideTheCanvasChangesNothing();
     void handlesCarryTheirPointerShapes();
     void droppedTitleStaysAndGoesBackToDefault();
     void monitorShowsLogAndExponentForms();
@@ -172,6 +173,27 @@ void CanvasEditingTest::pressOutsideDeselects() {
         sendMouse(canvas, canvas, QEvent::MouseButtonRelease, outside + QPointF(900, 900));
     }
     QCOMPARE(g.sheetText[kRowMarginLeft] + g.sheetText[kRowMarginTop], rows);
+}
+
+void CanvasEditingTest::dropOutsideTheCanvasChangesNothing() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    GraphSettings& g = w.workspace().graph;
+    FrameEditor* editor = w.frameEditor();
+    QWidget* canvas = w.canvasPane()->canvas();
+    const auto rows = g.sheetText;
+    const std::int32_t left = g.frameLeft;
+    const QPointF grab(g.frameLeft + 100, g.frameTop + 100);
+    sendMouse(canvas, canvas, QEvent::MouseButtonPress, grab);
+    const QPointF away(-3000, -3000);  // left of and above the canvas
+    sendMouse(canvas, canvas, QEvent::MouseMove, away);
+    sendMouse(canvas, canvas, QEvent::MouseButtonRelease, away);
+    QVERIFY(!editor->dragging());
+    QVERIFY(!editor->liveBox()->isVisible());
+    QCOMPARE(g.frameLeft, left);
+    QVERIFY(g.sheetText == rows);
+    QVERIFY(editor->frameSelected());
 }
 
 void CanvasEditingTest::handlesCarryTheirPointerShapes() {

@@ -8,6 +8,7 @@
 
 #include "app/data_list_model.h"
 #include "app/data_list_view.h"
+#include "app/paper_canvas.h"
 #include "opened_window.h"
 #include "settings/style_table.h"
 
@@ -55,6 +56,7 @@ private slots:
     void savePromptAsksAfterAnEdit();
     void insertRowPushesRowsDown();
     void newDocumentShowsAnEmptyList();
+    void emptiedListDrawsAnEmptyDocument();
 };
 
 void DataListViewTest::showsTheDocumentUnderItsSeriesNames() {
@@ -277,6 +279,21 @@ void DataListViewTest::newDocumentShowsAnEmptyList() {
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QString("↓ Ｘ軸ﾃﾞｰﾀ"));
     QCOMPARE(list->currentListCell().row, 0);
     QCOMPARE(list->currentListCell().column, 0);
+}
+
+void DataListViewTest::emptiedListDrawsAnEmptyDocument() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    showList(w);
+    DataListView* list = w.dataList();
+    selectBlock(list, 0, 0, 10, 10);
+    action(w, "mnuDelete")->trigger();
+    draw(w);
+    QCOMPARE(w.workspace().document.table.lastRow, std::int16_t(-1));
+    QCOMPARE(w.workspace().document.table.lastColumn, std::int16_t(-1));
+    QVERIFY(opened.script.shown.empty());
+    QVERIFY(w.canvasPane()->canvas()->hasPicture());
 }
 
 QTEST_MAIN(DataListViewTest)
