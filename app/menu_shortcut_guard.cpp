@@ -19,7 +19,14 @@ bool MenuShortcutGuard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_) return false;
-    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Del and other plain keys stay with a text field: they edit its text, as the data list's
+    // own edit box keeps Del while it is open. Keys with Ctrl or Alt and function keys go to
+    // the menus.
+    const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                          !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
+    if (plainKey) return false;
+    const QKeySequence pressed(key->keyCombination());
     for (const QAction* action : window_->findChildren<QAction*>()) {
         if (!action->isEnabled() || !action->isVisible()) continue;
         if (action->shortcuts().contains(pressed)) {

@@ -1,6 +1,6 @@
 // Menu shortcuts win over the standard keys of the window's editors: with the focus in the zoom
 // box or an editor of the sheet or the style table, Ctrl+V still imports the clipboard and Ctrl+A
-// still adds data, as the menus promise.
+// still adds data, as the menus promise. Plain keys such as Del keep editing the text.
 #pragma once
 
 #include <QObject>

@@ -160,19 +160,25 @@ void MainWindowUsageTest::wheel(QWidget* target, QPoint angleDelta, Qt::Keyboard
 void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("reachesCommand");
     const QStringList places = {"zoom box", "sheet text", "sheet list", "style list", "canvas"};
     const QStringList commands = {"mnuOpen",  "mnuAdd",       "mnuDataEdit",  "mnuCut",          "mnuCopy",
                                   "mnuPaste", "mnuDelete",    "mnuInsertRow", "mnuClipPaste",    "mnuMetaPaste",
                                   "mnuGraphVisible", "mnuHelpShow"};
     for (const QString& place : places) {
-        for (const QString& command : commands)
-            QTest::addRow("%s, %s", qPrintable(place), qPrintable(command)) << place << command;
+        for (const QString& command : commands) {
+            // Del deletes a character in a text field; every key with Ctrl, and F2, is the menus'.
+            const bool textField = place == "zoom box" || place == "sheet text";
+            QTest::addRow("%s, %s", qPrintable(place), qPrintable(command))
+                << place << command << !(textField && command == "mnuDelete");
+        }
     }
 }
 
 void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs() {
     QFETCH(QString, place);
     QFETCH(QString, command);
+    QFETCH(bool, reachesCommand);
     openFile(writeFile("keys.csv", kSmallCsv));
     QWidget* editor = nullptr;
     QString textBefore;
@@ -208,10 +214,14 @@ void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs() {
     menuCommand->setEnabled(true);
     QSignalSpy triggered(menuCommand, &QAction::triggered);
     const QKeyCombination key = menuCommand->shortcut()[0];
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setCursorPosition(0);
+    if (editor == zoom_) zoom_->lineEdit()->setCursorPosition(0);
     QTest::keyClick(editor, key.key(), key.keyboardModifiers());
-    QCOMPARE(triggered.count(), 1);
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) QCOMPARE(line->text(), textBefore);
-    if (editor == zoom_) QCOMPARE(zoom_->currentText(), textBefore);
+    QCOMPARE(triggered.count(), reachesCommand ? 1 : 0);
+    // A key the menu took leaves the text alone; Del took its first character.
+    const QString textAfter = reachesCommand ? textBefore : textBefore.mid(1);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) QCOMPARE(line->text(), textAfter);
+    if (editor == zoom_) QCOMPARE(zoom_->currentText(), textAfter);
 }
 
 void MainWindowUsageTest::keysOfDisabledCommandsStayWithTheEditor() {
