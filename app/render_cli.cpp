@@ -463,17 +463,15 @@ std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& 
     return bytes;
 }
 
-// The page as PNG or SVG bytes; nothing when the encoder failed.
 constexpr double kTwipsPerPixel = 15;  // 96 dpi
 
 // Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
 double pagePixels(double twips) { return std::max(1.0, std::round(twips / kTwipsPerPixel)); }
 
-std::optional<std::string> encodeImage(const Recording& recording, OutputKind kind, double widthTwips,
-                                       double heightTwips, const TextMeasurer& measurer) {
+// The page as PNG bytes; nothing when the encoder failed.
+std::optional<std::string> encodePng(const Recording& recording, double widthTwips, double heightTwips) {
     const int widthPx = static_cast<int>(pagePixels(widthTwips));
     const int heightPx = static_cast<int>(pagePixels(heightTwips));
-    if (kind == OutputKind::Svg) return writeSvg(recording, widthPx, heightPx, measurer);
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     image.fill(Qt::white);
@@ -610,11 +608,21 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));
     } else {
         try {
-            std::optional<std::string> bytes =
-                options.outputKind == OutputKind::Pdf
-                    ? encodePdf(*result.picture->recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer)
-                    : encodeImage(*result.picture->recording, options.outputKind, pageWidth, pageHeight, measurer);
-            if (bytes) written = writeWholeFile(options.outputPath, *bytes);
+            const Recording& recording = *result.picture->recording;
+            if (options.outputKind == OutputKind::Svg) {
+                // Written as it is made: the largest page's SVG need never be held whole.
+                const int widthPx = static_cast<int>(pagePixels(pageWidth));
+                const int heightPx = static_cast<int>(pagePixels(pageHeight));
+                written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
+                    return writeSvg(recording, widthPx, heightPx, measurer, write);
+                });
+            } else {
+                std::optional<std::string> bytes =
+                    options.outputKind == OutputKind::Pdf
+                        ? encodePdf(recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer)
+                        : encodePng(recording, pageWidth, pageHeight);
+                if (bytes) written = writeWholeFile(options.outputPath, *bytes);
+            }
         } catch (const std::bad_alloc&) {
             written.error = "not enough memory for the picture";
         }

@@ -60,20 +60,32 @@ std::optional<std::string> linkChainEnd(const std::string& path, int& error) {
     return std::nullopt;
 }
 
-FileWriteResult writeStream(int fd, std::string_view bytes) {
-    if (int error = writeAll(fd, bytes)) return failure(error);
+// Runs the producer with a writer of its pieces to fd; the error of the first failed write, or EIO
+// when the producer gave up by itself.
+int writePieces(int fd, const FileProducer& produce) {
+    int error = 0;
+    const bool produced = produce([&](std::string_view piece) {
+        if (!error) error = writeAll(fd, piece);
+        return error == 0;
+    });
+    if (!error && !produced) error = EIO;
+    return error;
+}
+
+FileWriteResult writeStream(int fd, const FileProducer& produce) {
+    if (int error = writePieces(fd, produce)) return failure(error);
     return FileWriteResult{true, {}};
 }
 
-FileWriteResult writeToDevice(const std::string& path, std::string_view bytes) {
+FileWriteResult writeToDevice(const std::string& path, const FileProducer& produce) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return failure(errno);
-    FileWriteResult result = writeStream(fd, bytes);
+    FileWriteResult result = writeStream(fd, produce);
     if (::close(fd) != 0 && result.ok) result = failure(errno);
     return result;
 }
 
-FileWriteResult replaceRegularFile(const std::string& target, std::string_view bytes) {
+FileWriteResult replaceRegularFile(const std::string& target, const FileProducer& produce) {
     std::filesystem::path targetPath(target);
     std::filesystem::path folder = targetPath.parent_path();
     if (folder.empty()) folder = ".";
@@ -96,7 +108,7 @@ FileWriteResult replaceRegularFile(const std::string& target, std::string_view b
     // Root replacing someone else's file leaves it theirs; for anyone else this is a no-op or fails.
     if (!error && replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)!::fchown(fd, old.st_uid, old.st_gid);
-    if (!error) error = writeAll(fd, bytes);
+    if (!error) error = writePieces(fd, produce);
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(name.c_str(), target.c_str()) != 0) error = errno;
@@ -146,22 +158,26 @@ bool pathIsMissing(const std::string& path) {
 }
 
 FileWriteResult writeWholeFile(const std::string& path, std::string_view bytes) {
-    if (path == "-") return writeStream(STDOUT_FILENO, bytes);
+    return writeFileInPieces(path, [bytes](const FilePieceWriter& write) { return write(bytes); });
+}
+
+FileWriteResult writeFileInPieces(const std::string& path, const FileProducer& produce) {
+    if (path == "-") return writeStream(STDOUT_FILENO, produce);
     if (path.empty()) return failure(ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return failure(EISDIR);
         // Through the path itself: /dev/stdout ends at a pipe that has no name to resolve.
-        if (!S_ISREG(st.st_mode)) return writeToDevice(path, bytes);
+        if (!S_ISREG(st.st_mode)) return writeToDevice(path, produce);
         char resolved[PATH_MAX];
         if (!::realpath(path.c_str(), resolved)) return failure(errno);
-        return replaceRegularFile(resolved, bytes);
+        return replaceRegularFile(resolved, produce);
     }
     if (errno != ENOENT) return failure(errno);
     int error = 0;
     std::optional<std::string> target = linkChainEnd(path, error);
     if (!target) return failure(error);
-    return replaceRegularFile(*target, bytes);
+    return replaceRegularFile(*target, produce);
 }
 
 FileWriteResult writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

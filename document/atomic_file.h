@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,12 @@ struct FileWriteResult {
 // A directory is refused.
 FileWriteResult writeWholeFile(const std::string& path, std::string_view bytes);
 FileWriteResult writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The same for a file made in pieces, so that a large one need not be held whole: the producer
+// hands each piece to the writer it is given, which returns false once a write has failed; the
+// producer returns false when it stops early (after a failed write, or on its own failure).
+using FilePieceWriter = std::function<bool(std::string_view piece)>;
+using FileProducer = std::function<bool(const FilePieceWriter& write)>;
+FileWriteResult writeFileInPieces(const std::string& path, const FileProducer& produce);
 
 }  // namespace kelvaro

@@ -115,7 +115,6 @@ private:
 // widths, and what each stands for.
 struct EmbeddedFont {
     std::string resourceName;
-    std::shared_ptr<const std::string> bytes;
     hb_blob_t* blob = nullptr;
     hb_face_t* face = nullptr;
     hb_font_t* font = nullptr;
@@ -429,20 +428,21 @@ private:
 
     EmbeddedFont* embeddedFontFor(const LogFont& font, PdfFontProgram& program) {
         std::optional<PdfFontProgram> found = fonts_.fontFor(font);
-        if (!found || !found->bytes || found->bytes->empty()) return nullptr;
+        if (!found || found->path.empty()) return nullptr;
         program = *found;
-        auto it = embedded_.find(program.key);
+        const std::string key = program.path + "#" + std::to_string(program.faceIndex);
+        auto it = embedded_.find(key);
         if (it != embedded_.end()) return it->second.get();
         auto e = std::make_unique<EmbeddedFont>();
         e->resourceName = "F" + std::to_string(embedded_.size());
-        e->bytes = program.bytes;
-        e->blob = hb_blob_create(e->bytes->data(), static_cast<unsigned>(e->bytes->size()), HB_MEMORY_MODE_READONLY,
-                                 nullptr, nullptr);
+        // Mapped, not read: only the tables and glyphs that the subset takes are touched.
+        e->blob = hb_blob_create_from_file_or_fail(program.path.c_str());
+        if (!e->blob) return nullptr;
         e->face = hb_face_create(e->blob, program.faceIndex);
         e->upem = std::max(hb_face_get_upem(e->face), 1u);
         e->font = hb_font_create(e->face);
         if (hb_face_get_glyph_count(e->face) == 0) return nullptr;
-        return embedded_.emplace(program.key, std::move(e)).first->second.get();
+        return embedded_.emplace(key, std::move(e)).first->second.get();
     }
 
     void text(const MetaOp& op) {

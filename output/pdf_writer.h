@@ -16,8 +16,7 @@ class TextMeasurer;
 // The font program that draws a LOGFONT, as the platform's font matching found it, and what the
 // drawing adds to it: a bold or slanted look that the face itself does not have.
 struct PdfFontProgram {
-    std::string key;  // one embedded font per key (the file and face)
-    std::shared_ptr<const std::string> bytes;  // TrueType or OpenType
+    std::string path;  // a TrueType or OpenType file; one embedded font per path and face
     unsigned faceIndex = 0;
     bool syntheticBold = false;
     bool syntheticItalic = false;

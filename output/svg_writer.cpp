@@ -20,8 +20,10 @@ namespace {
 
 class SvgWriter {
 public:
-    SvgWriter(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer)
-        : recording_(recording), measurer_(measurer), widthPx_(std::max(widthPx, 1)), heightPx_(std::max(heightPx, 1)) {
+    SvgWriter(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
+              const FilePieceWriter* write)
+        : recording_(recording), measurer_(measurer), write_(write), widthPx_(std::max(widthPx, 1)),
+          heightPx_(std::max(heightPx, 1)) {
         const PageMapping m = mapWindowOnto(recording, widthPx_, heightPx_);
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         pixelX_ = 1 / std::abs(scaleX_);
@@ -31,7 +33,7 @@ public:
 
     std::string write() {
         const MetaOps ops = reduceRecording(recording_);
-        out_.reserve(64 + recording_.records.size() * 40);
+        out_.reserve(write_ ? kPiece + 4096 : 64 + recording_.records.size() * 40);
         out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                 "version=\"1.1\" width=\"";
@@ -60,13 +62,25 @@ public:
             case MetaOpKind::Text: text(op); break;
             default: break;  // the mapping is in the outer transform
             }
+            if (write_ && out_.size() >= kPiece && !flush()) return std::string();
         }
         closeGroup();
         out_ += "</g>\n</svg>\n";
+        if (write_ && !flush()) return std::string();
         return std::move(out_);
     }
 
+    bool failed() const { return failed_; }
+
 private:
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    bool flush() {
+        failed_ = !(*write_)(out_);
+        out_.clear();
+        return !failed_;
+    }
+
     void whole(std::int64_t v) {
         char buf[24];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -320,6 +334,8 @@ private:
 
     const Recording& recording_;
     const TextMeasurer& measurer_;
+    const FilePieceWriter* write_;
+    bool failed_ = false;
     int widthPx_, heightPx_;
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
     double pixelX_ = 1, pixelY_ = 1;  // one pixel in logical units: the thinnest line
@@ -334,7 +350,14 @@ private:
 }  // namespace
 
 std::string writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer) {
-    return SvgWriter(recording, widthPx, heightPx, measurer).write();
+    return SvgWriter(recording, widthPx, heightPx, measurer, nullptr).write();
+}
+
+bool writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
+              const FilePieceWriter& write) {
+    SvgWriter writer(recording, widthPx, heightPx, measurer, &write);
+    writer.write();
+    return !writer.failed();
 }
 
 }  // namespace kelvaro

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "document/atomic_file.h"
 #include "render/drawing_surface.h"
 
 namespace kelvaro {
@@ -15,5 +16,10 @@ class TextMeasurer;
 // changes; each ellipse shape is defined once and placed with <use>; each text is one <text>
 // on its opaque white cell, in the face and its stand-ins, as wide as the measurer says.
 std::string writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer);
+
+// The same document handed to `write` in pieces of about a megabyte as it is made; false when a
+// write failed (the rest is then not made).
+bool writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
+              const FilePieceWriter& write);
 
 }  // namespace kelvaro

@@ -5,7 +5,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "document/atomic_file.h"
 #include "render/qt/qt_font.h"
 
 namespace kelvaro {
@@ -35,20 +34,11 @@ std::optional<PdfFontProgram> QtPdfFontSource::fontFor(const LogFont& font) cons
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        const std::string path(reinterpret_cast<const char*>(file));
-        auto cached = files_.find(path);
-        if (cached == files_.end()) {
-            std::optional<std::string> bytes = readWholeFile(path, 64u << 20);
-            cached = files_.emplace(path, bytes ? std::make_shared<const std::string>(std::move(*bytes)) : nullptr).first;
-        }
-        if (cached->second) {
-            program = PdfFontProgram{};
-            program->key = path + "#" + std::to_string(index);
-            program->bytes = cached->second;
-            program->faceIndex = static_cast<unsigned>(std::max(index, 0));
-            program->syntheticBold = wantBold && weight < FC_WEIGHT_DEMIBOLD;
-            program->syntheticItalic = wantItalic && slant == FC_SLANT_ROMAN;
-        }
+        program = PdfFontProgram{};
+        program->path = reinterpret_cast<const char*>(file);
+        program->faceIndex = static_cast<unsigned>(std::max(index, 0));
+        program->syntheticBold = wantBold && weight < FC_WEIGHT_DEMIBOLD;
+        program->syntheticItalic = wantItalic && slant == FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
     return program;

@@ -33,26 +33,16 @@ public:
 // The installed IPA P Gothic, when there is one.
 class IpaFont : public PdfFontSource {
 public:
-    IpaFont() {
-        std::ifstream in("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", std::ios::binary);
-        if (!in) return;
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        bytes_ = std::make_shared<const std::string>(bytes.str());
-    }
-    bool available() const { return bytes_ && !bytes_->empty(); }
+    static constexpr const char* kPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+    bool available() const { return std::ifstream(kPath).good(); }
     std::optional<PdfFontProgram> fontFor(const LogFont& font) const override {
         if (!available()) return std::nullopt;
         PdfFontProgram p;
-        p.key = "ipagp";
-        p.bytes = bytes_;
+        p.path = kPath;
         p.syntheticBold = font.weight >= 600;
         p.syntheticItalic = font.italic;
         return p;
     }
-
-private:
-    std::shared_ptr<const std::string> bytes_;
 };
 
 struct Parsed {

@@ -99,6 +99,32 @@ TEST(SvgWriterTest, LineGroupsOpenOnlyWhenThePenChanges) {
     EXPECT_EQ(count(svg, "<g"), count(svg, "</g>"));
 }
 
+// A page larger than a piece comes out in several pieces that make the same document.
+TEST(SvgWriterTest, PiecesMakeTheSameDocument) {
+    DrawingSurface s = pageSurface();
+    for (int i = 0; i < 40000; ++i) {
+        s.ellipse(i % 5000, i % 2000, i % 5000 + 60, i % 2000 + 60);
+        s.moveTo(i % 5000, 0);
+        s.lineTo(i % 5000, 2000);
+    }
+    std::shared_ptr<const Recording> recording = s.close();
+    FixedPitchMeasurer measurer;
+    const std::string whole = writeSvg(*recording, 400, 200, measurer);
+    std::vector<std::string> pieces;
+    EXPECT_TRUE(writeSvg(*recording, 400, 200, measurer, [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    }));
+    ASSERT_GE(pieces.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_EQ(joined, whole);
+    // A failed write ends the document there.
+    int calls = 0;
+    EXPECT_FALSE(writeSvg(*recording, 400, 200, measurer, [&](std::string_view) { return ++calls > 1 ? false : true; }));
+    EXPECT_EQ(calls, 2);
+}
+
 struct TextCase {
     const char* name;
     std::string text;
