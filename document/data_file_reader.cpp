@@ -7,7 +7,9 @@
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -39,7 +41,9 @@ public:
     explicit MemoryBytes(std::string_view bytes)
         : p(reinterpret_cast<const unsigned char*>(bytes.data())), end(p + bytes.size()) {}
     int get() { return p < end ? *p++ : -1; }
+    int peek() const { return p < end ? *p : -1; }
     bool failed() const { return false; }
+    bool overBudget() const { return false; }
 
     const unsigned char* p;
     const unsigned char* end;
@@ -50,14 +54,23 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// A file's bytes up to kByteBudget: enough for 3000 lines of 100 generous fields, and the end of
+// a file that would otherwise be read for minutes.
 class FileBytes {
 public:
+    static constexpr std::size_t kByteBudget = std::size_t{64} << 20;
+
     explicit FileBytes(std::FILE* file) : file_(file), buffer_(1 << 16) {}
     int get() {
         if (p == end && !refill()) return -1;
         return *p++;
     }
+    int peek() {
+        if (p == end && !refill()) return -1;
+        return *p;
+    }
     bool failed() const { return failed_; }
+    bool overBudget() const { return overBudget_; }
 
     const unsigned char* p = nullptr;
     const unsigned char* end = nullptr;
@@ -65,12 +78,17 @@ public:
 private:
     bool refill() {
         if (atEnd_) return false;
+        if (taken_ >= kByteBudget) {
+            atEnd_ = overBudget_ = true;
+            return false;
+        }
         std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
         if (n == 0) {
             atEnd_ = true;
             failed_ = std::ferror(file_) != 0;
             return false;
         }
+        taken_ += n;
         p = buffer_.data();
         end = p + n;
         return true;
@@ -78,8 +96,10 @@ private:
 
     std::FILE* file_;
     std::vector<unsigned char> buffer_;
+    std::size_t taken_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    bool overBudget_ = false;
 };
 
 // Bytes that a run of ordinary field characters (state D) stops at.
@@ -135,6 +155,10 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
     int column = firstColumn;
     FieldText field;
 
+    // A UTF-8 byte-order mark, as spreadsheets write before "CSV UTF-8", is no part of the first
+    // field. Nothing else starts with EF BB.
+    if (bytes.peek() == 0xEF && bytes.end - bytes.p >= 3 && bytes.p[1] == 0xBB && bytes.p[2] == 0xBF) bytes.p += 3;
+
     // Stores the field into (column, row); a column beyond the table abandons the read, and a
     // number beyond the double range is an error of the read.
     auto store = [&](ReadOutcome& failure) {
@@ -157,10 +181,10 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
         if (b < 0) return ReadOutcome::Normal;
         int next;
         if (b == kCR || b == kLF) {
-            // A: the line ends. A lone LF ends it as CR LF does; after CR the next byte goes unseen.
+            // A: the line ends. CR LF, a lone LF and a lone CR (old Mac files) each end one line.
             if (!field.empty() && !field.numeric()) return ReadOutcome::UnsupportedFormat;
             if (!store(failure)) return failure;
-            if (b == kCR) bytes.get();
+            if (b == kCR && bytes.peek() == kLF) bytes.get();
             field.clear();
             state.lineLastColumn = column;
             ++state.row;
@@ -185,7 +209,7 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
             if (b == ' ') {
                 next = column + 1;
             } else {
-                if (b == kCR) bytes.get();
+                if (b == kCR && bytes.peek() == kLF) bytes.get();
                 state.lineLastColumn = column;
                 ++state.row;
                 next = firstColumn;
@@ -246,6 +270,10 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
         result.errorDetail = "the file could not be read";
         return restore(ReadOutcome::ReadError);
     }
+    if (bytes.overBudget()) {
+        result.errorDetail = "the file holds more than 64 MB before its 3000th line";
+        return restore(ReadOutcome::ReadError);
+    }
 
     result.outcome = outcome;
     switch (outcome) {
@@ -290,28 +318,31 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
 }  // namespace
 
 ReadResult readDataFile(Document& document, const std::string& path) {
-    errno = 0;
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        ReadResult result;
-        result.appendBase = document.state.appendBase;
-        result.errorDetail = std::strerror(errno);
+    ReadResult refused;
+    refused.appendBase = document.state.appendBase;
+    refused.outcome = ReadOutcome::CannotOpen;
+    // Non-blocking, so that a FIFO without a writer cannot hold the open; only regular files are
+    // data files (a device like /dev/zero, a pipe or a socket may never end).
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        refused.errorDetail = std::strerror(errno);
         if (errno == ENOENT) {
-            result.outcome = ReadOutcome::FileNotFound;
-            result.messages.push_back(readerMessage("ファイルが見つかりません。"));
-        } else {
-            result.outcome = ReadOutcome::CannotOpen;
+            refused.outcome = ReadOutcome::FileNotFound;
+            refused.messages.push_back(readerMessage("ファイルが見つかりません。"));
         }
-        return result;
+        return refused;
     }
-    struct stat st;
-    // Folders and devices are no data files (a device like /dev/zero would never end).
-    if (::fstat(::fileno(file.get()), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
-        ReadResult result;
-        result.appendBase = document.state.appendBase;
-        result.outcome = ReadOutcome::CannotOpen;
-        result.errorDetail = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-        return result;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refused.errorDetail = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        ::close(fd);
+        return refused;
+    }
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        refused.errorDetail = std::strerror(errno);
+        ::close(fd);
+        return refused;
     }
     FileBytes bytes(file.get());
     return readBytes(document, bytes);

@@ -21,9 +21,10 @@ enum class ReadOutcome : std::uint8_t {
     BlankFieldStop,     // a blank-separated field is not a number; the lines before it stay
     Abandoned,          // a store beyond column or record 100 while adding: document as before
     FileNotFound,       // nothing was read; document unchanged
-    CannotOpen,         // the path exists but cannot be opened as a file: no message, unchanged
-    ReadError,          // the file could not be read, or a number lies beyond the double range:
-                        // document as before, no message
+    CannotOpen,         // the path exists but cannot be opened, or is no regular file (a folder,
+                        // device, FIFO or socket): no message, unchanged
+    ReadError,          // the file could not be read, a number lies beyond the double range, or
+                        // 64 MB went by before the 3000th line: document as before, no message
 };
 
 struct ReadResult {
