@@ -18,7 +18,7 @@ namespace {
 // n lines between the borders and the two borders, at even spacing rounded to whole twips.
 void linearHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
     if (n < 0) return;
-    const double e = roundHalfEven(static_cast<double>(a.bottom - a.top) / (n + 1));
+    const double e = roundHalfEven((static_cast<double>(a.bottom) - a.top) / (n + 1));
     for (int i = 1; i <= n + 2; ++i) {
         std::int32_t y = roundHalfEven(a.top + e * (i - 1));
         drawGridLine(s, mode, frame, a.left, y, a.right, y);
@@ -27,7 +27,7 @@ void linearHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame,
 
 void linearVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
     if (n < 0) return;
-    const double f = roundHalfEven(static_cast<double>(a.right - a.left) / (n + 1));
+    const double f = roundHalfEven((static_cast<double>(a.right) - a.left) / (n + 1));
     for (int i = 1; i <= n + 2; ++i) {
         std::int32_t x = roundHalfEven(a.left + f * (i - 1));
         drawGridLine(s, mode, frame, x, a.top, x, a.bottom);
@@ -37,7 +37,7 @@ void linearVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, c
 // n + 1 decades from left to right; the decade width rounded down.
 void logVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
     if (n < 0) return;
-    const double e = std::floor(static_cast<double>(a.right - a.left) / (n + 1));
+    const double e = std::floor((static_cast<double>(a.right) - a.left) / (n + 1));
     for (int i = 0; i <= n; ++i)
         for (int j = 1; j <= 10; ++j) {
             std::int32_t x = roundHalfEven(a.left + e * i + e * std::log10(j));
@@ -49,7 +49,7 @@ void logVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, cons
 // decade height rounded down.
 void logHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
     if (n < 0) return;
-    const double f = std::floor(static_cast<double>(a.bottom - a.top) / (n + 1));
+    const double f = std::floor((static_cast<double>(a.bottom) - a.top) / (n + 1));
     for (int k = n + 1; k >= 1; --k)
         for (int j = 10; j >= 1; --j) {
             std::int32_t y = roundHalfEven(a.top + f * k - f * std::log10(j));
