@@ -40,6 +40,7 @@ public:
         if (std::abs(ky_ - 1) < 2e-3) ky_ = 1;
         originX_ = frame.left;
         originY_ = frame.top;
+        markJapaneseFonts();
     }
 
     WmfResult write() {
@@ -134,6 +135,30 @@ private:
             out_.u16(0);
         }
         select(static_cast<std::uint16_t>(found), liveBrushes_);
+    }
+
+    static bool hasNonAscii(const std::string& text) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return true;
+        return false;
+    }
+
+    // The texts and face names are CP932 bytes. A font left at DEFAULT_CHARSET would read them in
+    // the player's own code page (only a Japanese system gets them right), so a font whose face
+    // or texts need more than ASCII says SHIFTJIS_CHARSET, which a Japanese system chooses for
+    // DEFAULT_CHARSET anyway.
+    void markJapaneseFonts() {
+        constexpr std::uint8_t kDefaultCharset = 1;
+        constexpr std::uint8_t kShiftJisCharset = 128;
+        std::int32_t current = -1;
+        for (const MetaOp& op : ops_.ops) {
+            if (op.kind == MetaOpKind::UseFont) current = op.a;
+            if (op.kind != MetaOpKind::Text || current < 0) continue;
+            LogFont& f = ops_.fonts[static_cast<std::size_t>(current)];
+            if (f.charSet == kDefaultCharset &&
+                (hasNonAscii(f.faceName) || hasNonAscii(recording_.texts[static_cast<std::size_t>(op.c)])))
+                f.charSet = kShiftJisCharset;
+        }
     }
 
     void useFont(std::int32_t index) {
