@@ -8,7 +8,6 @@ set -u
 here=$(dirname "$0")
 source "$here/common.sh"
 source "$here/private_cups.sh"
-need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed (scripts/setup.sh installs it)"; exit 0; }; }
 need pdftoppm
 need pdfinfo
 need python3
