@@ -17,7 +17,8 @@ QRectF rectOf(const PreviewRect& r) { return QRectF(QPointF(r.left, r.top), QPoi
 
 PaperPreview::PaperPreview(QWidget* parent) : QWidget(parent) {
     setObjectName("picPreview");
-    setFixedSize(pixels(kPreviewWidthTwips), pixels(kPreviewHeightTwips));
+    // Room on the right for the captions of the boxes at the sketch's right edge.
+    setFixedSize(pixels(kPreviewWidthTwips) + 48, pixels(kPreviewHeightTwips));
 }
 
 int PaperPreview::pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
@@ -30,6 +31,8 @@ void PaperPreview::setRuling(std::vector<PreviewLine> lines) {
 void PaperPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    painter.setPen(QPen(palette().mid().color(), 0));
+    painter.drawRect(QRect(0, 0, pixels(kPreviewWidthTwips) - 1, pixels(kPreviewHeightTwips) - 1));
     painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
     QPen black(Qt::black, 0);
     QPen ruling(kRulingColour, 0);

@@ -22,7 +22,7 @@ std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 void setSizeBoxEditable(QLineEdit* box, bool editable) {
     box->setEnabled(editable);
     box->setStyleSheet(editable ? QStringLiteral("QLineEdit { background: white; }")
-                                : QStringLiteral("QLineEdit { background: rgb(192, 192, 192); }"));
+                                : QStringLiteral("QLineEdit { background: rgb(192, 192, 192); color: black; }"));
 }
 
 }  // namespace

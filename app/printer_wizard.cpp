@@ -71,9 +71,8 @@ void PrinterWizard::buildPages() {
         const int row = box < 2 ? 1 + box : 2 + box;
         grid->addWidget(new QLabel(labels[box], pageWidget(2)), row, 0);
         grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel("mm", pageWidget(2)), row, 2);
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(2, 1);
     pageColumn(2)->addLayout(grid);
     pageColumn(2)->addStretch(1);
 

@@ -3,8 +3,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +75,14 @@ void WizardFrame::showPage(int page) {
     setWindowTitle(captionFor(page));
 }
 
+void WizardFrame::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        askCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void WizardFrame::goBack() {
     if (page_ > 0) showPage(page_ - 1);
 }
@@ -87,7 +97,10 @@ QVBoxLayout* WizardFrame::pageColumn(int page) const {
 }
 
 QLabel* WizardFrame::addText(int page, const QString& text) {
-    auto* label = new QLabel(text, pageWidget(page));
+    // A run of ideographic spaces only carries the rest of the text to the next line.
+    QString lines = text;
+    lines.replace(QRegularExpression(QStringLiteral("\u3000{2,}")), QStringLiteral("\n"));
+    auto* label = new QLabel(lines, pageWidget(page));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pageColumn(page)->addWidget(label);

@@ -46,8 +46,8 @@ protected:
     // Asks whether to quit the unfinished wizard; Yes closes it without writing anything.
     void askCancel();
 
-    // Escape answers as the Cancel button does.
-    void reject() override { askCancel(); }
+    // Escape answers as the Cancel button does; the window's close box closes without asking.
+    void keyPressEvent(QKeyEvent* event) override;
     // Closes without asking.
     void closeWizard() { done(QDialog::Accepted); }
 

@@ -26,6 +26,7 @@ private slots:
     void measureChecks();
     void finishWritesAndLoadsTheOffsets();
     void cancelAsksAndWritesNothing();
+    void closeBoxClosesWithoutAsking();
     void testPrintWithoutPrinterGoesIntoAPdfFile();
 
 private:
@@ -161,6 +162,17 @@ void PrinterWizardTest::cancelAsksAndWritesNothing() {
     QCOMPARE(SettingsFile(iniPath().toStdString()).readSettingText("PrinterSetting", "Portait_TM", "none"),
              std::string("none"));
     QCOMPARE(window_->workspace().graph.printerOffsetTopMm, 3.0f);
+}
+
+void PrinterWizardTest::closeBoxClosesWithoutAsking() {
+    goToMeasures();
+    typeMargins({"4.2", "3.1", "5", "2.9"});
+    QPointer<PrinterWizard> wizard = wizard_;
+    QVERIFY(wizard_->close());
+    QTRY_VERIFY(wizard.isNull());
+    QVERIFY(script_.asked.empty());
+    QCOMPARE(SettingsFile(iniPath().toStdString()).readSettingText("PrinterSetting", "Portait_TM", "none"),
+             std::string("none"));
 }
 
 void PrinterWizardTest::testPrintWithoutPrinterGoesIntoAPdfFile() {
