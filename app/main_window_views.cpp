@@ -122,8 +122,8 @@ void MainWindow::moveCanvasToOrigin() { updateCanvasScrollBars(); }
 void MainWindow::updateCanvasScrollBars() {
     if (viewStack_->currentWidget() != canvasPane_) return;
     CanvasViewport viewport;
-    viewport.backgroundWidth = canvasPane_->areaWidthTwips();
-    viewport.backgroundHeight = canvasPane_->areaHeightTwips();
+    viewport.backgroundWidth = static_cast<float>(canvasPane_->areaWidthTwips());
+    viewport.backgroundHeight = static_cast<float>(canvasPane_->areaHeightTwips());
     viewport.vScrollLeft = viewport.backgroundWidth;
     viewport.vScrollWidth = pixelsToTwips(CanvasPane::kBarPixels);
     viewport.hScrollTop = viewport.backgroundHeight;

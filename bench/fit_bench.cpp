@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "fit/series_fit.h"
+#include "render/series_curve.h"
 #include "render/drawing_surface.h"
 
 namespace kelvaro {

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "fit/fit_curve.h"
 #include "fit/normal_equations.h"
 
 namespace kelvaro {
@@ -72,65 +71,65 @@ bool logarithmicCoefficients(const FitPoint* points, int count, std::array<doubl
 
 namespace {
 
-bool drawExponential(SeriesCurveRequest& request) {
-    const int count = pointCount(request);
+bool sampleExponential(const CurveInput& input, FitCurve& curve) {
     double c0 = 0, c1 = 0, sign = 1;
-    if (count == 0 || !exponentialCoefficients(request.fitPoints->data(), count, c0, c1, sign)) return false;
+    if (input.count == 0 || !exponentialCoefficients(input.points, input.count, c0, c1, sign)) return false;
 
     double xmin = 0, xmax = 0;
-    firstLastRange(request, xmin, xmax);
-    const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
+    firstLastRange(input, xmin, xmax);
+    const bool sampled = sampleFunction(input, xmin, xmax, curve, [&](double x, double& y) {
         const double powerC0 = std::pow(kFitBaseE, c0);
         const double powerC1 = std::pow(kFitBaseE, c1);
         y = sign * (powerC0 * std::pow(powerC1, x));
         return std::isfinite(powerC0) && std::isfinite(powerC1);
     });
-    if (!drawn) return false;
+    if (!sampled) return false;
 
     const double a = sign * std::pow(kFitBaseE, c0);
     const double b = std::pow(kFitBaseE, c1);
     if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    storeFitText(request, "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) +
-                              " ≦ X ≦ " + fitNumber(xmax));
+    curve.text = "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
+                 fitNumber(xmax);
     return true;
 }
 
-bool drawLogarithmic(SeriesCurveRequest& request) {
-    const int count = pointCount(request);
+bool sampleLogarithmic(const CurveInput& input, FitCurve& curve) {
     std::array<double, 3> c{};
-    if (count == 0 || !logarithmicCoefficients(request.fitPoints->data(), count, c)) return false;
+    if (input.count == 0 || !logarithmicCoefficients(input.points, input.count, c)) return false;
 
     double xmin = 0, xmax = 0;
-    firstLastRange(request, xmin, xmax);
-    const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
+    firstLastRange(input, xmin, xmax);
+    const bool sampled = sampleFunction(input, xmin, xmax, curve, [&](double x, double& y) {
         if (!(x > 0)) return false;
         const double lx = std::log(x);
         y = c[0] + c[1] * lx + c[2] * (lx * lx);
         return true;
     });
-    if (!drawn) return false;
-    storeFitText(request, "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" +
-                              fitNumber(c[0]) + ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) +
-                              " ≦ X ≦ " + fitNumber(xmax));
+    if (!sampled) return false;
+    curve.text = "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" +
+                 fitNumber(c[0]) + ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
+                 fitNumber(xmax);
     return true;
 }
 
 }  // namespace
 
-void fitExponential(SeriesCurveRequest& request) {
-    SeriesPen pen(request);
-    if (!drawExponential(request))
-        reportFailure(request,
-                      "これらのデータは指数関数で近似できません。\r\n"
-                      "（ｙ の値が正と負のデータを持つと指数関数で近似できません。）");
+FitCurve exponentialCurve(const CurveInput& input) {
+    FitCurve curve;
+    curve.complete = sampleExponential(input, curve);
+    curve.failureText =
+            "これらのデータは指数関数で近似できません。\r\n"
+            "（ｙ の値が正と負のデータを持つと指数関数で近似できません。）";
+    return curve;
 }
 
-void fitLogarithmic(SeriesCurveRequest& request) {
-    SeriesPen pen(request);
-    if (!drawLogarithmic(request))
-        reportFailure(request,
-                      "これらのデータは対数関数で近似できません。\r\n"
-                      "（ｘ の値に、負のデータが存在すると対数関数で近似できません。）");
+FitCurve logarithmicCurve(const CurveInput& input) {
+    FitCurve curve;
+    curve.complete = sampleLogarithmic(input, curve);
+    curve.failureText =
+            "これらのデータは対数関数で近似できません。\r\n"
+            "（ｘ の値に、負のデータが存在すると対数関数で近似できません。）";
+    return curve;
 }
 
 }  // namespace kelvaro

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "fit/series_fit.h"
+#include "fit/fit_curve.h"
 
 namespace kelvaro {
 
@@ -19,7 +19,9 @@ bool exponentialCoefficients(const FitPoint* points, int count, double& c0, doub
 // is singular or fails.
 bool logarithmicCoefficients(const FitPoint* points, int count, std::array<double, 3>& c);
 
-void fitExponential(SeriesCurveRequest& request);
-void fitLogarithmic(SeriesCurveRequest& request);
+// The fitted curves sampled over the X range of the first and last point, with their texts; or
+// the failure message of the fit.
+FitCurve exponentialCurve(const CurveInput& input);
+FitCurve logarithmicCurve(const CurveInput& input);
 
 }  // namespace kelvaro

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "fit/fit_curve.h"
 #include "fit/normal_equations.h"
 
 namespace kelvaro {
@@ -59,38 +58,35 @@ std::string functionText(int order, const std::array<double, 4>& c, double xmin,
     return text;
 }
 
-bool drawPolynomial(SeriesCurveRequest& request, int order) {
-    const int count = pointCount(request);
+bool samplePolynomial(const CurveInput& input, int order, FitCurve& curve) {
     std::array<double, 4> c{};
-    if (count == 0) {
+    if (input.count == 0) {
         // Nothing to sum: the empty system divides by zero.
         return false;
     }
-    if (!polynomialCoefficients(request.fitPoints->data(), count, order, c)) return false;
+    if (!polynomialCoefficients(input.points, input.count, order, c)) return false;
 
     double xmin = 0;
     double xmax = 0;
-    firstLastRange(request, xmin, xmax);
-    const bool drawn = drawSampledCurve(request, xmin, xmax, [&](double x, double& y) {
+    firstLastRange(input, xmin, xmax);
+    const bool sampled = sampleFunction(input, xmin, xmax, curve, [&](double x, double& y) {
         y = c[0] + c[1] * x;
         if (order >= 2) y += c[2] * (x * x);
         if (order >= 3) y += c[3] * (x * x * x);
         return true;
     });
-    if (!drawn) return false;
-    storeFitText(request, functionText(order, c, xmin, xmax));
+    if (!sampled) return false;
+    curve.text = functionText(order, c, xmin, xmax);
     return true;
-}
-
-void fitPolynomial(SeriesCurveRequest& request, int order) {
-    SeriesPen pen(request);
-    if (!drawPolynomial(request, order)) reportFailure(request, failureText(order));
 }
 
 }  // namespace
 
-void fitLinear(SeriesCurveRequest& request) { fitPolynomial(request, 1); }
-void fitQuadratic(SeriesCurveRequest& request) { fitPolynomial(request, 2); }
-void fitCubic(SeriesCurveRequest& request) { fitPolynomial(request, 3); }
+FitCurve polynomialCurve(const CurveInput& input, int order) {
+    FitCurve curve;
+    curve.complete = samplePolynomial(input, order, curve);
+    curve.failureText = failureText(order);
+    return curve;
+}
 
 }  // namespace kelvaro

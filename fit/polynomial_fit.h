@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "fit/series_fit.h"
+#include "fit/fit_curve.h"
 
 namespace kelvaro {
 
@@ -11,8 +11,8 @@ namespace kelvaro {
 // buffer order. False when the system is singular or its arithmetic fails.
 bool polynomialCoefficients(const FitPoint* points, int count, int order, std::array<double, 4>& c);
 
-void fitLinear(SeriesCurveRequest& request);
-void fitQuadratic(SeriesCurveRequest& request);
-void fitCubic(SeriesCurveRequest& request);
+// The least-squares polynomial of order 1 to 3 sampled over the X range of the first and last
+// point, with its text; or the failure message of its order.
+FitCurve polynomialCurve(const CurveInput& input, int order);
 
 }  // namespace kelvaro

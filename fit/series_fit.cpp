@@ -7,16 +7,16 @@
 
 namespace kelvaro {
 
-void drawSeriesCurve(int style, SeriesCurveRequest& request) {
-    if (request.surface == nullptr || request.record == nullptr) return;
+FitCurve fitSeriesCurve(int style, const FitPoint* points, int count, bool xLog, bool yLog) {
+    const CurveInput input{points, points == nullptr || count < 0 ? 0 : count, xLog, yLog};
     switch (style) {
-    case 2: drawSpline(request); break;
-    case 3: fitLinear(request); break;
-    case 4: fitQuadratic(request); break;
-    case 5: fitCubic(request); break;
-    case 6: fitExponential(request); break;
-    case 7: fitLogarithmic(request); break;
-    default: break;
+    case 2: return splineCurve(input);
+    case 3: return polynomialCurve(input, 1);
+    case 4: return polynomialCurve(input, 2);
+    case 5: return polynomialCurve(input, 3);
+    case 6: return exponentialCurve(input);
+    case 7: return logarithmicCurve(input);
+    default: return FitCurve{};
     }
 }
 

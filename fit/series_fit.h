@@ -1,13 +1,9 @@
-// The one interface through which the series loop hands a series of style 2..7 (spline and the
-// least-squares fits) to the routine that draws its curve.
+// What the spline and the least-squares fits make of a series' points: the curve in axis space,
+// the function text, or the failure. Drawing the curve is the renderer's business.
 #pragma once
 
 #include <string>
 #include <vector>
-
-#include "document/data_table.h"
-#include "document/user_message.h"
-#include "render/drawing_surface.h"
 
 namespace kelvaro {
 
@@ -16,27 +12,22 @@ struct FitPoint {
     double y = 0;
 };
 
-// What a routine does to the fit-function button `cmdSameFunc`: a successful fit shows it for
-// its series (Tag = column + 1); a spline hides it; a failure leaves it alone.
-enum class FitButtonEffect { Untouched, Shown, Hidden };
+// The title of every fit's failure message.
+inline constexpr const char* kFitErrorTitle = "近似エラー";
 
-// What a fit or spline routine reads and writes. Points are raw data values in row order
-// (entries 0..lastIndex); the routine converts them to axis space itself.
-struct SeriesCurveRequest {
-    DrawingSurface* surface = nullptr;
-    const std::vector<FitPoint>* fitPoints = nullptr;
-    int lastIndex = -1;
-    int column = 0;             // 0-based data column
-    SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color; fitText written on success
-    float xScale = 0, xOffset = 0;
-    float yScale = 0, yOffset = 0;
-    bool xLog = false;
-    bool yLog = false;          // the log flag of the series' Y axis
-    MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
-    FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the routine
+struct FitCurve {
+    // Axis space. The first point starts the line, each further point continues it.
+    std::vector<FitPoint> path;
+    // False when the fit failed; `path` then holds what was worked out before the failure, which
+    // is drawn all the same.
+    bool complete = false;
+    std::string text;         // the fitted function with its X range; empty for the spline
+    // The message of this fit's failure (title kFitErrorTitle), also when its curve cannot be drawn.
+    std::string failureText;
 };
 
-// Draws the curve of a series of style 2..7; other styles draw nothing.
-void drawSeriesCurve(int style, SeriesCurveRequest& request);
+// The curve of line style 2 (spline) to 7 through points[0..count - 1], raw data values in row
+// order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
+FitCurve fitSeriesCurve(int style, const FitPoint* points, int count, bool xLog, bool yLog);
 
 }  // namespace kelvaro

@@ -1,14 +1,10 @@
-// Spline drawing in single precision, as the curve has always been drawn.
+// The spline's path in single precision, as the curve has always been drawn.
 #include "fit/spline.h"
 
 #include <cmath>
 #include <vector>
 
-#include "fit/fit_curve.h"
-
 namespace kelvaro {
-
-using namespace fitcurve;
 
 namespace {
 
@@ -18,30 +14,19 @@ bool toSingle(double value, float& out) {
     return std::isfinite(out);
 }
 
-bool lineToPoint(SeriesCurveRequest& request, double x, double y) {
-    std::int32_t deviceX = 0, deviceY = 0;
-    if (!devicePoint(x, y, request, deviceX, deviceY)) return false;
-    request.surface->lineTo(deviceX, deviceY);
-    return true;
-}
-
-bool drawSplineCurve(SeriesCurveRequest& request) {
-    const int count = pointCount(request);
-    if (count == 0) return false;
+bool tracePath(const CurveInput& input, FitCurve& curve) {
+    if (input.count == 0) return false;
 
     // Control points in axis space; a point that a logarithmic axis cannot show is left out.
     std::vector<FitPoint> control;
-    control.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        FitPoint p = (*request.fitPoints)[static_cast<std::size_t>(i)];
-        if (!toAxisSpace(p.x, p.y, request.xLog, request.yLog)) control.push_back(p);
+    control.reserve(static_cast<std::size_t>(input.count));
+    for (int i = 0; i < input.count; ++i) {
+        FitPoint p = input.points[i];
+        if (!toAxisSpace(p.x, p.y, input.xLog, input.yLog)) control.push_back(p);
     }
     if (control.empty()) return true;
 
-    std::int32_t deviceX = 0, deviceY = 0;
-    if (!devicePoint(control[0].x, control[0].y, request, deviceX, deviceY)) return false;
-    request.surface->moveTo(deviceX, deviceY);
-
+    curve.path.push_back(control[0]);
     const std::size_t last = control.size() - 1;
     for (std::size_t j = 0; j + 2 <= last; ++j) {
         const FitPoint& p0 = control[j];
@@ -57,22 +42,20 @@ bool drawSplineCurve(SeriesCurveRequest& request) {
             float x = 0, y = 0;
             if (!toSingle(w0 * p0.x + w1 * p1.x + w2 * p2.x, x)) return false;
             if (!toSingle(w0 * p0.y + w1 * p1.y + w2 * p2.y, y)) return false;
-            if (!lineToPoint(request, x, y)) return false;
+            curve.path.push_back(FitPoint{x, y});
         }
     }
-    return lineToPoint(request, control[last].x, control[last].y);
+    curve.path.push_back(control[last]);
+    return true;
 }
 
 }  // namespace
 
-void drawSpline(SeriesCurveRequest& request) {
-    SeriesPen pen(request);
-    if (!drawSplineCurve(request)) {
-        reportFailure(request, "スプライン補完中にエラーが発生しました。他の近似で試してください。");
-        return;
-    }
-    request.record->fitText.clear();
-    request.fitButton = FitButtonEffect::Hidden;
+FitCurve splineCurve(const CurveInput& input) {
+    FitCurve curve;
+    curve.complete = tracePath(input, curve);
+    curve.failureText = "スプライン補完中にエラーが発生しました。他の近似で試してください。";
+    return curve;
 }
 
 }  // namespace kelvaro

@@ -2,10 +2,12 @@
 // points, from the first point through the midpoints to the last.
 #pragma once
 
-#include "fit/series_fit.h"
+#include "fit/fit_curve.h"
 
 namespace kelvaro {
 
-void drawSpline(SeriesCurveRequest& request);
+// The spline's path in axis space; a control point that an axis cannot show is left out. Fails
+// for a series without points or when a path point leaves the single-precision range.
+FitCurve splineCurve(const CurveInput& input);
 
 }  // namespace kelvaro

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "render/series_curve.h"
 
 namespace kelvaro {
 
@@ -49,10 +50,6 @@ bool clipToLimit(double& x1, double& y1, double& x2, double& y2) {
     return true;
 }
 
-PenStyle penStyleOf(int pattern) {
-    return pattern >= 0 && pattern <= 4 ? static_cast<PenStyle>(pattern) : PenStyle::Solid;
-}
-
 int xColumnOf(const Document& document) {
     int last = document.table.lastColumn;
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
@@ -73,22 +70,8 @@ ColorRef paletteColor(int entry) {
     return entry >= 0 && entry <= 15 ? kPalette[entry] : kPalette[0];
 }
 
-bool toAxisSpace(double& x, double& y, bool xLog, bool yLog) {
-    bool rejected = !std::isfinite(x);
-    if (xLog) {
-        if (x > 0)
-            x = std::log10(x);
-        else
-            rejected = true;
-    }
-    if (!std::isfinite(y)) return true;
-    if (yLog) {
-        if (y > 0)
-            y = std::log10(y);
-        else
-            return true;
-    }
-    return rejected;
+PenStyle seriesPenStyle(int pattern) {
+    return pattern >= 0 && pattern <= 4 ? static_cast<PenStyle>(pattern) : PenStyle::Solid;
 }
 
 std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent) {
@@ -98,7 +81,7 @@ std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent) {
 
 SeriesInk::SeriesInk(DrawingSurface& surface, const SeriesRecord& record)
     : surface_(surface),
-      lineStyle_(penStyleOf(record.pattern)),
+      lineStyle_(seriesPenStyle(record.pattern)),
       lineWidth_(record.lineWidth),
       color_(paletteColor(record.color + 8)),
       basePen_(surface.currentPen()),

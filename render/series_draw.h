@@ -7,6 +7,7 @@
 
 #include "document/data_table.h"
 #include "document/user_message.h"
+#include "fit/axis_space.h"
 #include "fit/series_fit.h"
 #include "render/axis_layout.h"
 #include "render/drawing_surface.h"
@@ -16,9 +17,8 @@ namespace kelvaro {
 // Entry 0..15 of the classic 16-colour palette; a series draws in entry color + 8.
 ColorRef paletteColor(int entry);
 
-// Decimal logarithm of each coordinate on a logarithmic axis, in place. Returns true when the
-// point is rejected: a value not above 0 on a logarithmic axis, or a value that is no finite number.
-bool toAxisSpace(double& x, double& y, bool xLog, bool yLog);
+// The pen style of a series' line pattern 0..4; any other pattern draws solid.
+PenStyle seriesPenStyle(int pattern);
 
 // Canvas transform of one series: its X axis and its Y axis.
 struct SeriesTransform {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinearCase{"tenths", 0.1, 0.25, {0.1, 0.15, 0.2, 0.25, 0.3}, -1},
                       LinearCase{"thousand", 0, 1000, {0, 200, 400, 600, 800, 1000, 1200}, 3},
                       LinearCase{"quarters", 0, 0.96, {0, 0.2, 0.4, 0.6, 0.8, 1.0}, 0}),
-    [](const ::testing::TestParamInfo<LinearCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LinearCase>& row) { return std::string(row.param.name); });
 
 TEST(AxisRangeSpanTest, OneDigitMantissaRoundsHalfUp) {
     struct Case { double span; int digit; int exponent; };
@@ -90,7 +90,7 @@ TEST_P(AxisRangeLogTest, Decades) {
     EXPECT_EQ(layout.lowDecade, c.low);
     EXPECT_EQ(layout.highDecade, c.high);
     EXPECT_FLOAT_EQ(layout.scale, static_cast<float>(2740.0 / (c.high - c.low)));
-    EXPECT_NEAR(layout.offset - c.low * layout.scale, 2890, 1e-2);
+    EXPECT_NEAR(layout.offset - static_cast<float>(c.low) * layout.scale, 2890, 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeLogTest,
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeLogTest,
                                            LogCase{"typed_zero", 0, 100, -31, 2},
                                            LogCase{"negative_min", -5, 100, -32, 2},
                                            LogCase{"tiny", 2e-5, 3e-3, -5, -2}),
-                         [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LogCase>& row) { return std::string(row.param.name); });
 
 TEST(AxisRangeLayoutTest, EqualLimitsLayNothingOutWithoutError) {
     AxisLayout layout = layoutAxis(kAxisY2, 0, 0, false, kFrame);

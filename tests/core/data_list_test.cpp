@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{"EmptyColumnEndsTheDocument", {{"1", "2", "", "9"}, {"2", "4", "", "9"}}, 1, 1},
         ReadBackCase{"HoleInFirstRowButColumnFilled", {{"1", "2", "", "9"}, {"2", "4", "5", "9"}}, 1, 3},
         ReadBackCase{"TextBelowLastRowDoesNotCount", {{"1", "2", ""}, {"", "", "7"}}, 0, 1}),
-    [](const testing::TestParamInfo<ReadBackCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReadBackCase>& row) { return std::string(row.param.name); });
 
 TEST(DataListTest, ReadBackTurnsTextsIntoCells) {
     auto list = std::make_unique<DataList>();

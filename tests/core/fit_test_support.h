@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "fit/series_fit.h"
+#include "render/series_curve.h"
 #include "render/drawing_surface.h"
 
 namespace kelvaro::fittest {

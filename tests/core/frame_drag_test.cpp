@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResizeCase{"BottomRight", 7, 6870, 3000, OutlineRect{1200, 150, 5670, 2850}},
         ResizeCase{"BottomRightOnLeftEdge", 7, 1200, 3000, std::nullopt},
         ResizeCase{"NoHandle", kDragMove, 2000, 2000, std::nullopt}),
-    [](const testing::TestParamInfo<ResizeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ResizeCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, ResizeStartsFromTheFrameRoundedToWholeTwips) {
     const OutlineRect fractional{1200.5, 150.4, 4200.6, 2740.2};
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"HalfZoom", 0.5f, 0, 0, 1150.5, 425.25, 300, 283.5, "左 : 30. (mm)", "上 : 5. (mm)"},
                     BoxCase{"PrinterOffsetsAdded", 1, 4.5f, 3.25f, 1701, 0, 0, 0, "左 : 34.5 (mm)", "上 : 3.25 (mm)"},
                     BoxCase{"LeftOfThePage", 1, 0, 0, 100, 100, 667, 100, "左 : -10. (mm)", "上 : . (mm)"}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BoxCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, ResizeBoxShowsWidthAndHeight) {
     const auto lines = resizeBoxLines(OutlineRect{1200, 150, 5670, 2835}, 1.0f);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"HalvesToEven", 1, 0, {1700.5, 150.5, 4200, 2740}, {"29.98", "2.65", "74.07", "48.32"}, {1700, 150, 5900, 2890}},
         DropCase{"HalfZoomSameMillimetres", 0.5f, 0, {850.5, 75, 2835, 1370}, {"30.", "2.65", "100.", "48.32"}, {850, 75, 3685, 1445}},
         DropCase{"PrinterOffset", 1, 5, {1701, 150, 4200, 2740}, {"35.", "2.65", "74.07", "48.32"}, {1701, 150, 5901, 2890}}),
-    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, MonitorShowsValuesOnlyInsideTheFrame) {
     GraphSettings s;  // frame 1200..5400 x 150..2890

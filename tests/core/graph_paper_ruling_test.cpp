@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EndsInsideInner", GridMode::Inner, 3000, 0, 3000, 4000, {{3000, 2000, 3000, 4000, kIn}}},
         LineCase{"WhollyInsideOuter", GridMode::Outer, 2000, 3000, 4000, 3000, {}},
         LineCase{"WhollyBeyondInner", GridMode::Inner, 6000, 3000, 9000, 3000, {}}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.label); });
 
 TEST(GraphPaperRulingTest, SettingsPickTheCatalogueEntry) {
     GraphSettings settings;
@@ -277,7 +277,7 @@ TEST(GraphPaperRulingTest, SettingsPickTheCatalogueEntry) {
 }
 
 TEST(GraphPaperRulingTest, AbsurdSheetsDrawNothingOfWhatTheyCannotHold) {
-    for (std::int16_t kind : {0, 1, 2}) {
+    for (std::int16_t kind : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
         PaperRecord p = a4Sheet(kind, -1, -1);
         EXPECT_TRUE(draw(p, RulingPlacement{0, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty()) << kind;
     }

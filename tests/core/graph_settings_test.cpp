@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameRowsCase{"HalfZoom", 0.5f, 600, 75, 2700, 1445, 0, 0, {"21.16", "2.65", "74.07", "48.32"}},
         FrameRowsCase{"PrinterOffsets", 1.0f, 1200, 150, 5400, 2890, 3, 3, {"24.16", "5.65", "74.07", "48.32"}},
         FrameRowsCase{"WholeMillimetres", 1.0f, 1701, 0, 1701 + 5670, 567, 0, 0, {"30.", ".", "100.", "10."}}),
-    [](const testing::TestParamInfo<FrameRowsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FrameRowsCase>& row) { return std::string(row.param.name); });
 
 TEST(GraphSettingsTest, ApplyFrameFromSheetSubtractsTheOffsetsAndScalesByZoom) {
     GraphSettings s;

@@ -60,7 +60,7 @@ TEST_P(NormalEquationsCases, SolvesOrReportsSingular) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalEquations, NormalEquationsCases, ::testing::ValuesIn(kSolverCases),
-                         [](const ::testing::TestParamInfo<SolverCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SolverCase>& row) { return std::string(row.param.name); });
 
 TEST(NormalEquations, ArithmeticFaultsAreReportedNotSolved) {
     // No points: every entry 0, the row scaling divides by zero.

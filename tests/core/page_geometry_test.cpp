@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PaperCase{"A4HalfZoom", 2, 0, 0.5f, 5953.5f, 8419.95f},
                     PaperCase{"CatalogueHalfZoom", 9, 0, 0.5f, 8505.0f, 5670.0f},
                     PaperCase{"CatalogueLandscape", 8, 1, 1.0f, 20638.8f, 14571.9f}),
-    [](const testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PaperCase>& row) { return std::string(row.param.name); });
 
 TEST(PageGeometryTest, UnknownOrUnusablePaperChangesNothing) {
     GraphSettings s;

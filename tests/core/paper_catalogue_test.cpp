@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"UnclosedQuote", kGood + "\"B,1,2,0,3,4,5,6,7,8\r\n", 1},
                       ReadCase{"BinaryJunk", kGood + std::string("\x00\xFF\x01,\x7F\r\n", 6), 1},
                       ReadCase{"BadFirstRecord", "210,297\r\n" + kGood, 0}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.label); });
 
 TEST_F(PaperCatalogueTest, NumbersAreRoundedAsTheFieldsRequire) {
     writeFile("\"A\",210.25,297,1.5,15,20,10,17.5,2.5,3.5\r\n");
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LineBreak", "two\r\nlines", 210.0f, "登録名に使えない文字が含まれています。"},
         RefusedCase{"OutsideCp932", "graph 📈", 210.0f, "登録名に使えない文字が含まれています。"},
         RefusedCase{"InfiniteWidth", "wide", std::numeric_limits<float>::infinity(), "数値が大きすぎます。"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.label); });
 
 TEST_F(PaperCatalogueTest, QuestionMarkInANameIsKept) {
     ASSERT_TRUE(appendPaperRecord(path_, sampleRecord("方眼?")).written);

@@ -65,7 +65,7 @@ TEST_P(PolynomialFitCoefficients, MatchTheLeastSquaresPolynomial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PolynomialFit, PolynomialFitCoefficients, ::testing::ValuesIn(kCoefficientCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PolynomialFit, LineDrawsOneHundredAndOneSamplesAndStoresItsText) {
     std::vector<FitPoint> points;

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"x_zoom_half", 0.5f, kTitleX, 1624, 1620, 2048, 350},
         TitleCase{"y1_zoom_half", 0.5f, kTitleY1, 200, 786, -800, 1422},
         TitleCase{"y2_zoom_half", 0.5f, kTitleY2, 3025, 786, 650, 1422}),
-    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TitleCase>& row) { return std::string(row.param.name); });
 
 TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     Document doc = lineDocument();

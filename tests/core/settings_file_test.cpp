@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EndsAtZero", std::string("[File]\r\nOpenDir=ab\0cd\r\n", 21), "File", "OpenDir", "ab"},
         ReadCase{"Cp932Value", "[File]\r\nOpenDir=/\x83\x66\x81\x5B\x83\x5E/\r\n", "File", "OpenDir", "/データ/"},
         ReadCase{"Cp932SectionWithBracketByte", "[\x83\x5D]\r\nk=v\r\n", "ゾ", "k", "v"}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.label); });
 
 TEST_F(SettingsFileTest, IntegerReading) {
     writeFile("[Main]\r\nA=2\r\nB=abc\r\nC= -12x\r\nD=\r\nE=99999999999\r\n");
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OffsetCase{"OtherOrientationKeepsOffsets", kCalibrated, 2, -1.0f, -1.0f},
                       OffsetCase{"CorrectlySpelledKeyIsNotRead", "[PrinterSetting]\r\nPortrait_TM=9\r\n", 0, 3.0f, 3.0f},
                       OffsetCase{"BeyondFloatRange", "[printersetting]\r\nportait_tm=1e999\r\n", 0, 0.0f, 3.0f}),
-    [](const ::testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<OffsetCase>& row) { return std::string(row.param.label); });
 
 TEST(SettingsFilePathTest, BesideTheExecutable) {
     EXPECT_EQ(settingsFilePath("/opt/kelvaro/kelvaro"), "/opt/kelvaro/kelvaro.ini");

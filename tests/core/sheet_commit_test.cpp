@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCommitCase{"MarginAbsurd", 18, "1e12", false, "21.16", false},
                     TextCommitCase{"MarginTyped", 18, "30", true, "30", false},
                     TextCommitCase{"TitleAnyText", 4, "時間 (s)", true, "時間 (s)", false}),
-    [](const testing::TestParamInfo<TextCommitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCommitCase>& row) { return std::string(row.param.name); });
 
 TEST(SheetCommitTest, MarkerSizeTakesTheValue) {
     Workspace w = startedWorkspace();

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, 0, 0},
                     ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, 0, 0},
                     ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, 0, 0}),
-    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
 TEST(TitleFontChoiceTest, PreviewIsThreeQuartersOfTheSize) {
     EXPECT_DOUBLE_EQ(previewFontSize("47", 9), 35.25);

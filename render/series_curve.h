@@ -1,0 +1,40 @@
+// The curve of a series of style 2..7 (spline and the least-squares fits): the fit works out the
+// curve, this draws it with the series' pen and settles the record's function text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "document/data_table.h"
+#include "document/user_message.h"
+#include "fit/series_fit.h"
+#include "render/drawing_surface.h"
+
+namespace kelvaro {
+
+// What a curve does to the fit-function button `cmdSameFunc`: a successful fit shows it for
+// its series (Tag = column + 1); a spline hides it; a failure leaves it alone.
+enum class FitButtonEffect { Untouched, Shown, Hidden };
+
+// What drawing a curve reads and writes. Points are raw data values in row order
+// (entries 0..lastIndex).
+struct SeriesCurveRequest {
+    DrawingSurface* surface = nullptr;
+    const std::vector<FitPoint>* fitPoints = nullptr;
+    int lastIndex = -1;
+    int column = 0;             // 0-based data column
+    SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color; fitText written on success
+    float xScale = 0, xOffset = 0;
+    float yScale = 0, yOffset = 0;
+    bool xLog = false;
+    bool yLog = false;          // the log flag of the series' Y axis
+    MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
+    FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the drawing
+};
+
+// Draws the curve of a series of style 2..7 with the series' pen, selected for the drawing only;
+// other styles draw nothing. A fit that fails, or whose curve leaves the device's range, queues
+// its message and leaves the record's text alone.
+void drawSeriesCurve(int style, SeriesCurveRequest& request);
+
+}  // namespace kelvaro
