@@ -98,7 +98,7 @@ const RegularCase kRegularCases[] = {
      "sub/later.pdf", "link.pdf"},
 };
 INSTANTIATE_TEST_SUITE_P(, RegularTargets, ::testing::ValuesIn(kRegularCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissionBits) {
     ScratchFolder::write(file("old.csv"), kOld);

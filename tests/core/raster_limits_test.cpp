@@ -40,7 +40,7 @@ const SizeCase kCases[] = {
     {"Enormous", 1e300, 1e300, false},
 };
 INSTANTIATE_TEST_SUITE_P(, RasterSizeAllowed, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RasterLimitText, NamesTheSizeAndTheLimits) {
     EXPECT_EQ(rasterLimitText(30240, 30240),

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"BrokenUtf8", "a\xFF\xC3(b\xE3\x81", "a(b"},
                     TextCase{"Noncharacter", "a\xEF\xBF\xBE" "b", "ab"},
                     TextCase{"Surrogate", "a\xED\xA0\x80" "b", "ab"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

@@ -27,7 +27,7 @@ const XmlCase kCases[] = {
     {"Empty", "", ""},
 };
 INSTANTIATE_TEST_SUITE_P(, XmlAllowedText, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

@@ -266,7 +266,7 @@ void OutputCommandsTest::saveWritesFormatByNameThenFilter() {
     QCOMPARE(script_.saveFilters[0].split(";;").size(), 6);
     QVERIFY(script_.saveFilters[0].startsWith("EMF(拡張ﾒﾀﾌｧｲﾙ) (*.emf);;WMF(ﾒﾀﾌｧｲﾙ) (*.wmf);;BMP(ﾋﾞｯﾄﾏｯﾌﾟ) (*.bmp)"));
     QVERIFY(script_.shown.empty());
-    QCOMPARE(fileStart(dir_->filePath(written), startOffset + start.size()).mid(startOffset), start);
+    QCOMPARE(fileStart(dir_->filePath(written), startOffset + static_cast<int>(start.size())).mid(startOffset), start);
     // The clipboard got the picture as well.
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kEmfMimeType));
 }
