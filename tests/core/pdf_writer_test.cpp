@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{"SyntheticBold", 700, false, 0, "0 G 2 Tr 10 w"},
                     FontCase{"SyntheticItalic", 400, true, 0, "BT /F0 1 Tf 240 0 51.024 -240 0 192 Tm <"},
                     FontCase{"RotatedUpward", 400, false, 900, "q 0 -1 1 0 1200 3000 cm"}),
-    [](const testing::TestParamInfo<FontCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FontCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro
