@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(, FilePieces,
                          ::testing::Values(PiecesCase{"ManyPieces", {"<svg>", std::string(100000, 'x'), "</svg>"}, false, true},
                                            PiecesCase{"NoPieceAtAll", {}, false, true},
                                            PiecesCase{"ProducerStops", {"<svg>", "half"}, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FilePiecesDevice, FailedWriteStopsTheProducer) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
