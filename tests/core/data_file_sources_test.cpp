@@ -99,7 +99,7 @@ const FileCase kFileCases[] = {
     {"Windows", "1,2\r\n3,4\r\n"},
 };
 INSTANTIATE_TEST_SUITE_P(, DataFileSourceBytes, ::testing::ValuesIn(kFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

@@ -55,7 +55,7 @@ const ExtremeCase kCases[] = {
     {"ManyLines", paper(200, 280, 2, 10, 32767), 0, {567, 567, 10773, 15309, 0, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(, ExtremeRuling, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro
