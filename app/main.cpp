@@ -41,9 +41,11 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    // The desktop entry and the icon theme's kelvaro icon, as the install puts them.
+    // The desktop entry and the icon theme's kelvaro icon, as the install puts them; the built-in
+    // copy where no theme has it (a run from the build folder).
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvaro"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kelvaro")));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("kelvaro"), QIcon(QStringLiteral(":/icons/kelvaro.svg"))));
     kelvaro::installQtTranslation(app);
     kelvaro::MainWindowOptions options;
     const QString programFolder = QCoreApplication::applicationDirPath();
