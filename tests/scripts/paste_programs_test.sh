@@ -5,7 +5,6 @@
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
 source "$(dirname "$0")/common.sh"
-need() { command -v "$1" >/dev/null || { echo "SKIP: $1 is not installed (scripts/setup.sh installs it)"; exit 0; }; }
 need soffice
 need inkscape
 need pdftotext
