@@ -58,10 +58,15 @@ private slots:
     void monitorShowsLogAndExponentForms();
 };
 
-void CanvasEditingTest::moveWritesTheLeftMargin_data() {
+// The same moves must write the same millimetres at either zoom.
+static void addZoomRows() {
     QTest::addColumn<QString>("zoom");
     QTest::newRow("100 %") << "100";
     QTest::newRow("50 %") << "50";
+}
+
+void CanvasEditingTest::moveWritesTheLeftMargin_data() {
+    addZoomRows();
 }
 
 void CanvasEditingTest::moveWritesTheLeftMargin() {
@@ -99,9 +104,7 @@ void CanvasEditingTest::moveWritesTheLeftMargin() {
 }
 
 void CanvasEditingTest::resizeByHandleSevenWritesTheWidth_data() {
-    QTest::addColumn<QString>("zoom");
-    QTest::newRow("100 %") << "100";
-    QTest::newRow("50 %") << "50";
+    addZoomRows();
 }
 
 void CanvasEditingTest::resizeByHandleSevenWritesTheWidth() {

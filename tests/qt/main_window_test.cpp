@@ -106,11 +106,7 @@ private:
 void MainWindowTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     script_ = DialogScript{};
-    MainWindowOptions options;
-    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
+    window_ = testing::scriptedWindow(script_, *dir_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     sheet_ = window_->findChild<PropertySheet*>("GraphProperty");
     styles_ = window_->findChild<StyleGrid*>("GraphData");

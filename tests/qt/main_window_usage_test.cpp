@@ -104,11 +104,7 @@ void MainWindowUsageTest::initTestCase() { QVERIFY(installQtTranslation(*qApp));
 void MainWindowUsageTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     script_ = DialogScript{};
-    MainWindowOptions options;
-    options.dialogs = std::make_unique<ScriptedDialogs>(script_);
-    options.programFolder = dir_->path();
-    window_ = std::make_unique<MainWindow>(std::move(options));
-    window_->show();
+    window_ = testing::scriptedWindow(script_, *dir_);
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     sheet_ = window_->findChild<PropertySheet*>("GraphProperty");

@@ -6,10 +6,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
+#include "app/main_window.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
+#include "scripted_dialogs.h"
 
 namespace kelvaro::testing {
+
+// A shown main window whose dialogs answer from `script` and whose program folder is `dir`.
+inline std::unique_ptr<MainWindow> scriptedWindow(DialogScript& script, const QTemporaryDir& dir) {
+    MainWindowOptions options;
+    options.dialogs = std::make_unique<ScriptedDialogs>(script);
+    options.programFolder = dir.path();
+    auto window = std::make_unique<MainWindow>(std::move(options));
+    window->show();
+    return window;
+}
 
 // Writes `bytes` to `name` in `dir`; the path, or an empty text when it cannot be written.
 inline QString writeScratchFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
