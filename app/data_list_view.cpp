@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "app/data_list_model.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -26,7 +27,7 @@ DataListView::DataListView(QWidget* parent) : QTableView(parent), model_(new Dat
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setDefaultSectionSize(kColumnTwips / 15);
+    horizontalHeader()->setDefaultSectionSize(kColumnTwips / kScreenTwipsPerPixel);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setWordWrap(false);
@@ -150,7 +151,7 @@ void DataListView::insertRowHere() {
 void DataListView::showTable(const DataTable& table, const std::vector<QString>& seriesNames, bool genericOnly) {
     discardEditing();
     setUpdatesEnabled(false);
-    for (int column = 0; column < kListColumns - 1; ++column) setColumnWidth(column, kColumnTwips / 15);
+    for (int column = 0; column < kListColumns - 1; ++column) setColumnWidth(column, kColumnTwips / kScreenTwipsPerPixel);
     if (genericOnly) {
         model_->setGenericHeaders();
     } else {

@@ -102,7 +102,7 @@ void FrameEditor::setGeometryTwips(QWidget* widget, const OutlineRect& rect) {
 
 QPointF FrameEditor::canvasTwips(QWidget* from, QPointF pixels) const {
     const QPointF onCanvas = from == pane_->canvas() ? pixels : from->mapTo(pane_->canvas(), pixels);
-    return onCanvas * kTwipsPerPixel;
+    return onCanvas * kScreenTwipsPerPixel;
 }
 
 void FrameEditor::layOnFrame() {
@@ -277,7 +277,7 @@ bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
         if (isHandle) {
             pressHandle(widget->property("index").toInt(), mouse->button());
         } else if (isTitle) {
-            pressTitle(widget->property("index").toInt(), mouse->position() * kTwipsPerPixel);
+            pressTitle(widget->property("index").toInt(), mouse->position() * kScreenTwipsPerPixel);
         } else {
             pressCanvas(twips);
         }
@@ -293,7 +293,7 @@ bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
     default: {
         if (drag_ == Drag::None) return true;
         // A drop counts where the canvas shows, inside the grey area.
-        const QPointF onCanvas = twips / kTwipsPerPixel;
+        const QPointF onCanvas = twips / kScreenTwipsPerPixel;
         const QRect visible = pane_->canvas()->rect().intersected(
             QRect(-pane_->canvas()->pos(), pane_->background()->size()));
         drop(twips, visible.contains(onCanvas.toPoint()));

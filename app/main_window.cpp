@@ -25,6 +25,7 @@
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
 #include "settings/page_geometry.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -114,7 +115,7 @@ void MainWindow::startUp() {
         const QRect area = screen->availableGeometry();
         move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
     }
-    paneSplitter_->setSizes({4200 / 15, startSize.width() - 4200 / 15});
+    paneSplitter_->setSizes({4200 / kScreenTwipsPerPixel, startSize.width() - 4200 / kScreenTwipsPerPixel});
     styleSplitter_->setSizes({startSize.height() - 170, 130});
 
     setDocumentCommandsEnabled(false);

@@ -16,6 +16,7 @@
 #include "app/main_window_support.h"
 #include "app/property_sheet.h"
 #include "app/title_font_dialog.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -107,7 +108,7 @@ void MainWindow::readBackEditedList() {
 
 void MainWindow::showFontDialog() {
     // Over the property sheet, near the window's top-left corner.
-    fontDialog_->move(geometry().left() + 90 / 15, geometry().top() + 1130 / 15);
+    fontDialog_->move(geometry().left() + 90 / kScreenTwipsPerPixel, geometry().top() + 1130 / kScreenTwipsPerPixel);
     fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
     fontDialog_->show();
     fontDialog_->raise();

@@ -25,6 +25,7 @@
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "settings/page_geometry.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -104,8 +105,8 @@ void MainWindow::buildLayout() {
     paneColumn->addWidget(sheet_, 1);
     paneColumn->addWidget(explanationFrame_);
     // The vertical splitter may stand from 500 to 4500 twips from the left.
-    propertyPane_->setMinimumWidth(500 / 15);
-    propertyPane_->setMaximumWidth(4500 / 15);
+    propertyPane_->setMinimumWidth(500 / kScreenTwipsPerPixel);
+    propertyPane_->setMaximumWidth(4500 / kScreenTwipsPerPixel);
 
     // Canvas area and the data list in its place.
     viewStack_ = new QStackedWidget;
@@ -179,7 +180,7 @@ void MainWindow::clampStyleSplitter() {
     const int outerHeight = frameGeometry().height();
     const int splitterTop = styleSplitter_->mapTo(this, QPoint(0, 0)).y() - menuBar()->height();
     const int minTop = outerHeight / 3 - splitterTop;
-    const int maxTop = outerHeight - 1960 / 15 - splitterTop;
+    const int maxTop = outerHeight - 1960 / kScreenTwipsPerPixel - splitterTop;
     QList<int> sizes = styleSplitter_->sizes();
     if (sizes.size() != 2 || maxTop < minTop) return;
     const int total = sizes[0] + sizes[1];

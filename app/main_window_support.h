@@ -20,7 +20,7 @@ void fillList(QComboBox* list, const Items& items) {
 }
 
 // Twips of the main window as the layout holds them, from pixels.
-inline float pixelsToTwips(int pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+inline float pixelsToTwips(int pixels) { return static_cast<float>(pixels * kScreenTwipsPerPixel); }
 
 // A wait cursor for the length of a command.
 class WaitCursor {

@@ -13,7 +13,7 @@
 
 namespace kelvaro {
 
-int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kTwipsPerPixel)); }
+int twipsToPixels(double twips) { return static_cast<int>(std::nearbyint(twips / kScreenTwipsPerPixel)); }
 
 PaperCanvas::PaperCanvas(QWidget* parent) : QWidget(parent) {
     setObjectName("Zoduz");
@@ -86,8 +86,8 @@ CanvasPane::CanvasPane(QWidget* parent) : QWidget(parent) {
     connect(vBar_, &QScrollBar::valueChanged, this, &CanvasPane::moveCanvasToBars);
 }
 
-double CanvasPane::areaWidthTwips() const { return (width() - kBarPixels) * kTwipsPerPixel; }
-double CanvasPane::areaHeightTwips() const { return (height() - kBarPixels) * kTwipsPerPixel; }
+double CanvasPane::areaWidthTwips() const { return (width() - kBarPixels) * kScreenTwipsPerPixel; }
+double CanvasPane::areaHeightTwips() const { return (height() - kBarPixels) * kScreenTwipsPerPixel; }
 
 void CanvasPane::placeArea(int backgroundWidth, int backgroundHeight, bool horizontalShown, bool verticalShown) {
     const int w = std::clamp(backgroundWidth, 0, width() - (verticalShown ? kBarPixels : 0));

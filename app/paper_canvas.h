@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "render/drawing_surface.h"
+#include "settings/units.h"
 
 class QScrollBar;
 
 namespace kelvaro {
 
-constexpr double kTwipsPerPixel = 15.0;
 int twipsToPixels(double twips);
 
 // Shows the picture of the last draw at the canvas size; white while there is none.

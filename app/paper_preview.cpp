@@ -4,11 +4,12 @@
 #include <QPainter>
 #include <cmath>
 
+#include "settings/units.h"
+
 namespace kelvaro {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 const QColor kRulingColour(0, 192, 192);
 
 QRectF rectOf(const PreviewRect& r) { return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom)); }
@@ -21,7 +22,7 @@ PaperPreview::PaperPreview(QWidget* parent) : QWidget(parent) {
     setFixedSize(pixels(kPreviewWidthTwips) + 48, pixels(kPreviewHeightTwips));
 }
 
-int PaperPreview::pixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int PaperPreview::pixels(double twips) { return static_cast<int>(std::lround(twips / kScreenTwipsPerPixel)); }
 
 void PaperPreview::setRuling(std::vector<PreviewLine> lines) {
     ruling_ = std::move(lines);
@@ -33,7 +34,7 @@ void PaperPreview::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     painter.setPen(QPen(palette().mid().color(), 0));
     painter.drawRect(QRect(0, 0, pixels(kPreviewWidthTwips) - 1, pixels(kPreviewHeightTwips) - 1));
-    painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+    painter.scale(1.0 / kScreenTwipsPerPixel, 1.0 / kScreenTwipsPerPixel);
     QPen black(Qt::black, 0);
     QPen ruling(kRulingColour, 0);
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "settings/units.h"
+
 namespace kelvaro {
 
 namespace {
@@ -263,7 +265,7 @@ void PropertySheet::applyColumnWidths() {
     // Rows here are taller than the 5320 twips assume: a sheet whose rows do not all fit shows its
     // scroll bar and leaves it room, whatever its height.
     const bool rowsFit = verticalHeader()->length() <= height() - 2 * frameWidth();
-    const int room = height() * 15 > 5320 && rowsFit ? w : w - 17;
+    const int room = height() * kScreenTwipsPerPixel > 5320 && rowsFit ? w : w - 17;
     // The captions are short and fixed; titles and numbers get the rest, so that a title reads
     // in full. The captions never take more than half.
     int captionWidth = 0;

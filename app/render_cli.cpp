@@ -19,6 +19,7 @@
 #include "settings/page_geometry.h"
 #include "settings/sheet_commit.h"
 #include "settings/style_table.h"
+#include "settings/units.h"
 #include "settings/workspace.h"
 
 #include <QBuffer>
@@ -463,10 +464,8 @@ std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& 
     return bytes;
 }
 
-constexpr double kTwipsPerPixel = 15;  // 96 dpi
-
 // Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
-double pagePixels(double twips) { return std::max(1.0, std::round(twips / kTwipsPerPixel)); }
+double pagePixels(double twips) { return std::max(1.0, std::round(twips / kScreenTwipsPerPixel)); }
 
 // The page as PNG bytes; nothing when the encoder failed.
 std::optional<std::string> encodePng(const Recording& recording, double widthTwips, double heightTwips) {

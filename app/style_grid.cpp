@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "settings/style_table.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -152,9 +153,9 @@ bool StyleGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StyleGrid::applyColumnWidths() {
-    const std::array<int, kStyleColumns> widthsTwips = styleColumnWidths(viewport()->width() * 15);
+    const std::array<int, kStyleColumns> widthsTwips = styleColumnWidths(viewport()->width() * kScreenTwipsPerPixel);
     for (int column = 0; column < kColumns; ++column) {
-        setColumnWidth(column, static_cast<int>(std::nearbyint(widthsTwips[static_cast<std::size_t>(column)] / 15.0)));
+        setColumnWidth(column, static_cast<int>(std::nearbyint(widthsTwips[static_cast<std::size_t>(column)] / double(kScreenTwipsPerPixel))));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/app_icons.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -36,8 +37,6 @@ const std::array<ButtonInfo, ToolBar::kButtons> kButtonInfo = {{
 
 // Left to right; -1 is a separator.
 constexpr std::array<int, 14> kBarOrder = {9, 0, 1, 2, -1, 7, 3, -1, 4, 5, -1, 6, 10, -1};
-
-constexpr int kTwipsPerPixel = 15;
 
 }  // namespace
 
@@ -119,10 +118,10 @@ void ToolBar::placeTooltip(int index, int pointerY) {
     tooltip_->setText(QString::fromUtf8(info.text));
     tooltip_->adjustSize();
     // At least as wide as the box was meant to be; wider when the text needs it.
-    tooltip_->resize(std::max(tooltip_->width(), info.tooltipWidthTwips / kTwipsPerPixel), tooltip_->height());
+    tooltip_->resize(std::max(tooltip_->width(), info.tooltipWidthTwips / kScreenTwipsPerPixel), tooltip_->height());
     const QPoint origin = b->mapToGlobal(QPoint(0, 0));
-    const int below = index == kPropertyButton ? b->height() + 4 : pointerY + 200 / kTwipsPerPixel;
-    tooltip_->move(origin.x() + 250 / kTwipsPerPixel, origin.y() + below);
+    const int below = index == kPropertyButton ? b->height() + 4 : pointerY + 200 / kScreenTwipsPerPixel;
+    tooltip_->move(origin.x() + 250 / kScreenTwipsPerPixel, origin.y() + below);
 }
 
 bool ToolBar::eventFilter(QObject* watched, QEvent* event) {

@@ -10,7 +10,7 @@
 
 namespace kelvaro {
 
-std::vector<TwipPoint> titlePoints(const FrameTwips& frame, const std::array<std::string, kTitleCount>& titleText,
+std::vector<TwipPoint> titlePoints(const FrameRect& frame, const std::array<std::string, kTitleCount>& titleText,
                                    const std::array<TitleOffset, kTitleCount>& titleOffset,
                                    const std::array<double, kTitleCount>& labelWidths) {
     std::vector<TwipPoint> points;
@@ -28,7 +28,7 @@ std::vector<TwipPoint> titlePoints(const FrameTwips& frame, const std::array<std
     return points;
 }
 
-ExportBounds exportBounds(const FrameTwips& frame, const std::vector<TwipPoint>& points) {
+ExportBounds exportBounds(const FrameRect& frame, const std::vector<TwipPoint>& points) {
     ExportBounds b;
     if (points.empty()) {
         b.first = {frame.right + 1200, frame.bottom + 500};
@@ -64,7 +64,7 @@ std::array<double, kTitleCount> titleLabelWidths(const GraphSettings& settings, 
         record.sizePt = source.sizePt;
         record.bold = source.bold;
         record.italic = source.italic;
-        widths[k] = measurer.measure(buildTitleFont(record, 15), text).width;
+        widths[k] = measurer.measure(buildTitleFont(record, kScreenTwipsPerPixel), text).width;
     }
     return widths;
 }
@@ -73,9 +73,9 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
                                         double zoomListPercent) {
     ExportPictureResult result;
     auto frameOf = [&settings] {
-        return FrameTwips{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+        return FrameRect{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
     };
-    auto setFrame = [&settings](const FrameTwips& f) {
+    auto setFrame = [&settings](const FrameRect& f) {
         settings.frameLeft = f.left;
         settings.frameTop = f.top;
         settings.frameRight = f.right;
@@ -89,7 +89,7 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     settings.zoom = 1.0f;
     deriveCanvasFrame(settings);
     settings.outputPass = 1;
-    const FrameTwips pageFrame = frameOf();
+    const FrameRect pageFrame = frameOf();
 
     std::vector<TwipPoint> points =
         titlePoints(pageFrame, settings.titleText, settings.titleOffset, titleLabelWidths(settings, measurer));

@@ -26,23 +26,16 @@ struct ExportBounds {
     TwipPoint last;
 };
 
-struct FrameTwips {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
-
 // The points of the titles that have a text, in the order graph, X, Y1, Y2: the graph and X
 // titles at their anchor (frameLeft, frameBottom) plus the offset; a Y title at its upper end,
 // anchor plus offset less its label width (labelWidths in page twips).
-std::vector<TwipPoint> titlePoints(const FrameTwips& frame, const std::array<std::string, kTitleCount>& titleText,
+std::vector<TwipPoint> titlePoints(const FrameRect& frame, const std::array<std::string, kTitleCount>& titleText,
                                    const std::array<TitleOffset, kTitleCount>& titleOffset,
                                    const std::array<double, kTitleCount>& labelWidths);
 
 // The bounds around the frame and the title points (margins 1200/200 left and top, 1500 or
 // 500 right, 1500 or 700 below; without titles 1200 right and 500 below).
-ExportBounds exportBounds(const FrameTwips& frame, const std::vector<TwipPoint>& points);
+ExportBounds exportBounds(const FrameRect& frame, const std::vector<TwipPoint>& points);
 
 // Width of each title's label at zoom 1, in page twips: its text measured in its face, size,
 // bold and italic, along its own line; 0 for an empty title.
@@ -53,7 +46,7 @@ struct ExportPictureResult {
     ExportBounds bounds;
     std::int32_t widthTwips = 0;   // the page of the export pass (MetaPic)
     std::int32_t heightTwips = 0;
-    FrameTwips frameInPicture;     // where the frame lies in the picture
+    FrameRect frameInPicture;     // where the frame lies in the picture
 };
 
 // Renders the export picture and restores the settings: zoom 1 and the frame in page twips for

@@ -7,13 +7,9 @@
 #include <string>
 
 #include "render/picture.h"
+#include "settings/units.h"
 
 namespace kelvaro {
-
-// One hundredth of a millimetre in twips, as the picture sizes are converted.
-constexpr double kTwipsPerHmm = 0.5669292;
-// Twips per pixel of the screen, the resolution of the bitmap copy.
-constexpr double kScreenTwipsPerPixel = 15.0;
 
 // The classic metafile picture of an enhanced one: the same drawing, with the extents
 // picture width and height x 0.5669292 (twips), rounded. Nothing unless the picture is kind 4.

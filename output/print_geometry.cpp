@@ -3,6 +3,7 @@
 
 #include "document/number_text.h"
 #include "settings/page_geometry.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -48,8 +49,8 @@ DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double
                            double twipsPerPixelY, double percent) {
     DeviceRect rect;
     if (!(twipsPerPixelX > 0) || !(twipsPerPixelY > 0)) return rect;
-    rect.right = roundHalfEven(widthHmm / twipsPerPixelX * 56.7 / 100 * percent / 100);
-    rect.bottom = roundHalfEven(heightHmm / twipsPerPixelY * 56.7 / 100 * percent / 100);
+    rect.right = roundHalfEven(widthHmm / twipsPerPixelX * kTwipsPerMm / 100 * percent / 100);
+    rect.bottom = roundHalfEven(heightHmm / twipsPerPixelY * kTwipsPerMm / 100 * percent / 100);
     return rect;
 }
 

@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "document/data_table.h"
+#include "settings/frame_rect.h"
 
 namespace kelvaro {
 
 enum AxisId : int { kAxisX = 0, kAxisY1 = 1, kAxisY2 = 2 };
-
-// The graph frame in canvas twips.
-struct FrameRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
 
 // The effective range of one axis. `error` is the range error that stops a pass.
 struct AxisRange {

@@ -16,7 +16,7 @@ namespace kelvaro {
 namespace {
 
 // n lines between the borders and the two borders, at even spacing rounded to whole twips.
-void linearHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
+void linearHorizontal(DrawingSurface& s, GridMode mode, const FrameRect& frame, const RuledArea& a, int n) {
     if (n < 0) return;
     const double e = roundHalfEven((static_cast<double>(a.bottom) - a.top) / (n + 1));
     for (int i = 1; i <= n + 2; ++i) {
@@ -25,7 +25,7 @@ void linearHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame,
     }
 }
 
-void linearVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
+void linearVertical(DrawingSurface& s, GridMode mode, const FrameRect& frame, const RuledArea& a, int n) {
     if (n < 0) return;
     const double f = roundHalfEven((static_cast<double>(a.right) - a.left) / (n + 1));
     for (int i = 1; i <= n + 2; ++i) {
@@ -35,7 +35,7 @@ void linearVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, c
 }
 
 // n + 1 decades from left to right; the decade width rounded down.
-void logVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
+void logVertical(DrawingSurface& s, GridMode mode, const FrameRect& frame, const RuledArea& a, int n) {
     if (n < 0) return;
     const double e = std::floor((static_cast<double>(a.right) - a.left) / (n + 1));
     for (int i = 0; i <= n; ++i)
@@ -47,7 +47,7 @@ void logVertical(DrawingSurface& s, GridMode mode, const FrameTwips& frame, cons
 
 // n + 1 decades from top to bottom, decade k (counted from the top) ending at T + f * k; the
 // decade height rounded down.
-void logHorizontal(DrawingSurface& s, GridMode mode, const FrameTwips& frame, const RuledArea& a, int n) {
+void logHorizontal(DrawingSurface& s, GridMode mode, const FrameRect& frame, const RuledArea& a, int n) {
     if (n < 0) return;
     const double f = std::floor((static_cast<double>(a.bottom) - a.top) / (n + 1));
     for (int k = n + 1; k >= 1; --k)
@@ -86,7 +86,7 @@ RuledArea ruledArea(const PaperRecord& paper, const RulingPlacement& placement) 
 }
 
 void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const RulingPlacement& placement,
-                   const FrameTwips& frame, GridMode mode) {
+                   const FrameRect& frame, GridMode mode) {
     const RuledArea a = ruledArea(paper, placement);
     switch (paper.kind) {
     case 0:
@@ -117,11 +117,11 @@ void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, GridM
     if (entry < 0 || entry >= static_cast<int>(settings.papers.size())) return;
     RulingPlacement placement{settings.landscape, settings.zoom, settings.printerOffsetLeftMm,
                               settings.printerOffsetTopMm};
-    FrameTwips frame{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+    FrameRect frame{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
     drawPaperGrid(surface, settings.papers[static_cast<std::size_t>(entry)], placement, frame, mode);
 }
 
-void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameTwips& frame, std::int32_t x1, std::int32_t y1,
+void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameRect& frame, std::int32_t x1, std::int32_t y1,
                   std::int32_t x2, std::int32_t y2) {
     const bool vertical = x1 == x2;
     // Work along the line: `at` is its fixed coordinate, [from, to] its extent, [low, high] the

@@ -6,6 +6,7 @@
 
 #include "paper/paper_catalogue.h"
 #include "render/drawing_surface.h"
+#include "settings/frame_rect.h"
 
 namespace kelvaro {
 
@@ -17,14 +18,6 @@ enum class GridMode : int { Inner = 1, Outer = 2 };
 
 inline constexpr ColorRef kInnerRulingColor = rgbColor(136, 229, 229);
 inline constexpr ColorRef kOuterRulingColor = rgbColor(0, 192, 192);
-
-// The graph frame, canvas twips.
-struct FrameTwips {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
 
 // How the sheet lies on the canvas.
 struct RulingPlacement {
@@ -51,7 +44,7 @@ RuledArea ruledArea(const PaperRecord& paper, const RulingPlacement& placement);
 // Draws the part `mode` of the sheet's ruling. A negative line count leaves out the lines of
 // its direction; a kind other than 0, 1, 2 draws nothing.
 void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const RulingPlacement& placement,
-                   const FrameTwips& frame, GridMode mode);
+                   const FrameRect& frame, GridMode mode);
 
 // The same for the chosen paper of the settings; nothing for a standard paper or an index past
 // the catalogue. Whether to draw at all (not for printing or export) is the caller's decision.
@@ -60,7 +53,7 @@ void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, GridM
 // One horizontal (y1 == y2) or vertical (x1 == x2) ruling line, x1 <= x2 and y1 <= y2, reduced to
 // its part inside or outside the frame, in a solid pen of the part's colour that it creates,
 // selects, then replaces by the previous pen and deletes.
-void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameTwips& frame, std::int32_t x1, std::int32_t y1,
+void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameRect& frame, std::int32_t x1, std::int32_t y1,
                   std::int32_t x2, std::int32_t y2);
 
 }  // namespace kelvaro

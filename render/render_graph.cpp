@@ -12,9 +12,6 @@ namespace kelvaro {
 
 namespace {
 
-constexpr double kTwipsPerHmm = 0.5669292;
-constexpr int kMapModeAnisotropic = 8;
-constexpr double kScreenTwipsPerPixel = 15;
 constexpr std::size_t kFaceNameBytes = 31;
 
 // The face cut to whole characters of at most 31 bytes in the Japanese code page.
@@ -114,7 +111,7 @@ void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& me
     record.bold = source.bold;
     record.italic = source.italic;
     record.angleDeg = upright ? 90.0f : 0.0f;
-    LogFont font = buildTitleFont(record, 15);
+    LogFont font = buildTitleFont(record, kScreenTwipsPerPixel);
 
     // The label measures the title along its own line.
     LogFont labelFont = font;
@@ -195,7 +192,7 @@ void drawPlaced(DrawingSurface& surface, const std::string& text, double left, d
 }  // namespace
 
 LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const TextMeasurer* measurer) {
-    if (unitsFactor == 0) unitsFactor = 20 / kScreenTwipsPerPixel;
+    if (unitsFactor == 0) unitsFactor = double(kTwipsPerPoint) / kScreenTwipsPerPixel;
     LogFont font;
     font.height = roundHalfEven(-(static_cast<double>(record.sizePt) * unitsFactor));
     font.width = 0;
@@ -230,7 +227,7 @@ LogFont labelFont(float zoom) {
     TitleFontRecord record;
     record.fontName = kLabelFace;
     record.sizePt = kLabelSizePt * zoom;
-    return buildTitleFont(record, 15);
+    return buildTitleFont(record, kScreenTwipsPerPixel);
 }
 
 RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
@@ -243,8 +240,8 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     DrawingSurface surface(roundHalfEven(width / kTwipsPerHmm * 0.995), roundHalfEven(height / kTwipsPerHmm * 0.993));
     surface.setTextMeasurer(&measurer);
     surface.reserveRecords(estimatedRecords(document));
-    double tppX = target.printer ? target.twipsPerPixelX : kScreenTwipsPerPixel;
-    double tppY = target.printer ? target.twipsPerPixelY : kScreenTwipsPerPixel;
+    double tppX = target.printer ? target.twipsPerPixelX : double(kScreenTwipsPerPixel);
+    double tppY = target.printer ? target.twipsPerPixelY : double(kScreenTwipsPerPixel);
     if (!(tppX > 0)) tppX = kScreenTwipsPerPixel;
     if (!(tppY > 0)) tppY = kScreenTwipsPerPixel;
     if (target.printer) {

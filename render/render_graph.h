@@ -14,6 +14,7 @@
 #include "render/drawing_surface.h"
 #include "render/picture.h"
 #include "settings/graph_settings.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -26,8 +27,8 @@ struct RenderTarget {
     std::int32_t pageHeightTwips = 0;
     bool printer = false;
     // The printer's twips per pixel when `printer`; the screen has 15.
-    double twipsPerPixelX = 15;
-    double twipsPerPixelY = 15;
+    double twipsPerPixelX = kScreenTwipsPerPixel;
+    double twipsPerPixelY = kScreenTwipsPerPixel;
 };
 
 // The target of a canvas pass: the canvas size rounded to whole twips, halves to even.

@@ -11,6 +11,8 @@
 
 #include "paper/paper_catalogue.h"
 #include "paper/standard_papers.h"
+#include "settings/frame_rect.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -69,8 +71,6 @@ inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "�
 
 inline constexpr std::string_view kAutoText = "Auto";
 inline constexpr std::string_view kDefaultTitleFace = "ＭＳ Ｐゴシック";
-
-constexpr double kTwipsPerMm = 56.7;
 
 // The font of one title. The measuring device context of the old record is no field here:
 // the render pass measures through its own text measurer.

@@ -87,7 +87,7 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
 
     // The page as the printer has it now, in the current orientation.
     const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const double twipsPerPixel = 1440.0 / std::max(1, printer.resolution());
+    const double twipsPerPixel = double(kTwipsPerInch) / std::max(1, printer.resolution());
     RenderTarget target;
     target.pageWidthTwips = roundHalfEven(paperMm.width() * kTwipsPerMm);
     target.pageHeightTwips = roundHalfEven(paperMm.height() * kTwipsPerMm);

@@ -21,7 +21,7 @@ void drawCanvas(Document& doc, GraphSettings& s, const TextMeasurer& m) {
 }
 
 TEST(ExportPictureBounds, MarginsAroundFrameAndTitles) {
-    const FrameTwips frame{1200, 150, 5400, 2890};
+    const FrameRect frame{1200, 150, 5400, 2890};
     struct Case {
         const char* name;
         std::vector<TwipPoint> points;
@@ -43,7 +43,7 @@ TEST(ExportPictureBounds, MarginsAroundFrameAndTitles) {
 }
 
 TEST(ExportPictureBounds, TitlePointsOfTheTitlesWithText) {
-    const FrameTwips frame{1200, 150, 5400, 2890};
+    const FrameRect frame{1200, 150, 5400, 2890};
     std::array<std::string, kTitleCount> texts{"Graph", "", "Y1", "Y2"};
     std::array<TitleOffset, kTitleCount> offsets{TitleOffset{800, 750}, TitleOffset{1, 1}, TitleOffset{-800, 1800},
                                                  TitleOffset{650, 1700}};

@@ -35,7 +35,7 @@ TEST_P(ExtremeRuling, SaturatesAndDraws) {
     EXPECT_EQ(a.bottom, c.area.bottom);
     for (GridMode mode : {GridMode::Inner, GridMode::Outer}) {
         DrawingSurface surface(21000, 29700);
-        drawPaperGrid(surface, c.paper, placement, FrameTwips{1000, 1000, 5000, 5000}, mode);
+        drawPaperGrid(surface, c.paper, placement, FrameRect{1000, 1000, 5000, 5000}, mode);
         const std::size_t maxLines = 2 * (10 * (static_cast<std::size_t>(c.paper.verticalLines) + 2) +
                                           10 * (static_cast<std::size_t>(c.paper.horizontalLines) + 2));
         EXPECT_LE(linesOf(surface.recording()).size(), maxLines);

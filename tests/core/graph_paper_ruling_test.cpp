@@ -74,9 +74,9 @@ PaperRecord a4Sheet(std::int16_t kind, std::int16_t verticalLines, std::int16_t 
 }
 
 // A frame far larger than any sheet: the inner part is then the whole ruling.
-constexpr FrameTwips kEverything{-100000, -100000, 100000, 100000};
+constexpr FrameRect kEverything{-100000, -100000, 100000, 100000};
 
-std::vector<Segment> draw(const PaperRecord& paper, const RulingPlacement& placement, const FrameTwips& frame,
+std::vector<Segment> draw(const PaperRecord& paper, const RulingPlacement& placement, const FrameRect& frame,
                           GridMode mode) {
     DrawingSurface surface(21000, 29700);
     drawPaperGrid(surface, paper, placement, frame, mode);
@@ -190,7 +190,7 @@ TEST(GraphPaperRulingTest, LogarithmicSheetHasDecadesBothWays) {
 TEST(GraphPaperRulingTest, InnerAndOuterPartsTogetherMakeTheWholeRuling) {
     const PaperRecord p = a4Sheet(0, 17, 25);
     const RulingPlacement placement{0, 1.0f, 0.0f, 0.0f};
-    const FrameTwips frame{1200, 150, 5400, 2890};
+    const FrameRect frame{1200, 150, 5400, 2890};
     std::vector<Segment> inner = draw(p, placement, frame, GridMode::Inner);
     std::vector<Segment> outer = draw(p, placement, frame, GridMode::Outer);
     ASSERT_FALSE(inner.empty());
@@ -217,7 +217,7 @@ struct LineCase {
 
 class GraphPaperRulingLineTest : public ::testing::TestWithParam<LineCase> {};
 
-constexpr FrameTwips kFrame{1000, 2000, 5000, 6000};
+constexpr FrameRect kFrame{1000, 2000, 5000, 6000};
 constexpr ColorRef kIn = kInnerRulingColor;
 constexpr ColorRef kOut = kOuterRulingColor;
 

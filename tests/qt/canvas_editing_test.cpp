@@ -21,7 +21,7 @@ namespace {
 // title label: the widget that holds the mouse during a drag).
 void sendMouse(QWidget* target, QWidget* canvas, QEvent::Type type, QPointF twips,
                Qt::MouseButton button = Qt::LeftButton) {
-    const QPointF onCanvas = twips / kTwipsPerPixel;
+    const QPointF onCanvas = twips / kScreenTwipsPerPixel;
     const QPointF local = target == canvas ? onCanvas : target->mapFrom(canvas, onCanvas);
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
                                       ? Qt::MouseButtons()
