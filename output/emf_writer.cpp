@@ -8,6 +8,7 @@
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 #include "output/byte_buffer.h"
+#include "output/metafile_objects.h"
 #include "output/metafile_ops.h"
 #include "render/text_measurer.h"
 
@@ -150,26 +151,12 @@ private:
         out_.i32(roundHalfEven(std::ceil(b.bottom)));
     }
 
-    std::uint32_t allocateSlot() {
-        for (std::size_t i = 1; i < slots_.size(); ++i)
-            if (!slots_[i]) {
-                slots_[i] = true;
-                return static_cast<std::uint32_t>(i);
-            }
-        slots_.push_back(true);
-        return static_cast<std::uint32_t>(slots_.size() - 1);
-    }
-
     // Selects an object; a created object beyond what the table keeps alive is then deleted.
-    template <typename Value>
-    void select(std::uint32_t& current, std::uint32_t next, LiveObjects<Value>& live) {
+    void select(std::uint32_t& current, std::uint32_t next, MetaObjectKind kind) {
         record1(kEmrSelectObject, next);
         current = next;
-        std::int64_t evicted = live.evict((next & 0x80000000u) ? -1 : static_cast<std::int64_t>(next));
-        if (evicted >= 0) {
-            record1(kEmrDeleteObject, static_cast<std::uint32_t>(evicted));
-            slots_[static_cast<std::size_t>(evicted)] = false;
-        }
+        std::int64_t evicted = objects_.release(kind, (next & 0x80000000u) ? -1 : static_cast<std::int64_t>(next));
+        if (evicted >= 0) record1(kEmrDeleteObject, static_cast<std::uint32_t>(evicted));
     }
 
     void usePen(const PenDef& def) {
@@ -181,32 +168,34 @@ private:
             next = kEmfStockBlackPen;
         } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(255, 255, 255)) {
             next = kEmfStockWhitePen;
-        } else if (std::int64_t found = livePens_.find(def); found >= 0) {
-            next = static_cast<std::uint32_t>(found);
-        } else if (def.width <= 1) {
-            next = allocateSlot();
-            livePens_.add(def, next);
+        } else {
+            ObjectSlot taken = objects_.take(def);
+            next = taken.slot;
+            if (taken.create) createPen(def, next);
+        }
+        select(selectedPen_, next, MetaObjectKind::Pen);
+    }
+
+    void createPen(const PenDef& def, std::uint32_t slot) {
+        if (def.width <= 1) {
             begin(kEmrCreatePen, 28);
-            out_.u32(next);
+            out_.u32(slot);
             out_.u32(static_cast<std::uint32_t>(def.style));
             out_.i32(def.width);  // the width is a POINTL whose y is not used
             out_.i32(0);
             out_.u32(def.color);
-        } else {
-            // Readers take a plain pen for a one-pixel line; the geometric pen keeps its width.
-            next = allocateSlot();
-            livePens_.add(def, next);
-            begin(kEmrExtCreatePen, 52);
-            out_.u32(next);
-            out_.zeros(16);  // no bitmap
-            out_.u32(kEmfGeometricPenStyle);
-            out_.i32(def.width);
-            out_.u32(0);  // BS_SOLID
-            out_.u32(def.color);
-            out_.u32(0);
-            out_.u32(0);  // no style entries
+            return;
         }
-        select(selectedPen_, next, livePens_);
+        // Readers take a plain pen for a one-pixel line; the geometric pen keeps its width.
+        begin(kEmrExtCreatePen, 52);
+        out_.u32(slot);
+        out_.zeros(16);  // no bitmap
+        out_.u32(kEmfGeometricPenStyle);
+        out_.i32(def.width);
+        out_.u32(0);  // BS_SOLID
+        out_.u32(def.color);
+        out_.u32(0);
+        out_.u32(0);  // no style entries
     }
 
     void useBrush(const BrushDef& def) {
@@ -217,34 +206,34 @@ private:
             next = kEmfStockWhiteBrush;
         } else if (def.color == rgbColor(0, 0, 0)) {
             next = kEmfStockBlackBrush;
-        } else if (std::int64_t found = liveBrushes_.find(def); found >= 0) {
-            next = static_cast<std::uint32_t>(found);
         } else {
-            next = allocateSlot();
-            liveBrushes_.add(def, next);
-            begin(kEmrCreateBrushIndirect, 24);
-            out_.u32(next);
-            out_.u32(0);  // BS_SOLID
-            out_.u32(def.color);
-            out_.u32(0);
+            ObjectSlot taken = objects_.take(def);
+            next = taken.slot;
+            if (taken.create) {
+                begin(kEmrCreateBrushIndirect, 24);
+                out_.u32(next);
+                out_.u32(0);  // BS_SOLID
+                out_.u32(def.color);
+                out_.u32(0);
+            }
         }
-        select(selectedBrush_, next, liveBrushes_);
+        select(selectedBrush_, next, MetaObjectKind::Brush);
     }
 
     void useFont(std::int32_t index) {
         if (index < 0) {
             font_ = LogFont();
-            select(selectedFont_, kEmfStockSystemFont, liveFonts_);
+            select(selectedFont_, kEmfStockSystemFont, MetaObjectKind::Font);
             return;
         }
         const LogFont& f = ops_.fonts[static_cast<std::size_t>(index)];
         font_ = f;
-        if (std::int64_t found = liveFonts_.find(f); found >= 0) {
-            select(selectedFont_, static_cast<std::uint32_t>(found), liveFonts_);
-            return;
-        }
-        std::uint32_t slot = allocateSlot();
-        liveFonts_.add(f, slot);
+        ObjectSlot taken = objects_.take(f);
+        if (taken.create) createFont(f, taken.slot);
+        select(selectedFont_, taken.slot, MetaObjectKind::Font);
+    }
+
+    void createFont(const LogFont& f, std::uint32_t slot) {
         // EMR_EXTCREATEFONTINDIRECTW with a LogFontPanose (320 bytes), as Windows writes it.
         begin(kEmrExtCreateFontIndirectW, 12 + 320);
         out_.u32(slot);
@@ -263,7 +252,6 @@ private:
         for (char16_t c : face) out_.u16(static_cast<std::uint16_t>(c));
         out_.zeros(2 * (32 - face.size()));
         out_.zeros(320 - 92);  // full name, style, version, vendor, culture, PANOSE: none
-        select(selectedFont_, slot, liveFonts_);
     }
 
     // The player's defaults selected again, and every created object deleted.
@@ -271,8 +259,7 @@ private:
         if ((selectedPen_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockBlackPen);
         if ((selectedBrush_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockWhiteBrush);
         if ((selectedFont_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockSystemFont);
-        for (const std::vector<std::uint32_t>& slots : {livePens_.slots(), liveBrushes_.slots(), liveFonts_.slots()})
-            for (std::uint32_t slot : slots) record1(kEmrDeleteObject, slot);
+        for (std::uint32_t slot : objects_.liveSlots()) record1(kEmrDeleteObject, slot);
     }
 
     static bool fitsInt16(std::int32_t v) { return v >= -32768 && v <= 32767; }
@@ -431,7 +418,7 @@ private:
         h.u32(0x00010000u);
         h.u32(static_cast<std::uint32_t>(b.size()));
         h.u32(records_);
-        h.u16(static_cast<std::uint16_t>(std::min<std::size_t>(slots_.size(), 0xFFFF)));
+        h.u16(static_cast<std::uint16_t>(std::min<std::size_t>(objects_.size(), 0xFFFF)));
         h.u16(0);
         h.u32(descriptionChars);
         h.u32(static_cast<std::uint32_t>(kEmfHeaderSize));
@@ -453,11 +440,7 @@ private:
     MetaOps ops_;
     ByteBuffer out_;
     std::uint32_t records_ = 0;
-    std::vector<bool> slots_{true};  // index 0 of the object table is the metafile itself
-    // A series switches between its line pen, its markers' outline pen and fill brush.
-    LiveObjects<PenDef> livePens_{4, samePen};
-    LiveObjects<BrushDef> liveBrushes_{4, sameBrush};
-    LiveObjects<LogFont> liveFonts_{3, sameFont};
+    MetaObjectTable objects_{1};  // index 0 of the object table is the metafile itself
     std::uint32_t selectedPen_ = kEmfStockBlackPen;
     std::uint32_t selectedBrush_ = kEmfStockWhiteBrush;
     std::uint32_t selectedFont_ = kEmfStockSystemFont;

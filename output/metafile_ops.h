@@ -51,61 +51,6 @@ BrushDef normalizedBrush(const BrushDef& brush);
 bool samePen(const PenDef& a, const PenDef& b);
 bool sameBrush(const BrushDef& a, const BrushDef& b);
 
-// The created objects of one kind that a writer keeps alive in the player's object table, found by
-// value: switching back to a recent pen, brush or font selects it again instead of creating it
-// anew. Beyond the capacity the least recently used one is deleted, and its slot is taken again.
-template <typename Value>
-class LiveObjects {
-public:
-    using Same = bool (*)(const Value&, const Value&);
-    LiveObjects(std::size_t capacity, Same same) : capacity_(capacity), same_(same) {}
-
-    // The slot of a live object with this value, marked as just used; -1 when there is none.
-    std::int64_t find(const Value& value) {
-        for (Entry& e : entries_)
-            if (same_(e.value, value)) {
-                e.lastUse = ++clock_;
-                return e.slot;
-            }
-        return -1;
-    }
-    void add(const Value& value, std::uint32_t slot) { entries_.push_back({value, slot, ++clock_}); }
-
-    // When more objects are alive than the capacity: removes the least recently used one that is
-    // not `selected` and returns its slot for deletion; -1 otherwise.
-    std::int64_t evict(std::int64_t selected) {
-        if (entries_.size() <= capacity_) return -1;
-        std::size_t oldest = entries_.size();
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].slot != selected && (oldest == entries_.size() || entries_[i].lastUse < entries_[oldest].lastUse))
-                oldest = i;
-        if (oldest == entries_.size()) return -1;
-        std::int64_t slot = entries_[oldest].slot;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(oldest));
-        return slot;
-    }
-
-    // Slots of every live object, for the deletions at the end.
-    std::vector<std::uint32_t> slots() const {
-        std::vector<std::uint32_t> out;
-        for (const Entry& e : entries_) out.push_back(e.slot);
-        return out;
-    }
-
-private:
-    struct Entry {
-        Value value;
-        std::uint32_t slot;
-        std::uint64_t lastUse;
-    };
-    std::size_t capacity_;
-    Same same_;
-    std::vector<Entry> entries_;
-    std::uint64_t clock_ = 0;
-};
-
-inline bool sameFont(const LogFont& a, const LogFont& b) { return a == b; }
-
 // Reduces the recording without changing the picture: object changes reach the output only
 // when a drawing operation uses them and they differ from what is current (the first use of a
 // pen, brush and font always); runs of LineTo become

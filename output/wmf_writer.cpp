@@ -7,6 +7,7 @@
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 #include "output/byte_buffer.h"
+#include "output/metafile_objects.h"
 #include "output/metafile_ops.h"
 
 namespace kelvaro {
@@ -86,55 +87,39 @@ private:
         maxRecordWords_ = std::max(maxRecordWords_, words);
     }
 
-    std::uint16_t allocateSlot() {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (!slots_[i]) {
-                slots_[i] = true;
-                return static_cast<std::uint16_t>(i);
-            }
-        slots_.push_back(true);
-        return static_cast<std::uint16_t>(slots_.size() - 1);
-    }
-
     // Selects an object; a created object beyond what the table keeps alive is then deleted, and
-    // the next object created takes its slot, as players fill the lowest free index of their table.
-    template <typename Value>
-    void select(std::uint16_t slot, LiveObjects<Value>& live) {
+    // the next object created takes its slot.
+    void select(std::uint32_t slot, MetaObjectKind kind) {
         begin(kWmfSelectObject, 1);
-        out_.u16(slot);
-        std::int64_t evicted = live.evict(slot);
+        out_.u16(static_cast<std::uint16_t>(slot));
+        std::int64_t evicted = objects_.release(kind, slot);
         if (evicted >= 0) {
             begin(kWmfDeleteObject, 1);
             out_.u16(static_cast<std::uint16_t>(evicted));
-            slots_[static_cast<std::size_t>(evicted)] = false;
         }
     }
 
     void usePen(const PenDef& def) {
-        std::int64_t found = livePens_.find(def);
-        if (found < 0) {
-            found = allocateSlot();
-            livePens_.add(def, static_cast<std::uint32_t>(found));
+        ObjectSlot taken = objects_.take(def);
+        if (taken.create) {
             begin(kWmfCreatePenIndirect, 5);
             out_.u16(static_cast<std::uint16_t>(def.style));
             out_.i16(def.style == PenStyle::Null ? 0 : clamp(def.width * kx_));
             out_.i16(0);
             out_.u32(def.color);
         }
-        select(static_cast<std::uint16_t>(found), livePens_);
+        select(taken.slot, MetaObjectKind::Pen);
     }
 
     void useBrush(const BrushDef& def) {
-        std::int64_t found = liveBrushes_.find(def);
-        if (found < 0) {
-            found = allocateSlot();
-            liveBrushes_.add(def, static_cast<std::uint32_t>(found));
+        ObjectSlot taken = objects_.take(def);
+        if (taken.create) {
             begin(kWmfCreateBrushIndirect, 4);
             out_.u16(def.style == BrushStyle::Null ? 1 : 0);  // BS_NULL or BS_SOLID
             out_.u32(def.color);
             out_.u16(0);
         }
-        select(static_cast<std::uint16_t>(found), liveBrushes_);
+        select(taken.slot, MetaObjectKind::Brush);
     }
 
     static bool hasNonAscii(const std::string& text) {
@@ -164,10 +149,8 @@ private:
     void useFont(std::int32_t index) {
         LogFont f;  // without a font of its own the text takes the player's default
         if (index >= 0) f = ops_.fonts[static_cast<std::size_t>(index)];
-        std::int64_t found = liveFonts_.find(f);
-        if (found < 0) {
-            found = allocateSlot();
-            liveFonts_.add(f, static_cast<std::uint32_t>(found));
+        ObjectSlot taken = objects_.take(f);
+        if (taken.create) {
             begin(kWmfCreateFontIndirect, 9 + 16);
             out_.i16(clamp(f.height * ky_));
             out_.i16(clamp(f.width * kx_));
@@ -183,7 +166,7 @@ private:
             out_.append(reinterpret_cast<const std::uint8_t*>(face.data()), face.size());
             out_.zeros(32 - face.size());
         }
-        select(static_cast<std::uint16_t>(found), liveFonts_);
+        select(taken.slot, MetaObjectKind::Font);
     }
 
     void moveIfNeeded() {
@@ -272,7 +255,7 @@ private:
         h.u16(9);
         h.u16(0x0300);
         h.u32(static_cast<std::uint32_t>(metafileWords));
-        h.u16(static_cast<std::uint16_t>(slots_.size()));
+        h.u16(static_cast<std::uint16_t>(objects_.size()));
         h.u32(maxRecordWords_);
         h.u16(0);
         std::copy(h.bytes().begin(), h.bytes().end(), out_.bytes().begin());
@@ -284,10 +267,7 @@ private:
     double kx_ = 1, ky_ = 1, originX_ = 0, originY_ = 0;
     ByteBuffer out_;
     std::uint32_t maxRecordWords_ = 0;
-    std::vector<bool> slots_;
-    LiveObjects<PenDef> livePens_{4, samePen};
-    LiveObjects<BrushDef> liveBrushes_{4, sameBrush};
-    LiveObjects<LogFont> liveFonts_{3, sameFont};
+    MetaObjectTable objects_{0};
     std::int32_t posX_ = 0, posY_ = 0;
     std::int32_t wmfX_ = 0, wmfY_ = 0;
     bool textStateWritten_ = false;
