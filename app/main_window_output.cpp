@@ -63,8 +63,7 @@ std::optional<Picture> MainWindow::copyImageToClipboard() {
     std::optional<Picture> picture;
     {
         WaitCursor wait;
-        ExportPictureResult exported = renderExportPicture(workspace_.document, workspace_.graph, *measurer_,
-                                                           numericPrefix(utf8(zoomList_->currentText())));
+        ExportPictureResult exported = renderExportPicture(workspace_.document, workspace_.graph, *measurer_);
         picture = exported.render.picture;
         putPictureOnClipboard(*QGuiApplication::clipboard(), picture, *measurer_);
         showMessages(exported.render.messages);

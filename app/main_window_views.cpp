@@ -81,10 +81,8 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
         mnuGraphVisible_->setChecked(true);
         mnuDataVisible_->setChecked(false);
 
-        RenderTarget target;
-        target.pageWidthTwips = roundHalfEven(workspace_.canvas.widthTwips);
-        target.pageHeightTwips = roundHalfEven(workspace_.canvas.heightTwips);
-        result = renderGraph(workspace_.document, workspace_.graph, *measurer_, target, frameEditor_->titleHandles());
+        result = renderGraph(workspace_.document, workspace_.graph, *measurer_,
+                             canvasRequest(workspace_.graph, workspace_.canvas), frameEditor_->titleHandles());
         frameEditor_->afterDraw(result);
         if (result.picture && result.picture->recording) canvas->setRecording(result.picture->recording);
         counterX_->setText(qs(result.counterTexts[0]));

@@ -547,38 +547,38 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
                              options.outputKind == OutputKind::Bmp;
     if (pictureFile || options.picture) {
-        // As the copy command after a draw: the canvas pass settles the titles' places, then the
-        // picture is rendered at zoom 1, just large enough for the frame and the titles.
-        RenderTarget canvas;
-        canvas.pageWidthTwips = static_cast<std::int32_t>(std::round(ws.canvas.widthTwips));
-        canvas.pageHeightTwips = static_cast<std::int32_t>(std::round(ws.canvas.heightTwips));
-        result = renderGraph(ws.document, ws.graph, measurer, canvas);
-        if (!result.rangeError && result.picture) {
-            ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer, ws.graph.zoom * 100.0);
-            result = std::move(exported.render);
-            pageWidth = exported.widthTwips;
-            pageHeight = exported.heightTwips;
+        // As the copy command after a draw: the titles' places as the canvas settles them, then
+        // the picture at zoom 1, just large enough for the frame and the titles.
+        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+        settleTitlePlaces(ws.graph, measurer, canvas.zoom, canvas.frame);
+        ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer);
+        pageWidth = exported.widthTwips;
+        pageHeight = exported.heightTwips;
+        result = std::move(exported.render);
+        // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
+        if (result.rangeError) {
+            RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
+            if (onCanvas.rangeError) result = std::move(onCanvas);
         }
     } else if (options.outputKind == OutputKind::Pdf) {
         // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
-        PrintPassState state = beginPrintPass(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = state.orientation == 2;
-        pageWidth = landscape ? state.paperHeightTwips : state.paperWidthTwips;
-        pageHeight = landscape ? state.paperWidthTwips : state.paperHeightTwips;
-        RenderTarget target;
-        target.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
-        target.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
-        target.printer = true;
-        target.twipsPerPixelX = target.twipsPerPixelY = kPdfTwipsPerDot;
-        result = renderGraph(ws.document, ws.graph, measurer, target);
-        endPrintPass(ws.graph, state);
+        const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
+        const bool landscape = paper.orientation == 2;
+        pageWidth = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
+        pageHeight = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
+        RenderTarget page;
+        page.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
+        page.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
+        page.printer = true;
+        page.twipsPerPixelX = page.twipsPerPixelY = kPdfTwipsPerDot;
+        result = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, page));
     } else {
-        const RenderTarget target = canvasRenderTarget(ws.canvas);
-        pageWidth = target.pageWidthTwips;
-        pageHeight = target.pageHeightTwips;
-        result = renderGraph(ws.document, ws.graph, measurer, target);
+        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+        pageWidth = canvas.target.pageWidthTwips;
+        pageHeight = canvas.target.pageHeightTwips;
+        result = renderGraph(ws.document, ws.graph, measurer, canvas);
     }
 
     for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";

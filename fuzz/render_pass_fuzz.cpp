@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RenderResult canvas = renderGraph(ws.document, ws.graph, measurer, canvasRenderTarget(ws.canvas));
     if (canvas.picture) writeFiles(*canvas.picture, measurer);
     if (!canvas.rangeError && canvas.picture) {
-        ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer, ws.graph.zoom * 100.0);
+        ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer);
         if (exported.render.picture) writeFiles(*exported.render.picture, measurer);
     }
     return 0;

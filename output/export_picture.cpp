@@ -31,8 +31,8 @@ std::vector<TwipPoint> titlePoints(const FrameRect& frame, const std::array<std:
 ExportBounds exportBounds(const FrameRect& frame, const std::vector<TwipPoint>& points) {
     ExportBounds b;
     if (points.empty()) {
-        b.first = {frame.right + 1200, frame.bottom + 500};
-        b.last = {frame.left - 1200, frame.top - 200};
+        b.lowerRight = {frame.right + 1200, frame.bottom + 500};
+        b.upperLeft = {frame.left - 1200, frame.top - 200};
         return b;
     }
     // x and y are sorted apart: the corners need not be title points.
@@ -43,12 +43,12 @@ ExportBounds exportBounds(const FrameRect& frame, const std::vector<TwipPoint>& 
     }
     std::sort(xs.begin(), xs.end(), std::greater<>());
     std::sort(ys.begin(), ys.end(), std::greater<>());
-    TwipPoint first{xs.front(), ys.front()};
-    TwipPoint last{xs.back(), ys.back()};
-    b.last.x = frame.left - 1200 < last.x ? frame.left - 1200 : last.x - 200;
-    b.last.y = frame.top - 200 < last.y ? frame.top - 200 : last.y - 200;
-    b.first.x = first.x < frame.right + 1000 ? frame.right + 1500 : first.x + 500;
-    b.first.y = first.y < frame.bottom + 500 ? frame.bottom + 1500 : first.y + 700;
+    const TwipPoint largest{xs.front(), ys.front()};
+    const TwipPoint smallest{xs.back(), ys.back()};
+    b.upperLeft.x = frame.left - 1200 < smallest.x ? frame.left - 1200 : smallest.x - 200;
+    b.upperLeft.y = frame.top - 200 < smallest.y ? frame.top - 200 : smallest.y - 200;
+    b.lowerRight.x = largest.x < frame.right + 1000 ? frame.right + 1500 : largest.x + 500;
+    b.lowerRight.y = largest.y < frame.bottom + 500 ? frame.bottom + 1500 : largest.y + 700;
     return b;
 }
 
@@ -69,51 +69,27 @@ std::array<double, kTitleCount> titleLabelWidths(const GraphSettings& settings, 
     return widths;
 }
 
-ExportPictureResult renderExportPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
-                                        double zoomListPercent) {
+ExportPictureResult renderExportPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer) {
     ExportPictureResult result;
-    auto frameOf = [&settings] {
-        return FrameRect{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
-    };
-    auto setFrame = [&settings](const FrameRect& f) {
-        settings.frameLeft = f.left;
-        settings.frameTop = f.top;
-        settings.frameRight = f.right;
-        settings.frameBottom = f.bottom;
-    };
-    const float canvasZoom = settings.zoom > 0 ? settings.zoom : 1.0f;  // NaN and 0 as 100 %
-    if (!(zoomListPercent > 0 && zoomListPercent < 1e6)) zoomListPercent = canvasZoom * 100.0;
-
-    // Unzoom: the frame in page twips, from the frame of record.
-    settings.rescaleRatio = 1.0f / canvasZoom;
-    settings.zoom = 1.0f;
-    deriveCanvasFrame(settings);
-    settings.outputPass = 1;
-    const FrameRect pageFrame = frameOf();
-
+    // Zoom 1: the frame in page twips, from the frame of record.
+    const FrameRect pageFrame = frameAtZoom(settings.pageFrame, 1.0);
     std::vector<TwipPoint> points =
         titlePoints(pageFrame, settings.titleText, settings.titleOffset, titleLabelWidths(settings, measurer));
     result.bounds = exportBounds(pageFrame, points);
-    const TwipPoint& first = result.bounds.first;
-    const TwipPoint& last = result.bounds.last;
-    result.frameInPicture = {pageFrame.left - last.x, pageFrame.top - last.y, pageFrame.right - last.x,
-                             pageFrame.bottom - last.y};
-    setFrame(result.frameInPicture);
-    result.widthTwips = first.x - last.x;
-    result.heightTwips = first.y - last.y;
+    const TwipPoint& lowerRight = result.bounds.lowerRight;
+    const TwipPoint& upperLeft = result.bounds.upperLeft;
+    result.frameInPicture = {pageFrame.left - upperLeft.x, pageFrame.top - upperLeft.y, pageFrame.right - upperLeft.x,
+                             pageFrame.bottom - upperLeft.y};
+    result.widthTwips = lowerRight.x - upperLeft.x;
+    result.heightTwips = lowerRight.y - upperLeft.y;
 
-    RenderTarget target;
-    target.pageWidthTwips = result.widthTwips;
-    target.pageHeightTwips = result.heightTwips;
-    result.render = renderGraph(document, settings, measurer, target);
-
-    // Restore, back to the zoom of the zoom list.
-    settings.outputPass = 0;
-    const float zoom = static_cast<float>(zoomListPercent / 100.0);
-    settings.rescaleRatio = (1.0f / settings.zoom) * zoom;
-    settings.zoom = canvasZoom;
-    deriveCanvasFrame(settings);
-    settings.zoom = zoom;
+    RenderRequest request;
+    request.kind = PassKind::Picture;
+    request.target.pageWidthTwips = result.widthTwips;
+    request.target.pageHeightTwips = result.heightTwips;
+    request.zoom = 1.0f;
+    request.frame = result.frameInPicture;
+    result.render = renderGraph(document, settings, measurer, request);
     return result;
 }
 

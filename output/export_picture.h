@@ -20,10 +20,10 @@ struct TwipPoint {
     std::int32_t y = 0;
 };
 
-// The image bounds: `first` the lower-right corner (largest x and y), `last` the upper-left.
+// The image bounds.
 struct ExportBounds {
-    TwipPoint first;
-    TwipPoint last;
+    TwipPoint lowerRight;  // largest x and y
+    TwipPoint upperLeft;
 };
 
 // The points of the titles that have a text, in the order graph, X, Y1, Y2: the graph and X
@@ -49,12 +49,9 @@ struct ExportPictureResult {
     FrameRect frameInPicture;     // where the frame lies in the picture
 };
 
-// Renders the export picture and restores the settings: zoom 1 and the frame in page twips for
-// the pass (outputPass 1, so no ruling of catalogue paper), the frame shifted so that the bounds'
-// upper-left corner is the page origin; afterwards the frame back at the canvas zoom, outputPass
-// 0, and zoom and rescaleRatio both zoomListPercent / 100 (the number of the zoom list). The
-// caller redraws the canvas.
-ExportPictureResult renderExportPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
-                                        double zoomListPercent);
+// Renders the export picture: a pass at zoom 1 without the ruling of catalogue paper, the frame
+// of record in page twips shifted so that the bounds' upper-left corner is the page origin. The
+// titles keep the places the last canvas pass settled.
+ExportPictureResult renderExportPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer);
 
 }  // namespace kelvaro

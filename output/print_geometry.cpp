@@ -7,42 +7,29 @@
 
 namespace kelvaro {
 
-PrintPassState beginPrintPass(GraphSettings& settings, double canvasWidthTwips, double canvasHeightTwips) {
-    PrintPassState state;
-    state.zoom = settings.zoom;
-    state.rescaleRatio = settings.rescaleRatio;
-    state.frameLeft = settings.frameLeft;
-    state.frameTop = settings.frameTop;
-    state.frameRight = settings.frameRight;
-    state.frameBottom = settings.frameBottom;
-
-    settings.outputPass = 1;
+PrintPaper printPaper(const GraphSettings& settings, double canvasWidthTwips, double canvasHeightTwips) {
+    PrintPaper paper;
     const float zoom = settings.zoom > 0 ? settings.zoom : 1.0f;  // NaN and 0 as 100 %
-    settings.rescaleRatio = 1.0f / zoom;
-    settings.zoom = 1.0f;
-    const double r = settings.rescaleRatio;
-    deriveCanvasFrame(settings);  // the frame of record, unrounded by earlier zooms
-
+    const double r = 1.0f / zoom;
     if (settings.landscape == 0) {
-        state.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);
-        state.paperHeightTwips = roundHalfEven(canvasHeightTwips * r);
-        state.orientation = 1;
+        paper.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);
+        paper.paperHeightTwips = roundHalfEven(canvasHeightTwips * r);
+        paper.orientation = 1;
     } else {
-        state.paperWidthTwips = roundHalfEven(canvasHeightTwips * r);
-        state.paperHeightTwips = roundHalfEven(canvasWidthTwips * r);
-        state.orientation = 2;
+        paper.paperWidthTwips = roundHalfEven(canvasHeightTwips * r);
+        paper.paperHeightTwips = roundHalfEven(canvasWidthTwips * r);
+        paper.orientation = 2;
     }
-    return state;
+    return paper;
 }
 
-void endPrintPass(GraphSettings& settings, const PrintPassState& state) {
-    settings.outputPass = 0;
-    settings.zoom = state.zoom;
-    settings.rescaleRatio = state.rescaleRatio;
-    settings.frameLeft = state.frameLeft;
-    settings.frameTop = state.frameTop;
-    settings.frameRight = state.frameRight;
-    settings.frameBottom = state.frameBottom;
+RenderRequest printRequest(const GraphSettings& settings, const RenderTarget& page) {
+    RenderRequest request;
+    request.kind = PassKind::Printer;
+    request.target = page;
+    request.zoom = 1.0f;
+    request.frame = frameAtZoom(settings.pageFrame, 1.0);  // the frame of record, unrounded by earlier zooms
+    return request;
 }
 
 DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double twipsPerPixelX,

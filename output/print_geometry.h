@@ -4,29 +4,25 @@
 
 #include <cstdint>
 
+#include "render/render_request.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
 
-// What the print command changes for its pass and puts back afterwards.
-struct PrintPassState {
-    float zoom = 1.0f;
-    float rescaleRatio = 1.0f;
-    std::int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
-    // The paper for the printer, in twips, always described upright; and the orientation to set
-    // (1 portrait, 2 landscape).
+// The paper for the printer, in twips, always described upright; and the orientation to set
+// (1 portrait, 2 landscape).
+struct PrintPaper {
     std::int32_t paperWidthTwips = 0;
     std::int32_t paperHeightTwips = 0;
     int orientation = 1;
 };
 
-// Before the printer's pass: outputPass 1 (no ruling of catalogue paper), rescaleRatio 1 / zoom,
-// zoom 1 and the frame in page twips; the paper from the canvas size (canvas twips) and the
-// sheet's orientation. Returns what endPrintPass restores.
-PrintPassState beginPrintPass(GraphSettings& settings, double canvasWidthTwips, double canvasHeightTwips);
+// The paper from the canvas size (canvas twips) at the settings' zoom and the sheet's orientation.
+PrintPaper printPaper(const GraphSettings& settings, double canvasWidthTwips, double canvasHeightTwips);
 
-// After it: outputPass 0, zoom, rescaleRatio and the frame as they were.
-void endPrintPass(GraphSettings& settings, const PrintPassState& state);
+// The printer's pass onto `page`: zoom 1, no ruling of catalogue paper, the frame of record in
+// page twips.
+RenderRequest printRequest(const GraphSettings& settings, const RenderTarget& page);
 
 struct DeviceRect {
     std::int32_t left = 0;

@@ -112,13 +112,16 @@ void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const Ruli
     }
 }
 
-void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, GridMode mode) {
+void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, float zoom, const FrameRect& frame,
+                   GridMode mode) {
     const int entry = settings.paperIndex - kStandardPaperCount;
     if (entry < 0 || entry >= static_cast<int>(settings.papers.size())) return;
-    RulingPlacement placement{settings.landscape, settings.zoom, settings.printerOffsetLeftMm,
-                              settings.printerOffsetTopMm};
-    FrameRect frame{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+    RulingPlacement placement{settings.landscape, zoom, settings.printerOffsetLeftMm, settings.printerOffsetTopMm};
     drawPaperGrid(surface, settings.papers[static_cast<std::size_t>(entry)], placement, frame, mode);
+}
+
+void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, GridMode mode) {
+    drawPaperGrid(surface, settings, settings.zoom, canvasFrame(settings), mode);
 }
 
 void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameRect& frame, std::int32_t x1, std::int32_t y1,

@@ -46,8 +46,13 @@ RuledArea ruledArea(const PaperRecord& paper, const RulingPlacement& placement);
 void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const RulingPlacement& placement,
                    const FrameRect& frame, GridMode mode);
 
-// The same for the chosen paper of the settings; nothing for a standard paper or an index past
-// the catalogue. Whether to draw at all (not for printing or export) is the caller's decision.
+// The same for the chosen paper of the settings at `zoom` around `frame`; nothing for a standard
+// paper or an index past the catalogue. Whether to draw at all (not for printing or export) is the
+// caller's decision.
+void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, float zoom, const FrameRect& frame,
+                   GridMode mode);
+
+// At the settings' zoom around the canvas frame.
 void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, GridMode mode);
 
 // One horizontal (y1 == y2) or vertical (x1 == x2) ruling line, x1 <= x2 and y1 <= y2, reduced to

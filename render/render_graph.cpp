@@ -98,36 +98,35 @@ void placeFactor(AxisResult& axis, int id, const FrameRect& f) {
     }
 }
 
-void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& measurer, int k,
-               const HandleRect& dropped, TitleResult& out) {
-    const std::string& text = s.titleText[static_cast<std::size_t>(k)];
+// The title's font at `zoom`: upright titles turned a quarter turn.
+LogFont titleFont(const GraphSettings& s, int k, float zoom) {
     const TitleFontRecord& source = s.titleFonts[static_cast<std::size_t>(k)];
     const bool upright = k == kTitleY1 || k == kTitleY2;
-    const double zoom = s.zoom;
-
     TitleFontRecord record;
     record.fontName = source.fontName;
-    record.sizePt = source.sizePt * s.zoom;
+    record.sizePt = source.sizePt * zoom;
     record.bold = source.bold;
     record.italic = source.italic;
     record.angleDeg = upright ? 90.0f : 0.0f;
-    LogFont font = buildTitleFont(record, kScreenTwipsPerPixel);
+    return buildTitleFont(record, kScreenTwipsPerPixel);
+}
 
-    // The label measures the title along its own line.
+// The label measures the title along its own line.
+TextExtent titleLabelExtent(const std::string& text, const LogFont& font, const TextMeasurer& measurer) {
     LogFont labelFont = font;
     labelFont.escapement = labelFont.orientation = 0;
-    TextExtent extent = text.empty() ? TextExtent{} : measurer.measure(labelFont, text);
-    out.labelWidth = extent.width;
-    out.labelHeight = extent.height;
-    if (text.empty()) return;
+    return text.empty() ? TextExtent{} : measurer.measure(labelFont, text);
+}
 
-    ObjectHandle handle = surface.createFont(font);
-    ObjectHandle previous = surface.selectObject(handle);
-
-    const double fl = s.frameLeft, ft = s.frameTop, fr = s.frameRight, fb = s.frameBottom;
-    const double w = out.labelWidth;
-    double anchorX = k == kTitleY2 ? fr : fl;
-    double anchorY = upright ? ft : fb;
+// The title's offset after a drop of its handle, or at its default place the first time a pass
+// draws it there.
+void settleTitleOffset(GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
+                       const HandleRect& dropped) {
+    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const double zoom = zoomFactor;
+    const double fl = frame.left, ft = frame.top, fr = frame.right, fb = frame.bottom;
+    const double w = labelWidth;
+    const double anchorX = k == kTitleY2 ? fr : fl;
     TitleOffset& offset = s.titleOffset[static_cast<std::size_t>(k)];
     std::int16_t& dragged = s.titleDragged[static_cast<std::size_t>(k)];
     std::int16_t& atDefault = s.titleAtDefault[static_cast<std::size_t>(k)];
@@ -152,7 +151,26 @@ void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& me
         offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
         atDefault = 0;
     }
+}
 
+void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& measurer, int k, float zoomFactor,
+               const FrameRect& frame, const HandleRect& dropped, TitleResult& out) {
+    const std::string& text = s.titleText[static_cast<std::size_t>(k)];
+    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const double zoom = zoomFactor;
+    const LogFont font = titleFont(s, k, zoomFactor);
+    const TextExtent extent = titleLabelExtent(text, font, measurer);
+    out.labelWidth = extent.width;
+    out.labelHeight = extent.height;
+    if (text.empty()) return;
+
+    ObjectHandle handle = surface.createFont(font);
+    ObjectHandle previous = surface.selectObject(handle);
+
+    settleTitleOffset(s, k, zoomFactor, frame, out.labelWidth, dropped);
+    const TitleOffset& offset = s.titleOffset[static_cast<std::size_t>(k)];
+    const double anchorX = k == kTitleY2 ? frame.right : frame.left;
+    const double anchorY = upright ? frame.top : frame.bottom;
     out.x = roundHalfEven(anchorX + offset.dx * zoom);
     out.y = roundHalfEven(anchorY + offset.dy * zoom);
     surface.textOut(out.x, out.y, text);
@@ -216,13 +234,6 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     return font;
 }
 
-RenderTarget canvasRenderTarget(const CanvasSize& canvas) {
-    RenderTarget target;
-    target.pageWidthTwips = roundHalfEven(canvas.widthTwips);
-    target.pageHeightTwips = roundHalfEven(canvas.heightTwips);
-    return target;
-}
-
 LogFont labelFont(float zoom) {
     TitleFontRecord record;
     record.fontName = kLabelFace;
@@ -230,8 +241,23 @@ LogFont labelFont(float zoom) {
     return buildTitleFont(record, kScreenTwipsPerPixel);
 }
 
+void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, float zoom, const FrameRect& frame) {
+    for (int k = 0; k < kTitleCount; ++k) {
+        const std::string& text = settings.titleText[static_cast<std::size_t>(k)];
+        if (text.empty()) continue;
+        const TextExtent extent = titleLabelExtent(text, titleFont(settings, k, zoom), measurer);
+        settleTitleOffset(settings, k, zoom, frame, extent.width, HandleRect{});
+    }
+}
+
 RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderTarget& target, const std::array<HandleRect, kTitleCount>& droppedHandles) {
+    return renderGraph(document, settings, measurer, canvasRequest(settings, target), droppedHandles);
+}
+
+RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                         const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles) {
+    const RenderTarget& target = request.target;
     RenderResult result;
     settings.renderError = 0;
     const std::int32_t width = target.pageWidthTwips;
@@ -257,8 +283,8 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     surface.rectangle(0, 0, width, height);
 
     // The ruling of catalogue paper shows on the canvas only: the printed sheet carries its own.
-    const bool ruled = settings.paperIndex >= 8 && settings.outputPass == 0;
-    if (ruled) drawPaperGrid(surface, settings, GridMode::Inner);
+    const bool ruled = settings.paperIndex >= 8 && request.drawsRuling();
+    if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
 
     settings.xScale = settings.y1Scale = settings.y2Scale = 0;
     settings.xOffset = settings.y1Offset = settings.y2Offset = 0;
@@ -268,14 +294,14 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
         for (int k = 1; k <= last + 1; ++k) document.records[static_cast<std::size_t>(k)].fitText.clear();
     }
 
-    const FrameRect frame{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+    const FrameRect& frame = request.frame;
     AxisStyle style;
     style.frame = frame;
-    style.zoom = settings.zoom;
+    style.zoom = request.zoom;
     style.mainTickMode = settings.sheetText[kRowMainTicks];
     style.minorTickMode = settings.sheetText[kRowMinorTicks];
     style.measurer = &measurer;
-    style.labelFont = labelFont(settings.zoom);
+    style.labelFont = labelFont(request.zoom);
 
     for (int axis = kAxisX; axis <= kAxisY2; ++axis) {
         AxisResult& out = result.axes[static_cast<std::size_t>(axis)];
@@ -336,7 +362,7 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     }
 
     for (int k = 0; k < kTitleCount; ++k)
-        drawTitle(surface, settings, measurer, k, droppedHandles[static_cast<std::size_t>(k)],
+        drawTitle(surface, settings, measurer, k, request.zoom, frame, droppedHandles[static_cast<std::size_t>(k)],
                   result.titles[static_cast<std::size_t>(k)]);
 
     {
@@ -368,7 +394,7 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
         surface.deleteObject(pen);
     }
 
-    if (ruled) drawPaperGrid(surface, settings, GridMode::Outer);
+    if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Outer);
 
     result.picture = pictureFromRecording(surface.close());
     return result;

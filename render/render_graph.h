@@ -13,26 +13,12 @@
 #include "render/axis_drawing.h"
 #include "render/drawing_surface.h"
 #include "render/picture.h"
+#include "render/render_request.h"
 #include "settings/graph_settings.h"
-#include "settings/units.h"
 
 namespace kelvaro {
 
 class TextMeasurer;
-
-// The device a pass draws for. The page is `pageWidthTwips` x `pageHeightTwips` logical units:
-// canvas twips on the screen (the paper times zoom), page twips on the printer and for exports.
-struct RenderTarget {
-    std::int32_t pageWidthTwips = 0;
-    std::int32_t pageHeightTwips = 0;
-    bool printer = false;
-    // The printer's twips per pixel when `printer`; the screen has 15.
-    double twipsPerPixelX = kScreenTwipsPerPixel;
-    double twipsPerPixelY = kScreenTwipsPerPixel;
-};
-
-// The target of a canvas pass: the canvas size rounded to whole twips, halves to even.
-RenderTarget canvasRenderTarget(const CanvasSize& canvas);
 
 // A rectangle of the canvas in canvas twips: a title's drag handle (`lblTitleMove`).
 struct HandleRect {
@@ -97,11 +83,20 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
 // The label font of a pass at `zoom`: "ＭＳ Ｐゴシック", 12 x zoom points.
 LogFont labelFont(float zoom);
 
-// The pass. Writes into `settings` the ranges, scales and offsets, renderError, titleOffset,
-// titleDragged and titleAtDefault; into each record of `document` its fitText. For a title
-// whose titleDragged is set, `droppedHandles` holds where the user dropped its handle.
+// The pass for `request`. Writes into `settings` the ranges, scales and offsets, renderError,
+// titleOffset, titleDragged and titleAtDefault; into each record of `document` its fitText. For a
+// title whose titleDragged is set, `droppedHandles` holds where the user dropped its handle.
+RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                         const RenderRequest& request,
+                         const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+
+// A canvas pass onto `target` at the settings' zoom and canvas frame.
 RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderTarget& target,
                          const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+
+// What a canvas pass at `zoom` on `frame` settles of the titles without drawing: a title with a
+// text placed at its default gets its offset there, as the draw before a copy leaves it.
+void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, float zoom, const FrameRect& frame);
 
 }  // namespace kelvaro

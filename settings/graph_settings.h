@@ -110,8 +110,8 @@ struct PageFrame {
 
 // One instance, owned by the main window for the whole run. frameLeft..frameBottom are the frame
 // in canvas twips, that is pageFrame times zoom rounded to whole twips. Flags in
-// 16-bit fields are -1/0, except xLog, y1Log, y2Log and outputPass, which are 1/0. The page the
-// render pass draws on is not held here: the caller passes its size.
+// 16-bit fields are -1/0, except xLog, y1Log and y2Log, which are 1/0. The page, zoom and frame
+// of a pass come with its request.
 struct GraphSettings {
     std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
     std::array<std::string, kTitleCount> titleText;     // committed titles
@@ -159,11 +159,15 @@ struct GraphSettings {
     float y1Offset = 0.0f;
     float y2Offset = 0.0f;
 
-    std::int16_t outputPass = 0;   // 1 while drawing for the printer or an export
     std::int16_t renderError = 0;  // -1 when the last pass failed
 
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
 };
+
+// The canvas frame frameLeft..frameBottom.
+inline FrameRect canvasFrame(const GraphSettings& settings) {
+    return FrameRect{settings.frameLeft, settings.frameTop, settings.frameRight, settings.frameBottom};
+}
 
 // Size of the canvas (the sheet of paper on screen), canvas twips.
 struct CanvasSize {

@@ -52,13 +52,21 @@ void scaleFrame(GraphSettings& settings, double ratio) {
     settings.frameBottom = roundHalfEven(settings.frameBottom * ratio);
 }
 
+FrameRect frameAtZoom(const PageFrame& record, double zoom) {
+    FrameRect frame;
+    frame.left = roundHalfEven(record.left * zoom);
+    frame.top = roundHalfEven(record.top * zoom);
+    frame.right = roundHalfEven((record.right - record.left) * zoom + frame.left);
+    frame.bottom = roundHalfEven((record.bottom - record.top) * zoom + frame.top);
+    return frame;
+}
+
 void deriveCanvasFrame(GraphSettings& settings) {
-    const double zoom = settings.zoom;
-    const PageFrame& record = settings.pageFrame;
-    settings.frameLeft = roundHalfEven(record.left * zoom);
-    settings.frameTop = roundHalfEven(record.top * zoom);
-    settings.frameRight = roundHalfEven((record.right - record.left) * zoom + settings.frameLeft);
-    settings.frameBottom = roundHalfEven((record.bottom - record.top) * zoom + settings.frameTop);
+    const FrameRect frame = frameAtZoom(settings.pageFrame, settings.zoom);
+    settings.frameLeft = frame.left;
+    settings.frameTop = frame.top;
+    settings.frameRight = frame.right;
+    settings.frameBottom = frame.bottom;
 }
 
 CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas) {

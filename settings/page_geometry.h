@@ -33,9 +33,11 @@ std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex);
 // Multiplies the frame by ratio, each edge rounded to the nearest twip (halves to even).
 void scaleFrame(GraphSettings& settings, double ratio);
 
-// The canvas frame at the current zoom from the frame of record: left and top rounded to whole
-// twips (halves to even), right and bottom the scaled width and height beyond them, rounded, as a
-// frame typed in millimetres is placed.
+// The frame of record at `zoom`: left and top rounded to whole twips (halves to even), right and
+// bottom the scaled width and height beyond them, rounded, as a frame typed in millimetres is placed.
+FrameRect frameAtZoom(const PageFrame& record, double zoom);
+
+// The canvas frame at the current zoom from the frame of record (frameAtZoom).
 void deriveCanvasFrame(GraphSettings& settings);
 
 // Multiplies the canvas size by rescaleRatio and derives the frame at the new zoom from the frame

@@ -46,14 +46,14 @@ std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
 }
 
 // Paper and orientation as the sheet asks; a text saying what the printer refused, or "".
-std::string setPaper(QPrinter& printer, const PrintPassState& state, const GraphSettings& settings) {
-    const QSizeF paperMm(state.paperWidthTwips / kTwipsPerMm, state.paperHeightTwips / kTwipsPerMm);
+std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSettings& settings) {
+    const QSizeF paperMm(paper.paperWidthTwips / kTwipsPerMm, paper.paperHeightTwips / kTwipsPerMm);
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
-        return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(state.paperWidthTwips, state.paperHeightTwips) + ") を受け付けません。";
-    const auto orientation = state.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(paper.paperWidthTwips, paper.paperHeightTwips) + ") を受け付けません。";
+    const auto orientation = paper.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))
-        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (state.orientation == 2 ? "横" : "縦") + ") を受け付けません。";
+        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (paper.orientation == 2 ? "横" : "縦") + ") を受け付けません。";
     // The page origin: the printable area's corner on a printer (its smallest margins), the
     // printer offsets on a PDF file, which has no unprintable border.
     printer.setFullPage(false);
@@ -71,15 +71,14 @@ std::string setPaper(QPrinter& printer, const PrintPassState& state, const Graph
 PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                        const TextMeasurer& measurer, QPrinter& printer) {
     PrintResult result;
-    const PrintPassState state = beginPrintPass(settings, canvas.widthTwips, canvas.heightTwips);
-    result.passFrameLeft = settings.frameLeft;
-    result.passFrameTop = settings.frameTop;
-    result.passFrameRight = settings.frameRight;
-    result.passFrameBottom = settings.frameBottom;
-
-    const std::string refused = setPaper(printer, state, settings);
+    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
+    RenderRequest request = printRequest(settings, RenderTarget{});
+    result.passFrameLeft = request.frame.left;
+    result.passFrameTop = request.frame.top;
+    result.passFrameRight = request.frame.right;
+    result.passFrameBottom = request.frame.bottom;
+    const std::string refused = setPaper(printer, paper, settings);
     if (!refused.empty()) {
-        endPrintPass(settings, state);
         result.outcome = PrintOutcome::PaperRefused;
         result.messages.push_back({kPrintTitle, refused, MessageIcon::Warning});
         return result;
@@ -88,14 +87,13 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
     // The page as the printer has it now, in the current orientation.
     const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
     const double twipsPerPixel = double(kTwipsPerInch) / std::max(1, printer.resolution());
-    RenderTarget target;
-    target.pageWidthTwips = roundHalfEven(paperMm.width() * kTwipsPerMm);
-    target.pageHeightTwips = roundHalfEven(paperMm.height() * kTwipsPerMm);
-    target.printer = true;
-    target.twipsPerPixelX = twipsPerPixel;
-    target.twipsPerPixelY = twipsPerPixel;
-    RenderResult pass = renderGraph(document, settings, measurer, target);
-    endPrintPass(settings, state);
+    RenderTarget& page = request.target;
+    page.pageWidthTwips = roundHalfEven(paperMm.width() * kTwipsPerMm);
+    page.pageHeightTwips = roundHalfEven(paperMm.height() * kTwipsPerMm);
+    page.printer = true;
+    page.twipsPerPixelX = twipsPerPixel;
+    page.twipsPerPixelY = twipsPerPixel;
+    RenderResult pass = renderGraph(document, settings, measurer, request);
     result.messages = pass.messages;
     if (!pass.picture || pass.picture->kind != PictureKind::EnhMetafile || !pass.picture->recording) {
         result.outcome = PrintOutcome::NoPicture;

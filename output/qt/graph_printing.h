@@ -39,8 +39,8 @@ void askNoScaling(QPrinter& printer);
 
 // Prints the graph on `printer`: paper size (described upright) and orientation from the sheet,
 // then the pass and its playback. A printer printing into a PDF file has no unprintable border:
-// its page starts at the printer offsets so that the frame still lands at the margins. Settings
-// are as before afterwards, whatever happened; the paper and orientation stay set on the printer.
+// its page starts at the printer offsets so that the frame still lands at the margins. The paper
+// and orientation stay set on the printer.
 PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                        const TextMeasurer& measurer, QPrinter& printer);
 

@@ -35,10 +35,10 @@ TEST(ExportPictureBounds, MarginsAroundFrameAndTitles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExportBounds b = exportBounds(frame, c.points);
-        EXPECT_EQ(b.first.x, c.expected.first.x);
-        EXPECT_EQ(b.first.y, c.expected.first.y);
-        EXPECT_EQ(b.last.x, c.expected.last.x);
-        EXPECT_EQ(b.last.y, c.expected.last.y);
+        EXPECT_EQ(b.lowerRight.x, c.expected.lowerRight.x);
+        EXPECT_EQ(b.lowerRight.y, c.expected.lowerRight.y);
+        EXPECT_EQ(b.upperLeft.x, c.expected.upperLeft.x);
+        EXPECT_EQ(b.upperLeft.y, c.expected.upperLeft.y);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(ExportPicturePass, PictureSizedToTheFrameWithoutTitles) {
     GraphSettings s = plainSettings();
     FixedPitchMeasurer m;
     drawCanvas(doc, s, m);
-    ExportPictureResult r = renderExportPicture(doc, s, m, 100);
+    ExportPictureResult r = renderExportPicture(doc, s, m);
     ASSERT_TRUE(r.render.picture);
     EXPECT_EQ(r.widthTwips, 6600);
     EXPECT_EQ(r.heightTwips, 3440);
@@ -86,7 +86,6 @@ TEST(ExportPicturePass, PictureSizedToTheFrameWithoutTitles) {
     EXPECT_TRUE(frameLine);
     EXPECT_EQ(s.frameLeft, 1200);
     EXPECT_EQ(s.frameTop, 150);
-    EXPECT_EQ(s.outputPass, 0);
     EXPECT_EQ(s.zoom, 1.0f);
 }
 
@@ -99,11 +98,11 @@ TEST(ExportPicturePass, GraphTitleWidensTheBounds) {
     // Default place: centred over the frame, 750 below it; the label is 3 x 210 twips wide.
     ASSERT_EQ(s.titleOffset[kTitleGraph].dx, 1785);
     ASSERT_EQ(s.titleOffset[kTitleGraph].dy, 750);
-    ExportPictureResult r = renderExportPicture(doc, s, m, 100);
-    EXPECT_EQ(r.bounds.last.x, 0);
-    EXPECT_EQ(r.bounds.last.y, -50);
-    EXPECT_EQ(r.bounds.first.x, 6900);
-    EXPECT_EQ(r.bounds.first.y, 3640 + 700);
+    ExportPictureResult r = renderExportPicture(doc, s, m);
+    EXPECT_EQ(r.bounds.upperLeft.x, 0);
+    EXPECT_EQ(r.bounds.upperLeft.y, -50);
+    EXPECT_EQ(r.bounds.lowerRight.x, 6900);
+    EXPECT_EQ(r.bounds.lowerRight.y, 3640 + 700);
     EXPECT_EQ(r.heightTwips, 4390);
 }
 
@@ -119,14 +118,14 @@ TEST(ExportPicturePass, HalfZoomGivesTheSamePictureAndRestoresTheCanvas) {
         s.frameRight = static_cast<std::int32_t>(5400 * zoom);
         s.frameBottom = static_cast<std::int32_t>(2890 * zoom);
         drawCanvas(doc, s, m);
-        ExportPictureResult r = renderExportPicture(doc, s, m, zoom * 100);
+        const float ratio = s.rescaleRatio;
+        ExportPictureResult r = renderExportPicture(doc, s, m);
         EXPECT_EQ(s.zoom, zoom);
-        EXPECT_EQ(s.rescaleRatio, zoom);
+        EXPECT_EQ(s.rescaleRatio, ratio);
         EXPECT_EQ(s.frameLeft, static_cast<std::int32_t>(1200 * zoom));
         EXPECT_EQ(s.frameTop, static_cast<std::int32_t>(150 * zoom));
         EXPECT_EQ(s.frameRight, static_cast<std::int32_t>(5400 * zoom));
         EXPECT_EQ(s.frameBottom, static_cast<std::int32_t>(2890 * zoom));
-        EXPECT_EQ(s.outputPass, 0);
         return r;
     };
     ExportPictureResult full = exportAt(1.0f);
@@ -152,16 +151,15 @@ TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {
     s.sheetText[kRowY1Min] = "100";
     s.sheetText[kRowY1Max] = "1";
     FixedPitchMeasurer m;
-    ExportPictureResult r = renderExportPicture(doc, s, m, 50);
+    ExportPictureResult r = renderExportPicture(doc, s, m);
     EXPECT_FALSE(r.render.picture);
     EXPECT_TRUE(r.render.rangeError);
     EXPECT_EQ(s.frameLeft, 600);
     EXPECT_EQ(s.frameBottom, 1445);
     EXPECT_EQ(s.zoom, 0.5f);
-    EXPECT_EQ(s.outputPass, 0);
 }
 
-TEST(PrintGeometry, PassAtZoomOneAndRestore) {
+TEST(PrintGeometry, PassAtZoomOneLeavesTheSettings) {
     GraphSettings s = plainSettings();
     zoomToHalf(s);
     s.rescaleRatio = 0.5f;
@@ -174,19 +172,17 @@ TEST(PrintGeometry, PassAtZoomOneAndRestore) {
         s.landscape = c.landscape;
         // The canvas holds the paper at zoom 0.5, turned when landscape.
         double canvasW = (c.landscape ? 16840 : 11907) * 0.5, canvasH = (c.landscape ? 11907 : 16840) * 0.5;
-        PrintPassState state = beginPrintPass(s, canvasW, canvasH);
-        EXPECT_EQ(s.outputPass, 1);
-        EXPECT_EQ(s.zoom, 1.0f);
-        EXPECT_EQ(s.rescaleRatio, 2.0f);
-        EXPECT_EQ(s.frameLeft, 1200);
-        EXPECT_EQ(s.frameTop, 150);
-        EXPECT_EQ(s.frameRight, 5400);
-        EXPECT_EQ(s.frameBottom, 2890);
-        EXPECT_EQ(state.paperWidthTwips, c.width) << "the paper is described upright";
-        EXPECT_EQ(state.paperHeightTwips, c.height);
-        EXPECT_EQ(state.orientation, c.orientation);
-        endPrintPass(s, state);
-        EXPECT_EQ(s.outputPass, 0);
+        const PrintPaper paper = printPaper(s, canvasW, canvasH);
+        const RenderRequest request = printRequest(s, RenderTarget{});
+        EXPECT_FALSE(request.drawsRuling());
+        EXPECT_EQ(request.zoom, 1.0f);
+        EXPECT_EQ(request.frame.left, 1200);
+        EXPECT_EQ(request.frame.top, 150);
+        EXPECT_EQ(request.frame.right, 5400);
+        EXPECT_EQ(request.frame.bottom, 2890);
+        EXPECT_EQ(paper.paperWidthTwips, c.width) << "the paper is described upright";
+        EXPECT_EQ(paper.paperHeightTwips, c.height);
+        EXPECT_EQ(paper.orientation, c.orientation);
         EXPECT_EQ(s.zoom, 0.5f);
         EXPECT_EQ(s.rescaleRatio, 0.5f);
         EXPECT_EQ(s.frameLeft, 600);

@@ -113,15 +113,14 @@ TEST(FrameRecordTest, PrintAndExportAfterZoomsUseTheTypedFrame) {
     const std::int32_t left = w.graph.frameLeft;
     const std::int32_t right = w.graph.frameRight;
 
-    const PrintPassState state = beginPrintPass(w.graph, w.canvas.widthTwips, w.canvas.heightTwips);
-    EXPECT_EQ(w.graph.frameLeft, 1200);
-    EXPECT_EQ(w.graph.frameRight, 1200 + 8505);
-    endPrintPass(w.graph, state);
+    const RenderRequest print = printRequest(w.graph, RenderTarget{});
+    EXPECT_EQ(print.frame.left, 1200);
+    EXPECT_EQ(print.frame.right, 1200 + 8505);
     EXPECT_EQ(w.graph.frameLeft, left);
     EXPECT_EQ(w.graph.frameRight, right);
 
     Document doc = squaresDocument();
-    const ExportPictureResult picture = renderExportPicture(doc, w.graph, FixedPitchMeasurer{}, 50);
+    const ExportPictureResult picture = renderExportPicture(doc, w.graph, FixedPitchMeasurer{});
     EXPECT_EQ(picture.frameInPicture.right - picture.frameInPicture.left, 8505);
     EXPECT_EQ(w.graph.frameLeft, left);
     EXPECT_EQ(w.graph.frameRight, right);

@@ -134,7 +134,6 @@ void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
     QCOMPARE(ws.graph.frameTop, 75);
     QCOMPARE(ws.graph.frameRight, 2700);
     QCOMPARE(ws.graph.frameBottom, 1445);
-    QCOMPARE(ws.graph.outputPass, std::int16_t(0));
     // The paper upright, turned by the orientation; on a PDF file the page starts at the offsets.
     QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
@@ -157,7 +156,6 @@ void OutputCommandsTest::refusedPaperRestoresAndSays() {
     QCOMPARE(ws.graph.frameLeft, before.frameLeft);
     QCOMPARE(ws.graph.frameBottom, before.frameBottom);
     QCOMPARE(ws.graph.zoom, before.zoom);
-    QCOMPARE(ws.graph.outputPass, std::int16_t(0));
     QVERIFY(!QFile::exists(dir_->filePath("refused.pdf")));
 }
 
@@ -234,7 +232,6 @@ void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {
     QCOMPARE(after.zoom, 0.5f);
     QCOMPARE(after.frameLeft, before.frameLeft);
     QCOMPARE(after.frameRight, before.frameRight);
-    QCOMPARE(after.outputPass, std::int16_t(0));
 }
 
 void OutputCommandsTest::saveWritesFormatByNameThenFilter_data() {
