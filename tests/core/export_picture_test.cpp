@@ -5,6 +5,7 @@
 
 #include "output/print_geometry.h"
 #include "render/text_measurer.h"
+#include "same_drawing.h"
 #include "sample_documents.h"
 
 namespace kelvaro {
@@ -133,15 +134,7 @@ TEST(ExportPicturePass, HalfZoomGivesTheSamePictureAndRestoresTheCanvas) {
     ASSERT_TRUE(full.render.picture && half.render.picture);
     EXPECT_EQ(half.widthTwips, full.widthTwips);
     EXPECT_EQ(half.heightTwips, full.heightTwips);
-    const Recording& a = *full.render.picture->recording;
-    const Recording& b = *half.render.picture->recording;
-    EXPECT_EQ(a.texts, b.texts);
-    ASSERT_EQ(a.records.size(), b.records.size());
-    for (std::size_t i = 0; i < a.records.size(); ++i) {
-        const DrawRecord& x = a.records[i];
-        const DrawRecord& y = b.records[i];
-        ASSERT_TRUE(x.op == y.op && x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d) << "record " << i;
-    }
+    expectSameDrawing(*full.render.picture->recording, *half.render.picture->recording);
 }
 
 TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {

@@ -9,6 +9,7 @@
 #include "render/graph_paper_ruling.h"
 #include "render/render_graph.h"
 #include "render/text_measurer.h"
+#include "same_drawing.h"
 #include "sample_documents.h"
 
 namespace kelvaro {
@@ -109,15 +110,7 @@ TEST_P(SettledTitlesTest, GiveThePictureOfADrawBeforeTheCopy) {
     ASSERT_TRUE(twoPasses.render.picture && onePass.render.picture);
     EXPECT_EQ(onePass.widthTwips, twoPasses.widthTwips);
     EXPECT_EQ(onePass.heightTwips, twoPasses.heightTwips);
-    const Recording& a = *twoPasses.render.picture->recording;
-    const Recording& b = *onePass.render.picture->recording;
-    EXPECT_EQ(a.texts, b.texts);
-    ASSERT_EQ(a.records.size(), b.records.size());
-    for (std::size_t i = 0; i < a.records.size(); ++i) {
-        const DrawRecord& x = a.records[i];
-        const DrawRecord& y = b.records[i];
-        ASSERT_TRUE(x.op == y.op && x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d) << "record " << i;
-    }
+    expectSameDrawing(*twoPasses.render.picture->recording, *onePass.render.picture->recording);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SettledTitlesTest, ::testing::Values(1.0f, 0.75f, 0.2f));
