@@ -144,6 +144,8 @@ private:
     bool saveAsInto();
 
     // Output.
+    // The print command where no printer is installed: the page into a PDF file.
+    void printPageToPdf();
     std::optional<Picture> copyImageToClipboard();
 
     // Canvas.

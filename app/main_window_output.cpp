@@ -36,11 +36,11 @@ constexpr const char* kPrintTitle = "印刷";
 void MainWindow::printPage() {
     sheet_->hideLists();
     styleTable_->hideLists();
+    if (!PrinterHolder::anyPrinterInstalled()) {
+        printPageToPdf();
+        return;
+    }
     QPrinter& printer = printerHolder_.printer();
-    // Without a printer the page goes into a PDF file.
-    const bool toFile = !PrinterHolder::anyPrinterInstalled();
-    PdfPrintFile pdf;
-    if (toFile && !pdf.choose(*dialogs_, this, kPrintTitle, printer)) return;
     PrintResult result;
     {
         WaitCursor wait;
@@ -48,7 +48,19 @@ void MainWindow::printPage() {
         result = printGraph(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_, printer);
     }
     showMessages(result.messages);
-    if (toFile && result.outcome == PrintOutcome::Printed) pdf.keep(*dialogs_, this, kPrintTitle, printer);
+}
+
+void MainWindow::printPageToPdf() {
+    PdfPrintFile file;
+    if (!file.choose(*dialogs_, this, kPrintTitle)) return;
+    PrintResult result;
+    std::string pdf;
+    {
+        WaitCursor wait;
+        result = printGraphToPdf(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_, pdf);
+    }
+    showMessages(result.messages);
+    if (result.outcome == PrintOutcome::Printed) file.keep(*dialogs_, this, kPrintTitle, pdf);
 }
 
 void MainWindow::setUpPrinter() {

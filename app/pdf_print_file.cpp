@@ -24,16 +24,26 @@ UserMessage fileNotWrittenMessage(const char* title, const QString& path) {
     return {title, "ファイルを保存できませんでした。\n" + utf8(QFileInfo(path).absoluteFilePath()), MessageIcon::Warning};
 }
 
-bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title, QPrinter& printer) {
+bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title) {
     QString proposed;
     for (;;) {
         const QString chosen = dialogs.saveFileName(parent, proposed, QStringLiteral("PDF (*.pdf)"));
         if (chosen.isEmpty()) return false;
         path_ = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + ".pdf";
         if (!QFileInfo::exists(path_) || dialogs.askYesNo(parent, replaceFileQuestion(title, path_)) == DialogAnswer::Yes)
-            break;
+            return true;
         proposed = chosen;
     }
+}
+
+bool PdfPrintFile::keep(DialogService& dialogs, QWidget* parent, const char* title, std::string_view pdf) const {
+    const bool written = !pdf.empty() && writeWholeFile(utf8(path_), pdf).ok;
+    if (!written) dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
+    return written;
+}
+
+bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title, QPrinter& printer) {
+    if (!choose(dialogs, parent, title)) return false;
     if (!scratch_.isValid()) {
         dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
         return false;
@@ -45,10 +55,8 @@ bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* t
 
 bool PdfPrintFile::keep(DialogService& dialogs, QWidget* parent, const char* title, const QPrinter& printer) const {
     QFile page(printer.outputFileName());
-    const bool written =
-        page.open(QIODevice::ReadOnly) && writeWholeFile(utf8(path_), std::string_view(page.readAll().toStdString())).ok;
-    if (!written) dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
-    return written;
+    const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    return keep(dialogs, parent, title, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kelvaro

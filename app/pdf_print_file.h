@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string_view>
+
 #include "document/user_message.h"
 
 class QPrinter;
@@ -21,11 +23,15 @@ UserMessage fileNotWrittenMessage(const char* title, const QString& path);
 
 class PdfPrintFile {
 public:
-    // Asks for the file (".pdf" added when missing; a question before replacing one) and points
-    // `printer` at the scratch file. False when the user cancelled or no scratch file can be made
-    // (the message then shown).
+    // Asks for the file (".pdf" added when missing; a question before replacing one). False when
+    // the user cancelled.
+    bool choose(DialogService& dialogs, QWidget* parent, const char* title);
+    // Writes the PDF onto the chosen file, whole or not at all; shows the message when it cannot.
+    bool keep(DialogService& dialogs, QWidget* parent, const char* title, std::string_view pdf) const;
+
+    // The same for pages printed through `printer`: choose also points it at a scratch file (false,
+    // with the message shown, when none can be made), and keep writes what was printed there.
     bool choose(DialogService& dialogs, QWidget* parent, const char* title, QPrinter& printer);
-    // Writes what was printed onto the chosen file; shows the message when it cannot.
     bool keep(DialogService& dialogs, QWidget* parent, const char* title, const QPrinter& printer) const;
 
 private:

@@ -543,7 +543,6 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     QtTextMeasurer measurer;
     RenderResult result;
     double pageWidth = 0, pageHeight = 0;
-    constexpr double kPdfTwipsPerDot = 1.2;  // 1200 dpi
     const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
                              options.outputKind == OutputKind::Bmp;
     if (pictureFile || options.picture) {

@@ -175,7 +175,7 @@ class PdfWriter {
 public:
     PdfWriter(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer, const PdfFontSource& fonts)
         : recording_(recording), page_(page), measurer_(measurer), fonts_(fonts) {
-        const PageMapping m = mapWindowOnto(recording, page.widthTwips, page.heightTwips);
+        const PageMapping m = mapWindowOnto(recording, page.window.value_or(PageRect{0, 0, page.widthTwips, page.heightTwips}));
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         const double pixel = page.pixelTwips > 0 ? page.pixelTwips : 1.2;
         pixelX_ = pixel / std::abs(scaleX_);

@@ -30,10 +30,18 @@ public:
     virtual std::optional<PdfFontProgram> fontFor(const LogFont& font) const = 0;
 };
 
+// The printer pixel that the PDF files stand for: 1200 dpi.
+inline constexpr double kPdfTwipsPerDot = 1.2;
+
 struct PdfPage {
-    double widthTwips = 0;   // the page, onto which the recording's window area is mapped
+    PdfPage() = default;
+    PdfPage(double width, double height, double pixel) : widthTwips(width), heightTwips(height), pixelTwips(pixel) {}
+
+    double widthTwips = 0;   // the page
     double heightTwips = 0;
-    double pixelTwips = 1.2;  // the printer pixel the page stands for: the thinnest line
+    double pixelTwips = kPdfTwipsPerDot;  // the printer pixel the page stands for: the thinnest line
+    // Where the window area lands, in page twips; the whole page without.
+    std::optional<PageRect> window;
 };
 
 // The whole file: one page of exactly the given size; the recording's operations in their order,

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -20,11 +21,12 @@ namespace {
 
 class SvgWriter {
 public:
-    SvgWriter(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
-              const FilePieceWriter* write)
+    SvgWriter(const Recording& recording, int widthPx, int heightPx, const std::optional<PageRect>& window,
+              const TextMeasurer& measurer, const FilePieceWriter* write)
         : recording_(recording), measurer_(measurer), write_(write), widthPx_(std::max(widthPx, 1)),
           heightPx_(std::max(heightPx, 1)) {
-        const PageMapping m = mapWindowOnto(recording, widthPx_, heightPx_);
+        const PageMapping m = mapWindowOnto(recording, window.value_or(PageRect{0, 0, static_cast<double>(widthPx_),
+                                                                                 static_cast<double>(heightPx_)}));
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         pixelX_ = 1 / std::abs(scaleX_);
         pixelY_ = 1 / std::abs(scaleY_);
@@ -350,12 +352,19 @@ private:
 }  // namespace
 
 std::string writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer) {
-    return SvgWriter(recording, widthPx, heightPx, measurer, nullptr).write();
+    return SvgWriter(recording, widthPx, heightPx, std::nullopt, measurer, nullptr).write();
 }
 
 bool writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
               const FilePieceWriter& write) {
-    SvgWriter writer(recording, widthPx, heightPx, measurer, &write);
+    SvgWriter writer(recording, widthPx, heightPx, std::nullopt, measurer, &write);
+    writer.write();
+    return !writer.failed();
+}
+
+bool writeSvg(const Recording& recording, int widthPx, int heightPx, const PageRect& window,
+              const TextMeasurer& measurer, const FilePieceWriter& write) {
+    SvgWriter writer(recording, widthPx, heightPx, window, measurer, &write);
     writer.write();
     return !writer.failed();
 }

@@ -22,4 +22,8 @@ std::string writeSvg(const Recording& recording, int widthPx, int heightPx, cons
 bool writeSvg(const Recording& recording, int widthPx, int heightPx, const TextMeasurer& measurer,
               const FilePieceWriter& write);
 
+// The same with the window area landing on `window` (pixels) of the page.
+bool writeSvg(const Recording& recording, int widthPx, int heightPx, const PageRect& window,
+              const TextMeasurer& measurer, const FilePieceWriter& write);
+
 }  // namespace kelvaro

@@ -8,17 +8,17 @@
 
 namespace kelvaro {
 
-PageMapping mapWindowOnto(const Recording& recording, double width, double height) {
+PageMapping mapWindowOnto(const Recording& recording, const PageRect& window) {
     std::int32_t wx, wy, ww, wh, vx, vy, vw, vh;
     recording.windowArea(wx, wy, ww, wh);
     recording.viewportArea(vx, vy, vw, vh);
     if (ww == 0) ww = 1;
     if (wh == 0) wh = 1;
     PageMapping m;
-    m.scaleX = width / ww;
-    m.scaleY = height / wh;
-    m.offsetX = -wx * m.scaleX;
-    m.offsetY = -wy * m.scaleY;
+    m.scaleX = window.width / ww;
+    m.scaleY = window.height / wh;
+    m.offsetX = window.left - wx * m.scaleX;
+    m.offsetY = window.top - wy * m.scaleY;
     m.logicalPerRefPixel = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
     return m;
 }

@@ -11,14 +11,14 @@ namespace kelvaro {
 class TextMeasurer;
 
 // Page units per logical unit and the page position of the logical origin, for the window area
-// filling a page of width x height; and the logical units per reference-device pixel, the unit of
+// landing on `window` of the page; and the logical units per reference-device pixel, the unit of
 // dash patterns and of the default font.
 struct PageMapping {
     double scaleX = 1, scaleY = 1;
     double offsetX = 0, offsetY = 0;
     double logicalPerRefPixel = 1;
 };
-PageMapping mapWindowOnto(const Recording& recording, double width, double height);
+PageMapping mapWindowOnto(const Recording& recording, const PageRect& window);
 
 struct VectorDrawState {
     PenDef pen{PenStyle::Solid, 0, 0};

@@ -1,6 +1,8 @@
 // Recording of drawing operations.
 #include "render/drawing_surface.h"
 
+#include <cmath>
+
 #include "document/text_encoding.h"
 #include "render/text_measurer.h"
 
@@ -27,6 +29,18 @@ LogicalRect frameInLogicalUnits(const Recording& recording) {
     r.right = toLogicalX(recording.frameRightHmm * pxPerHmmX);
     r.bottom = toLogicalY(recording.frameBottomHmm * pxPerHmmY);
     return r;
+}
+
+PageRect windowRectForFrame(const Recording& recording, const PageRect& frame) {
+    const LogicalRect logical = frameInLogicalUnits(recording);
+    const double fw = logical.right - logical.left;
+    const double fh = logical.bottom - logical.top;
+    if (std::abs(fw) < 1e-9 || std::abs(fh) < 1e-9) return frame;
+    std::int32_t wx, wy, ww, wh;
+    recording.windowArea(wx, wy, ww, wh);
+    const double kx = frame.width / fw;
+    const double ky = frame.height / fh;
+    return PageRect{frame.left + (wx - logical.left) * kx, frame.top + (wy - logical.top) * ky, ww * kx, wh * ky};
 }
 
 DrawingSurface::DrawingSurface(std::int32_t frameRightHmm, std::int32_t frameBottomHmm) {

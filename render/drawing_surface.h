@@ -144,6 +144,18 @@ struct LogicalRect {
 // rectangle it is given, as PlayEnhMetaFile does.
 LogicalRect frameInLogicalUnits(const Recording& recording);
 
+// A rectangle on an output page, in the page's units.
+struct PageRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Where a player maps the window area so that the frame lands on `frame`, as PlayEnhMetaFile
+// places it; `frame` itself for a recording without a frame.
+PageRect windowRectForFrame(const Recording& recording, const PageRect& frame);
+
 // The recording context of one pass. Selecting returns the previous object of that kind; the
 // surface starts with the stock white brush, black pen and a default font current.
 class DrawingSurface {

@@ -36,7 +36,7 @@ std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const Te
         data->setData(kBmpMimeType, toByteArray(writeBmp(*bitmap->raster)));
         data->setData(kPngMimeType, pngOfImage(image));
     }
-    data->setData(kSvgMimeType, svgOfPicture(picture));
+    data->setData(kSvgMimeType, svgOfPicture(picture, measurer));
     return data;
 }
 

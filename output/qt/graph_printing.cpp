@@ -9,8 +9,11 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <optional>
 
 #include "document/number_text.h"
+#include "output/pdf_writer.h"
+#include "output/qt/pdf_font_files.h"
 #include "output/print_geometry.h"
 #include "render/qt/painter_playback.h"
 #include "render/render_graph.h"
@@ -45,12 +48,16 @@ std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
     return mm(widthTwips) + " x " + mm(heightTwips) + " mm";
 }
 
+std::string paperRefusedText(const PrintPaper& paper) {
+    return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(paper.paperWidthTwips, paper.paperHeightTwips) + ") を受け付けません。";
+}
+
 // Paper and orientation as the sheet asks; a text saying what the printer refused, or "".
 std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSettings& settings) {
     const QSizeF paperMm(paper.paperWidthTwips / kTwipsPerMm, paper.paperHeightTwips / kTwipsPerMm);
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
-        return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(paper.paperWidthTwips, paper.paperHeightTwips) + ") を受け付けません。";
+        return paperRefusedText(paper);
     const auto orientation = paper.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))
         return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (paper.orientation == 2 ? "横" : "縦") + ") を受け付けません。";
@@ -66,30 +73,29 @@ std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSett
     return std::string();
 }
 
-}  // namespace
-
-PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
-                       const TextMeasurer& measurer, QPrinter& printer) {
-    PrintResult result;
-    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
+// The pass's request, its frame noted in the result.
+RenderRequest beginPass(const GraphSettings& settings, PrintResult& result) {
     RenderRequest request = printRequest(settings, RenderTarget{});
     result.passFrameLeft = request.frame.left;
     result.passFrameTop = request.frame.top;
     result.passFrameRight = request.frame.right;
     result.passFrameBottom = request.frame.bottom;
-    const std::string refused = setPaper(printer, paper, settings);
-    if (!refused.empty()) {
-        result.outcome = PrintOutcome::PaperRefused;
-        result.messages.push_back({kPrintTitle, refused, MessageIcon::Warning});
-        return result;
-    }
+    return request;
+}
 
-    // The page as the printer has it now, in the current orientation.
-    const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const double twipsPerPixel = double(kTwipsPerInch) / std::max(1, printer.resolution());
+void refusePaper(const std::string& refused, PrintResult& result) {
+    result.outcome = PrintOutcome::PaperRefused;
+    result.messages.push_back({kPrintTitle, refused, MessageIcon::Warning});
+}
+
+// Runs the pass against a printer page of the given size (twips) and resolution; the picture, or
+// none with the outcome and messages in `result`.
+std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings, RenderRequest& request,
+                                    const TextMeasurer& measurer, const QSizeF& pageTwips, double twipsPerPixel,
+                                    PrintResult& result) {
     RenderTarget& page = request.target;
-    page.pageWidthTwips = roundHalfEven(paperMm.width() * kTwipsPerMm);
-    page.pageHeightTwips = roundHalfEven(paperMm.height() * kTwipsPerMm);
+    page.pageWidthTwips = roundHalfEven(pageTwips.width());
+    page.pageHeightTwips = roundHalfEven(pageTwips.height());
     page.printer = true;
     page.twipsPerPixelX = twipsPerPixel;
     page.twipsPerPixelY = twipsPerPixel;
@@ -97,8 +103,30 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
     result.messages = pass.messages;
     if (!pass.picture || pass.picture->kind != PictureKind::EnhMetafile || !pass.picture->recording) {
         result.outcome = PrintOutcome::NoPicture;
+        return std::nullopt;
+    }
+    return pass.picture;
+}
+
+}  // namespace
+
+PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                       const TextMeasurer& measurer, QPrinter& printer) {
+    PrintResult result;
+    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
+    RenderRequest request = beginPass(settings, result);
+    const std::string refused = setPaper(printer, paper, settings);
+    if (!refused.empty()) {
+        refusePaper(refused, result);
         return result;
     }
+
+    // The page as the printer has it now, in the current orientation.
+    const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const double twipsPerPixel = double(kTwipsPerInch) / std::max(1, printer.resolution());
+    const std::optional<Picture> picture =
+        runPrintPass(document, settings, request, measurer, paperMm.size() * kTwipsPerMm, twipsPerPixel, result);
+    if (!picture) return result;
 
     askNoScaling(printer);
     QPainter painter;
@@ -107,10 +135,40 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
         result.messages.push_back({kPrintTitle, "印刷を開始できませんでした。", MessageIcon::Warning});
         return result;
     }
-    const DeviceRect rect =
-        printTargetRect(pass.picture->widthHmm, pass.picture->heightHmm, twipsPerPixel, twipsPerPixel, 100);
-    playRecordingInFrame(painter, *pass.picture->recording, QRectF(rect.left, rect.top, rect.right, rect.bottom));
+    const DeviceRect rect = printTargetRect(picture->widthHmm, picture->heightHmm, twipsPerPixel, twipsPerPixel, 100);
+    playRecordingInFrame(painter, *picture->recording, QRectF(rect.left, rect.top, rect.right, rect.bottom));
     if (!painter.end()) {
+        result.outcome = PrintOutcome::CannotStart;
+        result.messages.push_back({kPrintTitle, "印刷できませんでした。", MessageIcon::Warning});
+    }
+    return result;
+}
+
+PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                            const TextMeasurer& measurer, std::string& pdf) {
+    pdf.clear();
+    PrintResult result;
+    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
+    RenderRequest request = beginPass(settings, result);
+    const bool landscape = paper.orientation == 2;
+    const QSizeF page(landscape ? paper.paperHeightTwips : paper.paperWidthTwips,
+                      landscape ? paper.paperWidthTwips : paper.paperHeightTwips);
+    if (!(page.width() > 0) || !(page.height() > 0)) {
+        refusePaper(paperRefusedText(paper), result);
+        return result;
+    }
+    const std::optional<Picture> picture =
+        runPrintPass(document, settings, request, measurer, page, kPdfTwipsPerDot, result);
+    if (!picture) return result;
+
+    PdfPage pdfPage(page.width(), page.height(), kPdfTwipsPerDot);
+    const DeviceRect rect =
+        printTargetRect(picture->widthHmm, picture->heightHmm, kPdfTwipsPerDot, kPdfTwipsPerDot, 100);
+    const PageRect frame{settings.printerOffsetLeftMm * kTwipsPerMm, settings.printerOffsetTopMm * kTwipsPerMm,
+                         rect.right * kPdfTwipsPerDot, rect.bottom * kPdfTwipsPerDot};
+    pdfPage.window = windowRectForFrame(*picture->recording, frame);
+    pdf = writePdf(*picture->recording, pdfPage, measurer, QtPdfFontSource());
+    if (pdf.empty()) {
         result.outcome = PrintOutcome::CannotStart;
         result.messages.push_back({kPrintTitle, "印刷できませんでした。", MessageIcon::Warning});
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/data_table.h"
 #include "document/user_message.h"
@@ -43,5 +44,12 @@ void askNoScaling(QPrinter& printer);
 // and orientation stay set on the printer.
 PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                        const TextMeasurer& measurer, QPrinter& printer);
+
+// The same into the bytes of a PDF file, where no printer is installed: one page of the paper in
+// its orientation, standing for a 1200 dpi printer whose printable area starts at the printer
+// offsets (a PDF page has no unprintable border, so the frame lands at the margins). `pdf` is
+// empty unless the outcome is Printed.
+PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                            const TextMeasurer& measurer, std::string& pdf);
 
 }  // namespace kelvaro

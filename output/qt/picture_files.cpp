@@ -3,8 +3,6 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <new>
 
@@ -12,9 +10,12 @@
 #include "output/raster_limits.h"
 #include "document/atomic_file.h"
 #include "output/emf_writer.h"
+#include "output/pdf_writer.h"
+#include "output/qt/pdf_font_files.h"
+#include "output/svg_writer.h"
 #include "output/wmf_writer.h"
-#include "output/xml_text.h"
 #include "render/qt/painter_playback.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 namespace {
@@ -25,26 +26,20 @@ std::string_view bytesOf(const QByteArray& bytes) {
     return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// The picture as a PDF page of its own size, at 1200 dpi.
-QByteArray picturePdf(const Picture& picture) {
-    constexpr int kDotsPerInch = 1200;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDotsPerInch);
-    pdf.setCreator(QStringLiteral("Kelvaro"));
-    const QSizeF sizeMm(picture.widthHmm / 100.0, picture.heightHmm / 100.0);
-    pdf.setPageLayout(QPageLayout(QPageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return QByteArray();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const double dotsPerMm = kDotsPerInch / 25.4;
-    playRecordingInFrame(painter, *picture.recording,
-                         QRectF(0, 0, sizeMm.width() * dotsPerMm, sizeMm.height() * dotsPerMm));
-    if (!painter.end()) return QByteArray();
-    return bytes;
+// The picture as a PDF page of its own size, standing for a 1200 dpi printer: the frame fills the
+// page, so one twip of the drawing stays one twip.
+std::string picturePdf(const Picture& picture, const TextMeasurer& measurer) {
+    PdfPage page(picture.widthHmm * kTwipsPerHmm, picture.heightHmm * kTwipsPerHmm, kPdfTwipsPerDot);
+    page.window = windowRectForFrame(*picture.recording, PageRect{0, 0, page.widthTwips, page.heightTwips});
+    return writePdf(*picture.recording, page, measurer, QtPdfFontSource());
+}
+
+// The picture as an SVG page of its bitmap copy's size, handed to `write` in pieces.
+bool pictureSvg(const Picture& picture, const TextMeasurer& measurer, const FilePieceWriter& write) {
+    const PixelSize size = bitmapSize(picture);
+    const PageRect frame{0, 0, static_cast<double>(size.width), static_cast<double>(size.height)};
+    return writeSvg(*picture.recording, size.width, size.height, windowRectForFrame(*picture.recording, frame),
+                    measurer, write);
 }
 
 }  // namespace
@@ -105,24 +100,14 @@ std::optional<Picture> toBitmap(const Picture& picture) {
     return bitmap;
 }
 
-QByteArray svgOfPicture(const Picture& picture) {
+QByteArray svgOfPicture(const Picture& picture, const TextMeasurer& measurer) {
     if (!picture.recording) return QByteArray();
-    const PixelSize size = bitmapSize(picture);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(size.width, size.height));
-    svg.setViewBox(QRect(0, 0, size.width, size.height));
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Kelvaro"));
-    QPainter painter;
-    if (!painter.begin(&svg)) return QByteArray();
-    playRecordingInFrame(painter, *picture.recording, QRectF(0, 0, size.width, size.height));
-    if (!painter.end()) return QByteArray();
-    const std::string clean = xmlAllowedText(bytesOf(bytes));
-    return QByteArray(clean.data(), static_cast<qsizetype>(clean.size()));
+    const bool made = pictureSvg(picture, measurer, [&bytes](std::string_view piece) {
+        bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        return true;
+    });
+    return made ? bytes : QByteArray();
 }
 
 QByteArray pngOfImage(QImage image) {
@@ -188,14 +173,12 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
         break;
     }
-    case ImageFileFormat::Svg: {
-        const QByteArray bytes = svgOfPicture(picture);
-        if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
+    case ImageFileFormat::Svg:
+        store(writeFileInPieces(path, [&](const FilePieceWriter& write) { return pictureSvg(picture, measurer, write); }));
         break;
-    }
     case ImageFileFormat::Pdf: {
-        const QByteArray bytes = picturePdf(picture);
-        if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
+        const std::string bytes = picturePdf(picture, measurer);
+        if (!bytes.empty()) store(writeWholeFile(path, bytes));
         break;
     }
     case ImageFileFormat::None: break;

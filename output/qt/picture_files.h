@@ -26,9 +26,9 @@ QImage imageFromRaster(const Raster& raster);
 // picture is an enhanced or a classic metafile.
 std::optional<Picture> toBitmap(const Picture& picture);
 
-// The picture as an SVG page of its bitmap copy's size (the screen's 15 twips per pixel); empty
-// when it cannot be made.
-QByteArray svgOfPicture(const Picture& picture);
+// The picture as an SVG page of its bitmap copy's size (the screen's 15 twips per pixel), its
+// frame filling the page; empty when it cannot be made.
+QByteArray svgOfPicture(const Picture& picture, const TextMeasurer& measurer);
 
 // A PNG file of the image, marked 96 dpi; empty when it cannot be made.
 QByteArray pngOfImage(QImage image);

@@ -333,15 +333,9 @@ void playRecording(QPainter& painter, const Recording& recording, const QRectF& 
 }
 
 QRectF windowTargetForFrame(const Recording& recording, const QRectF& target) {
-    LogicalRect frame = frameInLogicalUnits(recording);
-    double fw = frame.right - frame.left;
-    double fh = frame.bottom - frame.top;
-    if (std::abs(fw) < 1e-9 || std::abs(fh) < 1e-9) return target;
-    std::int32_t wx, wy, ww, wh;
-    recording.windowArea(wx, wy, ww, wh);
-    double kx = target.width() / fw;
-    double ky = target.height() / fh;
-    return QRectF(target.left() + (wx - frame.left) * kx, target.top() + (wy - frame.top) * ky, ww * kx, wh * ky);
+    const PageRect window =
+        windowRectForFrame(recording, PageRect{target.left(), target.top(), target.width(), target.height()});
+    return QRectF(window.left, window.top, window.width, window.height);
 }
 
 void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target,

@@ -1,6 +1,10 @@
 // The bitmap copy and the image files of a picture, read back with Qt's own readers.
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +37,18 @@ std::optional<Picture> examplePicture() {
 
 bool isColor(const QImage& image, int x, int y, QRgb color) { return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF); }
 
+// The example's line, square and white around them where the bitmap copy has them (smoothed edges
+// may touch one pixel more).
+void checkExamplePixels(const QImage& image) {
+    QCOMPARE(image.size(), QSize(438, 228));
+    QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
+    QVERIFY(isColor(image, 150, 97, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 205, 160, qRgb(0, 0, 255)));
+    QVERIFY(isColor(image, 221, 160, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 0, 0, qRgb(255, 255, 255)));
+    QVERIFY(isColor(image, 437, 227, qRgb(255, 255, 255)));
+}
+
 }  // namespace
 
 class ImageFilesTest : public QObject {
@@ -41,6 +57,8 @@ private slots:
     void bitmapCopyAtScreenResolution();
     void imageFilesAreWritten_data();
     void imageFilesAreWritten();
+    void vectorFilesDrawAsTheBitmap_data();
+    void vectorFilesDrawAsTheBitmap();
     void clipboardOffersThreeFormats();
 };
 
@@ -51,15 +69,10 @@ void ImageFilesTest::bitmapCopyAtScreenResolution() {
     QVERIFY(bitmap);
     QCOMPARE(bitmap->kind, PictureKind::Bitmap);
     QImage image = imageFromRaster(*bitmap->raster);
-    // 11583 x 0.5669292 / 15 and 6025 x 0.5669292 / 15, rounded.
-    QCOMPARE(image.size(), QSize(438, 228));
-    // The frame fills the bitmap at 15 twips per pixel: the drawing keeps its scale.
-    QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
-    QVERIFY(isColor(image, 150, 97, qRgb(255, 255, 255)));
-    QVERIFY(isColor(image, 205, 160, qRgb(0, 0, 255)));
+    // 11583 x 0.5669292 / 15 and 6025 x 0.5669292 / 15, rounded; the frame fills the bitmap at
+    // 15 twips per pixel: the drawing keeps its scale.
+    checkExamplePixels(image);
     QVERIFY(isColor(image, 220, 160, qRgb(255, 255, 255)));
-    QVERIFY(isColor(image, 0, 0, qRgb(255, 255, 255)));
-    QVERIFY(isColor(image, 437, 227, qRgb(255, 255, 255)));
     // A classic metafile copy gives the same bitmap.
     std::optional<Picture> classic = toClassicMetafile(*picture);
     QVERIFY(classic);
@@ -101,6 +114,45 @@ void ImageFilesTest::imageFilesAreWritten() {
                  .written);
 }
 
+void ImageFilesTest::vectorFilesDrawAsTheBitmap_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("svg") << int(ImageFileFormat::Svg) << QByteArray("<?xml");
+    QTest::newRow("pdf") << int(ImageFileFormat::Pdf) << QByteArray("%PDF-");
+}
+
+// The SVG and PDF pages have the picture's size with its frame filling them, so that drawn at
+// 96 dpi they give the bitmap copy's pixels.
+void ImageFilesTest::vectorFilesDrawAsTheBitmap() {
+    QFETCH(int, format);
+    QFETCH(QByteArray, magic);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("graph.out");
+    QtTextMeasurer measurer;
+    QVERIFY(writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer).written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(magic.size()), magic);
+    QImage image;
+    if (format == int(ImageFileFormat::Svg)) {
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.defaultSize(), QSize(438, 228));
+        image = QImage(svg.defaultSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        svg.render(&painter);
+    } else {
+        if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+        QProcess render;
+        render.start("pdftoppm", {"-r", "96", "-png", "-singlefile", path, dir.filePath("page")});
+        QVERIFY(render.waitForFinished(30000));
+        QCOMPARE(render.exitCode(), 0);
+        image = QImage(dir.filePath("page.png"));
+    }
+    checkExamplePixels(image);
+}
+
 void ImageFilesTest::clipboardOffersThreeFormats() {
     QtTextMeasurer measurer;
     std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture(), measurer);
@@ -113,6 +165,8 @@ void ImageFilesTest::clipboardOffersThreeFormats() {
     QCOMPARE(image.size(), QSize(438, 228));
     QVERIFY(isColor(image, 0, 0, qRgb(255, 255, 255)));
     QVERIFY(data->data(kBmpMimeType).startsWith("BM"));
+    QSvgRenderer svg(data->data(kSvgMimeType));
+    QCOMPARE(svg.defaultSize(), QSize(438, 228));
     Picture bitmap;
     bitmap.kind = PictureKind::Bitmap;
     QVERIFY(!clipboardPictureData(bitmap, measurer));

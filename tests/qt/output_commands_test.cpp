@@ -9,9 +9,13 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/main_window.h"
 #include "output/qt/clipboard_picture.h"
@@ -19,6 +23,7 @@
 #include "render/qt/qt_text_measurer.h"
 #include "scripted_dialogs.h"
 #include "settings/page_geometry.h"
+#include "settings/sheet_commit.h"
 #include "settings/workspace.h"
 
 using namespace kelvaro;
@@ -48,6 +53,26 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
     return printer;
 }
 
+// The middles of the outermost columns (or rows) whose dark pixels are within 5 % of the most of
+// any: the frame's sides, which run its whole height (or width).
+std::pair<double, double> frameSides(const QImage& page, bool columns) {
+    const int lines = columns ? page.width() : page.height();
+    const int along = columns ? page.height() : page.width();
+    std::vector<int> dark(static_cast<std::size_t>(lines), 0);
+    for (int i = 0; i < lines; ++i)
+        for (int k = 0; k < along; ++k)
+            if (qGray(columns ? page.pixel(i, k) : page.pixel(k, i)) < 128) ++dark[static_cast<std::size_t>(i)];
+    const int most = *std::max_element(dark.begin(), dark.end());
+    auto full = [&](int i) { return most > 0 && dark[static_cast<std::size_t>(i)] >= 0.95 * most; };
+    int first = 0, last = lines - 1;
+    while (first < lines && !full(first)) ++first;
+    while (last > first && !full(last)) --last;
+    int firstEnd = first, lastStart = last;
+    while (firstEnd + 1 < lines && full(firstEnd + 1)) ++firstEnd;
+    while (lastStart - 1 > first && full(lastStart - 1)) --lastStart;
+    return {(first + firstEnd + 1) / 2.0, (lastStart + last + 1) / 2.0};
+}
+
 }  // namespace
 
 class OutputCommandsTest : public QObject {
@@ -60,6 +85,7 @@ private slots:
     void printPassSeesPageFrameAndRestores();
     void refusedPaperRestoresAndSays();
     void printWithoutPrinterWritesPdf();
+    void printToPdfPlacesFrameAtMargins();
     void printerSetupShowsDialogOnHeldPrinter();
     void copyOffersEveryFormatOfOnePicture();
     void saveWritesFormatByNameThenFilter_data();
@@ -184,6 +210,42 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     action("mnuPrint")->trigger();
     QCOMPARE(script_.saveCalls, 2);
     QVERIFY(script_.shown.empty());
+}
+
+// The PDF page is the whole paper and has no unprintable border: with printer offsets 4 and 5 mm
+// and margins 25 and 30 mm, the frame lies 25 and 30 mm from the paper's edges, the sheet's size.
+void OutputCommandsTest::printToPdfPlacesFrameAtMargins() {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    Workspace ws;
+    readTypicalGraph(ws);
+    ws.graph.printerOffsetLeftMm = 4;
+    ws.graph.printerOffsetTopMm = 5;
+    QVERIFY(commitSheetValue(ws, kRowMarginLeft, "25").accepted);
+    QVERIFY(commitSheetValue(ws, kRowMarginTop, "30").accepted);
+    std::string pdf;
+    const PrintResult result = printGraphToPdf(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), pdf);
+    QCOMPARE(int(result.outcome), int(PrintOutcome::Printed));
+    QVERIFY(pdf.find("/MediaBox [ 0 0 595.35 842 ]") != std::string::npos);  // A4 to the twip
+    QFile file(dir_->filePath("page.pdf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pdf.data(), static_cast<qint64>(pdf.size()));
+    file.close();
+    QProcess render;
+    render.start("pdftoppm", {"-r", "254", "-gray", "-aa", "no", "-aaVector", "no", "-singlefile", file.fileName(),
+                              dir_->filePath("page")});
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(dir_->filePath("page.pgm"));
+    QVERIFY(!page.isNull());
+    constexpr double kDotsPerMm = 10;
+    const auto [left, right] = frameSides(page, true);
+    const auto [top, bottom] = frameSides(page, false);
+    QVERIFY2(qAbs(left / kDotsPerMm - 25) <= 0.2, qPrintable(QString("left at %1 mm").arg(left / kDotsPerMm)));
+    QVERIFY2(qAbs(top / kDotsPerMm - 30) <= 0.2, qPrintable(QString("top at %1 mm").arg(top / kDotsPerMm)));
+    const double frameWidthMm = (ws.graph.pageFrame.right - ws.graph.pageFrame.left) / kTwipsPerMm;
+    const double frameHeightMm = (ws.graph.pageFrame.bottom - ws.graph.pageFrame.top) / kTwipsPerMm;
+    QVERIFY(qAbs((right - left) / kDotsPerMm - frameWidthMm) <= 0.2);
+    QVERIFY(qAbs((bottom - top) / kDotsPerMm - frameHeightMm) <= 0.2);
 }
 
 void OutputCommandsTest::printerSetupShowsDialogOnHeldPrinter() {
