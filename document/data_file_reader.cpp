@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -149,8 +151,37 @@ struct ScanState {
 };
 
 // The reader's states A to D. Returns how the read ended; `state` holds the completed lines.
+// The cells a read has overwritten, with their former contents, in the order of the changes: a
+// failed read puts them back instead of keeping a copy of the whole table.
+class CellJournal {
+public:
+    void store(DataTable& table, int column, int row, const Cell& cell) {
+        Cell& target = table.at(column, row);
+        entries_.push_back(Entry{static_cast<std::size_t>(&target - table.cells.data()), target});
+        target = cell;
+    }
+    // Notes every cell that clearing the table empties.
+    void noteCleared(const DataTable& table) {
+        auto filled = [](const Cell& cell) { return cell.state != CellState::Empty; };
+        const auto begin = table.cells.begin();
+        for (auto it = std::find_if(begin, table.cells.end(), filled); it != table.cells.end();
+             it = std::find_if(it + 1, table.cells.end(), filled))
+            entries_.push_back(Entry{static_cast<std::size_t>(it - begin), *it});
+    }
+    void undo(DataTable& table) const {
+        for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) table.cells[e->index] = e->before;
+    }
+
+private:
+    struct Entry {
+        std::size_t index;  // in table.cells
+        Cell before;
+    };
+    std::vector<Entry> entries_;
+};
+
 template <class Bytes>
-ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState& state) {
+ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState& state, CellJournal& journal) {
     const int firstColumn = appendBase + 1;
     int column = firstColumn;
     FieldText field;
@@ -171,7 +202,7 @@ ReadOutcome scanBytes(Bytes& bytes, DataTable& table, int appendBase, ScanState&
             failure = ReadOutcome::ReadError;
             return false;
         }
-        table.at(column, state.row) = cell;
+        journal.store(table, column, state.row, cell);
         return true;
     };
     ReadOutcome failure = ReadOutcome::Normal;
@@ -242,10 +273,22 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
         return result;
     }
 
-    // An abandoned or failed read leaves the document as it was.
-    Document before = document;
+    // An abandoned or failed read leaves the document as it was: the cells through the journal,
+    // the rest from a copy.
+    CellJournal journal;
+    const std::array<SeriesRecord, kSeriesRecords> recordsBefore = document.records;
+    const DocumentState stateBefore = document.state;
+    const std::int16_t lastColumnBefore = document.table.lastColumn;
+    const std::int16_t lastRowBefore = document.table.lastRow;
+    auto putBack = [&] {
+        journal.undo(document.table);
+        document.table.lastColumn = lastColumnBefore;
+        document.table.lastRow = lastRowBefore;
+        document.records = recordsBefore;
+        document.state = stateBefore;
+    };
     auto restore = [&](ReadOutcome outcome) {
-        document = std::move(before);
+        putBack();
         result.outcome = outcome;
         result.documentCleared = false;
         if (outcome == ReadOutcome::Abandoned)
@@ -254,6 +297,7 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
     };
 
     if (appendBase == -1) {
+        journal.noteCleared(document.table);
         clearDocument(document);
         result.documentCleared = true;
     }
@@ -261,7 +305,7 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
     ScanState state;
     ReadOutcome outcome;
     try {
-        outcome = scanBytes(bytes, document.table, appendBase, state);
+        outcome = scanBytes(bytes, document.table, appendBase, state, journal);
     } catch (const std::bad_alloc&) {
         result.errorDetail = "out of memory";
         return restore(ReadOutcome::ReadError);
@@ -304,7 +348,7 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
     // Adding a file that completes no line would leave a document of no rows and one column:
     // the document stays as it was instead, and the messages still tell why.
     if (appendBase >= 0 && state.row == 0) {
-        document = std::move(before);
+        putBack();
         return result;
     }
 

@@ -3,10 +3,17 @@
 
 #include "document/number_text.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace kelvaro {
 
 void clearDocument(Document& document) {
-    document.table.cells.assign(static_cast<std::size_t>(kTableColumns) * kTableRows, Cell{});
+    // An empty cell is all zero bytes, so one memset clears the table; a copy per cell costs a call
+    // each in the sanitizer builds that the fuzzers run.
+    static_assert(std::is_trivially_copyable_v<Cell> && static_cast<int>(CellState::Empty) == 0);
+    document.table.cells.resize(static_cast<std::size_t>(kTableColumns) * kTableRows);
+    std::memset(static_cast<void*>(document.table.cells.data()), 0, document.table.cells.size() * sizeof(Cell));
     for (SeriesRecord& r : document.records) {
         r.axis = r.mark = r.style = r.pattern = r.color = r.lineWidth = 0;
     }

@@ -1,15 +1,19 @@
 // The whole pass as kelvaro-render runs it: a data file, then sheet texts, series styles, a
-// catalogue paper of any numbers and a paper choice, the canvas pass, the export picture, and the
-// EMF, WMF and SVG writers over the recordings.
+// catalogue paper of any numbers and a paper choice, the canvas pass, the export picture and the
+// printer's pass, and the EMF, WMF, SVG and PDF writers over the recordings.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
 #include <cstdlib>
 
 #include "document/data_file_reader.h"
+#include "fuzz_document.h"
+#include "fuzz_pdf_fonts.h"
 #include "output/emf_writer.h"
 #include "output/export_picture.h"
+#include "output/pdf_writer.h"
 #include "output/picture_conversion.h"
+#include "output/print_geometry.h"
 #include "output/svg_writer.h"
 #include "output/wmf_writer.h"
 #include "render/render_graph.h"
@@ -50,9 +54,13 @@ PaperRecord fuzzedPaper(FuzzedDataProvider& in) {
 
 }  // namespace
 
+// fontconfig keeps its configuration, made at the first match, where the leak checker cannot see
+// it: what it holds is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    Workspace ws;
+    Workspace& ws = freshWorkspace();
     initializeWorkspace(ws);
     for (int i = in.ConsumeIntegralInRange(0, 2); i > 0; --i) ws.graph.papers.push_back(fuzzedPaper(in));
     writeSheetCaptions(ws);
@@ -99,6 +107,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!canvas.rangeError && canvas.picture) {
         ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer);
         if (exported.render.picture) writeFiles(*exported.render.picture, measurer);
+        // As the print command and kelvaro-render's PDF: zoom 1, the paper as the page.
+        static const FontconfigPdfFontSource fonts;
+        ws.graph.printerOffsetLeftMm = 0;
+        ws.graph.printerOffsetTopMm = 0;
+        const PrintPassState state = beginPrintPass(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
+        const bool landscape = state.orientation == 2;
+        RenderTarget target;
+        target.pageWidthTwips = landscape ? state.paperHeightTwips : state.paperWidthTwips;
+        target.pageHeightTwips = landscape ? state.paperWidthTwips : state.paperHeightTwips;
+        target.printer = true;
+        target.twipsPerPixelX = target.twipsPerPixelY = 1.2;
+        RenderResult printed = renderGraph(ws.document, ws.graph, measurer, target);
+        endPrintPass(ws.graph, state);
+        if (printed.picture && printed.picture->recording &&
+            writePdf(*printed.picture->recording, PdfPage{double(target.pageWidthTwips), double(target.pageHeightTwips), 1.2},
+                     measurer, fonts)
+                .empty())
+            std::abort();
     }
     return 0;
 }
