@@ -13,6 +13,7 @@
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "document/data_file_writer.h"
+#include "document/file_write_reason.h"
 
 namespace kelvaro {
 
@@ -139,7 +140,7 @@ bool MainWindow::saveAsInto() {
             }
         }
         QDir::setCurrent(QFileInfo(finalName).absolutePath());
-        if (!writeDataFile(workspace_.document, utf8(finalName))) return false;
+        if (!writeDataFile(workspace_.document, utf8(finalName)).ok) return false;
         state.fileName = splitDataPath(utf8(finalName)).fileName;
         setWindowTitle(qs(windowCaption(state.fileName)));
         return true;
@@ -156,10 +157,11 @@ void MainWindow::saveOverwrite() {
         saveAs();
         return;
     }
-    if (!writeDataFile(workspace_.document, fileName)) {
-        dialogs_->showMessage(this, UserMessage{"上書き保存", "ファイルを保存できませんでした。\n" +
-                                                                  utf8(QDir::current().filePath(qs(fileName))),
-                                                MessageIcon::Warning});
+    const FileWriteResult written = writeDataFile(workspace_.document, fileName);
+    if (!written.ok) {
+        std::string text = "ファイルを保存できませんでした。\n" + utf8(QDir::current().filePath(qs(fileName)));
+        if (const std::string reason = fileWriteReason(written); !reason.empty()) text += "\n" + reason;
+        dialogs_->showMessage(this, UserMessage{"上書き保存", text, MessageIcon::Warning});
     }
 }
 

@@ -533,8 +533,9 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     const bool writeOutput = !options.outputPath.empty();
     if (writeOutput && options.outputKind == OutputKind::Csv) {
-        if (!writeDataFile(ws.document, options.outputPath)) {
-            err << "kelvaro-render: cannot write '" << options.outputPath << "'\n";
+        if (const FileWriteResult csv = writeDataFile(ws.document, options.outputPath); !csv.ok) {
+            err << "kelvaro-render: cannot write '" << options.outputPath << "'"
+                << (csv.error.empty() ? "" : ": " + csv.error) << "\n";
             return kRenderBadArguments;
         }
         if (!options.report) return kRenderSuccess;
@@ -600,7 +601,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
                                                                                : ImageFileFormat::Bmp;
         ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
         if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
-        written = FileWriteResult{file.written, file.error};
+        written = FileWriteResult{file.written, file.error, 0};
     } else if (options.outputKind == OutputKind::Png &&
                !rasterSizeAllowed(pagePixels(pageWidth), pagePixels(pageHeight))) {
         written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));

@@ -91,7 +91,7 @@ void BM_WriteDataFile(benchmark::State& state) {
     Document d;
     readDataBytes(d, fileText());
     for (auto _ : state) {
-        bool ok = writeDataFile(d, file.path());
+        bool ok = writeDataFile(d, file.path()).ok;
         benchmark::DoNotOptimize(ok);
     }
 }

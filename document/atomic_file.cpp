@@ -17,7 +17,7 @@ namespace {
 
 std::string errorText(int error) { return std::generic_category().message(error); }
 
-FileWriteResult failure(int error) { return FileWriteResult{false, errorText(error)}; }
+FileWriteResult failure(int error) { return FileWriteResult{false, errorText(error), error}; }
 
 // 0 when every byte went out, else the errno of the failed write.
 int writeAll(int fd, std::string_view bytes) {
@@ -74,7 +74,7 @@ int writePieces(int fd, const FileProducer& produce) {
 
 FileWriteResult writeStream(int fd, const FileProducer& produce) {
     if (int error = writePieces(fd, produce)) return failure(error);
-    return FileWriteResult{true, {}};
+    return FileWriteResult{true, {}, 0};
 }
 
 FileWriteResult writeToDevice(const std::string& path, const FileProducer& produce) {
@@ -122,7 +122,7 @@ FileWriteResult replaceRegularFile(const std::string& target, const FileProducer
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return FileWriteResult{true, {}};
+    return FileWriteResult{true, {}, 0};
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ bool pathIsMissing(const std::string& path);
 
 struct FileWriteResult {
     bool ok = false;
-    std::string error;  // why not, in the system's words (English), when !ok
+    std::string error;    // why not, in the system's words (English), when !ok
+    int errorNumber = 0;  // the errno behind `error`; 0 when the failure had none
 };
 
 // Writes `bytes` as the whole content of `path`:

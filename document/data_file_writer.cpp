@@ -31,10 +31,10 @@ std::string buildCsvText(const DataTable& table) {
     return text;
 }
 
-bool writeDataFile(Document& document, const std::string& path) {
-    if (!writeWholeFile(path, buildCsvText(document.table)).ok) return false;
-    document.state.modified = false;
-    return true;
+FileWriteResult writeDataFile(Document& document, const std::string& path) {
+    FileWriteResult written = writeWholeFile(path, buildCsvText(document.table));
+    if (written.ok) document.state.modified = false;
+    return written;
 }
 
 std::string csvSaveName(const std::string& chosenName) {

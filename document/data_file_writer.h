@@ -1,6 +1,7 @@
 // Writing the document's table as a CSV file, and the save-as name rule.
 #pragma once
 
+#include "document/atomic_file.h"
 #include "document/data_table.h"
 
 #include <string>
@@ -14,8 +15,9 @@ std::string buildCsvText(const DataTable& table);
 
 // Writes the table to `path` through a temporary file in the same folder that replaces the target
 // only once it is complete, so a failed write leaves the former file as it was. Clears
-// `modified` on success; leaves listEdited, fileName and the caption alone.
-bool writeDataFile(Document& document, const std::string& path);
+// `modified` on success; leaves listEdited, fileName and the caption alone. On failure the result
+// says why (fileWriteReason gives the window's sentence).
+FileWriteResult writeDataFile(Document& document, const std::string& path);
 
 // The save-as name: ".csv" is appended unless the last four characters, lower-cased, are ".csv".
 std::string csvSaveName(const std::string& chosenName);

@@ -85,7 +85,7 @@ TEST_F(DataFileWriterFiles, ReplacesTheFileAndClearsModified) {
     const std::string path = dir_ + "/out.csv";
     std::ofstream(path) << "old contents that are longer than the new ones\r\n";
     chmod(path.c_str(), 0640);
-    ASSERT_TRUE(writeDataFile(d, path));
+    ASSERT_TRUE(writeDataFile(d, path).ok);
     EXPECT_EQ(contents(path), "1,2\r\n3,4\r\n");
     EXPECT_FALSE(d.state.modified);
     EXPECT_TRUE(d.state.listEdited);
@@ -103,9 +103,9 @@ TEST_F(DataFileWriterFiles, FailedWriteKeepsWhatWasThere) {
     const std::string folderTarget = dir_ + "/folder";
     ASSERT_EQ(mkdir(folderTarget.c_str(), 0755), 0);
     std::ofstream(folderTarget + "/inside.csv") << "x";
-    EXPECT_FALSE(writeDataFile(d, folderTarget));
+    EXPECT_FALSE(writeDataFile(d, folderTarget).ok);
     EXPECT_EQ(contents(folderTarget + "/inside.csv"), "x");
-    EXPECT_FALSE(writeDataFile(d, dir_ + "/missing/out.csv"));
+    EXPECT_FALSE(writeDataFile(d, dir_ + "/missing/out.csv").ok);
     EXPECT_TRUE(d.state.modified);
     EXPECT_EQ(entries(), 1) << "no temporary file is left behind";
 }
@@ -117,7 +117,7 @@ TEST_F(DataFileWriterFiles, WritesThroughASymbolicLink) {
     const std::string link = dir_ + "/link.csv";
     std::ofstream(target) << "old";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    ASSERT_TRUE(writeDataFile(d, link));
+    ASSERT_TRUE(writeDataFile(d, link).ok);
     EXPECT_EQ(contents(target), "5\r\n");
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
@@ -142,7 +142,7 @@ TEST_F(DataFileWriterFiles, RoundTripKeepsTheTable) {
     d.table.at(0, 1) = Cell{CellState::Null, 0};  // a Null field before the first separator
     d.table.at(99, 2) = Cell{CellState::Null, 0};  // and before CR LF
     const std::string path = dir_ + "/round.csv";
-    ASSERT_TRUE(writeDataFile(d, path));
+    ASSERT_TRUE(writeDataFile(d, path).ok);
 
     Document back;
     ReadResult r = readDataFile(back, path);
