@@ -27,6 +27,7 @@ class QStackedWidget;
 namespace kelvaro {
 
 class CanvasPane;
+struct ClipboardCopy;
 class DataListView;
 class FrameEditor;
 class HelpWindow;
@@ -146,7 +147,7 @@ private:
     // Output.
     // The print command where no printer is installed: the page into a PDF file.
     void printPageToPdf();
-    std::optional<Picture> copyImageToClipboard();
+    std::optional<Picture> copyImageToClipboard(ClipboardCopy* copy = nullptr);
 
     // Canvas.
     void setCanvasSize();

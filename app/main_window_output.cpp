@@ -69,7 +69,7 @@ void MainWindow::setUpPrinter() {
     dialogs_->setupPrinter(this, printerHolder_.printer());
 }
 
-std::optional<Picture> MainWindow::copyImageToClipboard() {
+std::optional<Picture> MainWindow::copyImageToClipboard(ClipboardCopy* copy) {
     sheet_->hideLists();
     styleTable_->hideLists();
     std::optional<Picture> picture;
@@ -77,14 +77,20 @@ std::optional<Picture> MainWindow::copyImageToClipboard() {
         WaitCursor wait;
         ExportPictureResult exported = renderExportPicture(workspace_.document, workspace_.graph, *measurer_);
         picture = exported.render.picture;
-        putPictureOnClipboard(*QGuiApplication::clipboard(), picture, *measurer_);
+        const ClipboardCopy made = putPictureOnClipboard(*QGuiApplication::clipboard(), picture, *measurer_);
+        if (copy) *copy = made;
         showMessages(exported.render.messages);
     }
     drawGraph();
     return picture;
 }
 
-void MainWindow::copyImage() { copyImageToClipboard(); }
+void MainWindow::copyImage() {
+    ClipboardCopy copy;
+    copyImageToClipboard(&copy);
+    // The other formats are on the clipboard; the user must know that the bitmap is not.
+    if (copy.bitmapLeftOut) dialogs_->showMessage(this, bitmapLeftOutMessage(copy));
+}
 
 void MainWindow::saveImage() {
     int filterIndex = 0;

@@ -19,7 +19,8 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const TextMeasurer& measurer) {
+std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const TextMeasurer& measurer,
+                                                bool* bitmapLeftOut) {
     if (picture.kind != PictureKind::EnhMetafile || !picture.recording) return nullptr;
     auto data = std::make_unique<QMimeData>();
     QByteArray emf = toByteArray(writeEmf(*picture.recording, measurer));
@@ -30,21 +31,36 @@ std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const Te
         data->setData(kWmfMimeType, wmf);
         data->setData(kWmfMimeTypeX, wmf);
     }
-    if (std::optional<Picture> bitmap = toBitmap(picture)) {
+    std::optional<Picture> bitmap = toBitmap(picture);
+    if (bitmap) {
         const QImage image = imageFromRaster(*bitmap->raster);
         data->setImageData(image);
         data->setData(kBmpMimeType, toByteArray(writeBmp(*bitmap->raster)));
         data->setData(kPngMimeType, pngOfImage(image));
     }
+    if (bitmapLeftOut) *bitmapLeftOut = !bitmap;
     data->setData(kSvgMimeType, svgOfPicture(picture, measurer));
     return data;
 }
 
-void putPictureOnClipboard(QClipboard& clipboard, const std::optional<Picture>& picture, const TextMeasurer& measurer) {
+ClipboardCopy putPictureOnClipboard(QClipboard& clipboard, const std::optional<Picture>& picture,
+                                    const TextMeasurer& measurer) {
     clipboard.clear();
-    if (!picture) return;
-    std::unique_ptr<QMimeData> data = clipboardPictureData(*picture, measurer);
-    if (data) clipboard.setMimeData(data.release());  // the clipboard owns it from here
+    ClipboardCopy copy;
+    if (!picture) return copy;
+    std::unique_ptr<QMimeData> data = clipboardPictureData(*picture, measurer, &copy.bitmapLeftOut);
+    if (!data) return ClipboardCopy{};
+    copy.bitmapSize = bitmapSize(*picture);
+    clipboard.setMimeData(data.release());  // the clipboard owns it from here
+    return copy;
+}
+
+UserMessage bitmapLeftOutMessage(const ClipboardCopy& copy) {
+    return UserMessage{"画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー",
+                       "画像が大きすぎるため、ビットマップ形式ではコピーできませんでした（" +
+                           std::to_string(copy.bitmapSize.width) + " × " + std::to_string(copy.bitmapSize.height) +
+                           " ピクセル）。\nメタファイル形式とSVG形式ではコピーしました。",
+                       MessageIcon::Warning};
 }
 
 }  // namespace kelvaro

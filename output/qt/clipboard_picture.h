@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "document/user_message.h"
+#include "output/picture_conversion.h"
 #include "render/picture.h"
 
 class QClipboard;
@@ -27,11 +29,23 @@ inline constexpr const char* kSvgMimeType = "image/svg+xml";
 
 // The three formats of an enhanced-metafile picture: its EMF file, its classic metafile as a
 // placeable WMF file, and its bitmap copy (as image data, a BMP file and a PNG file); and the
-// picture as an SVG file. Nothing for a picture that is no enhanced metafile.
-std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const TextMeasurer& measurer);
+// picture as an SVG file. Nothing for a picture that is no enhanced metafile. A bitmap copy beyond
+// the raster limit (or beyond the memory there is) is left out, and `bitmapLeftOut` says so.
+std::unique_ptr<QMimeData> clipboardPictureData(const Picture& picture, const TextMeasurer& measurer,
+                                                bool* bitmapLeftOut = nullptr);
+
+// What became of a copy: the bitmap formats may have been left out.
+struct ClipboardCopy {
+    bool bitmapLeftOut = false;
+    PixelSize bitmapSize;  // the size the bitmap copy would have had
+};
 
 // Empties the clipboard and puts the picture on it; after a range error (no picture) the
 // clipboard stays empty.
-void putPictureOnClipboard(QClipboard& clipboard, const std::optional<Picture>& picture, const TextMeasurer& measurer);
+ClipboardCopy putPictureOnClipboard(QClipboard& clipboard, const std::optional<Picture>& picture,
+                                    const TextMeasurer& measurer);
+
+// The window's message for a copy without its bitmap formats.
+UserMessage bitmapLeftOutMessage(const ClipboardCopy& copy);
 
 }  // namespace kelvaro
