@@ -111,15 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static const FontconfigPdfFontSource fonts;
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
-        const PrintPassState state = beginPrintPass(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = state.orientation == 2;
+        const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
+        const bool landscape = paper.orientation == 2;
         RenderTarget target;
-        target.pageWidthTwips = landscape ? state.paperHeightTwips : state.paperWidthTwips;
-        target.pageHeightTwips = landscape ? state.paperWidthTwips : state.paperHeightTwips;
+        target.pageWidthTwips = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
+        target.pageHeightTwips = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
         target.printer = true;
         target.twipsPerPixelX = target.twipsPerPixelY = 1.2;
-        RenderResult printed = renderGraph(ws.document, ws.graph, measurer, target);
-        endPrintPass(ws.graph, state);
+        RenderResult printed = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, target));
         if (printed.picture && printed.picture->recording &&
             writePdf(*printed.picture->recording, PdfPage{double(target.pageWidthTwips), double(target.pageHeightTwips), 1.2},
                      measurer, fonts)

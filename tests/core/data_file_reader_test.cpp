@@ -2,6 +2,7 @@
 // procedure's texts, and garbage that must end in a defined outcome.
 #include "document/data_file_reader.h"
 
+#include "same_cells.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -146,13 +147,6 @@ TEST(DataFileReaderMessages, GivesEachOutcomeItsMessage) {
         EXPECT_EQ(r.messages[0].title, "インフォメーション");
         EXPECT_EQ(r.messages[0].icon, MessageIcon::Warning);
     }
-}
-
-bool sameCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].state != b[i].state || a[i].value != b[i].value) return false;
-    return true;
 }
 
 struct RowLimitCase {

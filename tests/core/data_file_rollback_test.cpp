@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "document/data_file_reader.h"
+#include "same_cells.h"
 
 namespace kelvaro {
 namespace {
-
-bool sameCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].state != b[i].state || a[i].value != b[i].value) return false;
-    return true;
-}
 
 struct RollbackCase {
     const char* name;
