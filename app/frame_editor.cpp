@@ -151,6 +151,7 @@ void FrameEditor::afterDraw(const RenderResult& result) {
         setGeometryTwips(label, OutlineRect{rect.left, rect.top, rect.width, rect.height});
     }
     showTitleHandles(drag_ == Drag::None);
+    for (std::size_t axis = 0; axis < axisMaps_.size(); ++axis) axisMaps_[axis] = result.axes[axis].map;
 }
 
 void FrameEditor::pressCanvas(QPointF twips) {
@@ -286,7 +287,7 @@ bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
         if (drag_ != Drag::None) {
             dragOver(twips);
         } else if (widget == pane_->canvas()) {
-            const auto texts = monitorTexts(settings_, twips.x(), twips.y());
+            const auto texts = monitorTexts(settings_, axisMaps_, twips.x(), twips.y());
             emit monitorChanged(qs(texts[0]), qs(texts[1]), qs(texts[2]));
         }
         return true;

@@ -30,8 +30,13 @@ public:
     void layOnFrame();
     // Hides the handles and the dragged outlines: the frame is no longer selected.
     void hideFrameEditing();
-    // After each pass: the title labels over the titles as drawn, the outline hidden again.
+    // After each pass: the title labels over the titles as drawn, the outline hidden again, the
+    // monitor on the pass's axis maps.
     void afterDraw(const RenderResult& result);
+    // A cleared document: the monitor shows nothing until the next draw.
+    void forgetAxisMaps() { axisMaps_ = {}; }
+    // The maps of X, Y1 and Y2 that the monitor reads.
+    const std::array<AxisMap, 3>& axisMaps() const { return axisMaps_; }
     // Where the titles' labels are, for the pass to turn a dropped label into its title's place.
     const std::array<HandleRect, kTitleCount>& titleHandles() const { return titleRects_; }
 
@@ -70,6 +75,7 @@ private:
 
     CanvasPane* pane_;
     GraphSettings& settings_;
+    std::array<AxisMap, 3> axisMaps_;  // of the last draw
     QFrame* mainFrame_;
     QFrame* moveOutline_;
     QFrame* resizeOutline_;

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "app/data_list_view.h"
+#include "app/frame_editor.h"
 #include "app/main_window_support.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
@@ -49,6 +50,7 @@ bool MainWindow::askSave() {
 
 void MainWindow::takeReadResult(const ReadResult& result) {
     if (result.documentCleared && !workspace_.document.state.listEdited) dataList_->clearTexts();
+    if (result.documentCleared) frameEditor_->forgetAxisMaps();
     const bool sheetReset = settleAfterRead(workspace_, result);
     showMessages(result.messages);
     if (result.tableRead) setDocumentCommandsEnabled(true);
@@ -168,6 +170,7 @@ void MainWindow::saveOverwrite() {
 void MainWindow::newDocument() {
     if (!askSave()) return;
     clearWorkspace(workspace_);
+    frameEditor_->forgetAxisMaps();
     if (!workspace_.document.state.listEdited) dataList_->clearTexts();
     writeSheetCaptions(workspace_);
     refreshSheet();

@@ -389,8 +389,8 @@ std::string reportJson(const RenderResult& result, const Document& document) {
     for (int a = 0; a < 3; ++a) {
         const AxisResult& axis = result.axes[static_cast<std::size_t>(a)];
         j << (a ? ", " : "") << jsonString(kAxisNames[a]) << ": {\"min\": " << jsonNumber(axis.min)
-          << ", \"max\": " << jsonNumber(axis.max) << ", \"scale\": " << jsonFloat(axis.scale)
-          << ", \"offset\": " << jsonFloat(axis.offset)
+          << ", \"max\": " << jsonNumber(axis.max) << ", \"scale\": " << jsonFloat(axis.map.scale)
+          << ", \"offset\": " << jsonFloat(axis.map.offset)
           << ", \"factorExponent\": " << jsonString(axis.factorExponent.text) << ", \"labels\": [";
         for (std::size_t i = 0; i < axis.labels.size(); ++i) {
             const TickLabel& l = axis.labels[i];

@@ -46,10 +46,10 @@ void BM_CubicFitOfEverySeries(benchmark::State& state) {
             request.lastIndex = kRows - 1;
             request.column = i + 1;
             request.record = &records[static_cast<std::size_t>(i)];
-            request.xScale = 60;
-            request.xOffset = 1500;
-            request.yScale = 20;
-            request.yOffset = 15000;
+            request.x.scale = 60;
+            request.x.offset = 1500;
+            request.y.scale = 20;
+            request.y.offset = 15000;
             request.messages = &messages;
             drawSeriesCurve(5, request);
         }

@@ -70,4 +70,7 @@ Cell cellFromText(const std::string& text);
 // Index 1..lastColumn + 1 of the first record with axis 0, or 0 when there is none.
 int findXRecord(const Document& document);
 
+// The X column: that of the first record from 1 upward with axis 0; -1 when none is in use.
+inline int xColumnOf(const Document& document) { return findXRecord(document) - 1; }
+
 }  // namespace kelvaro

@@ -71,15 +71,6 @@ ColumnStart columnStart(const DataTable& table, int column) {
     return start;
 }
 
-// The X column: that of the first record from 1 upward with axis 0 (-1 when none is in use).
-int xColumnOf(const Document& document) {
-    int last = document.table.lastColumn;
-    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
-    for (int k = 1; k <= last + 1; ++k)
-        if (document.records[static_cast<std::size_t>(k)].axis == 0) return k - 1;
-    return -1;
-}
-
 // The step m x 10^p as the fraction num / den of 10^p, so that tick n (n steps from 0) is
 // computed with a single rounding and lands exactly on typed decimal limits.
 struct StepFraction {

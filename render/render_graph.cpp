@@ -39,37 +39,6 @@ struct AxisRows {
 };
 constexpr AxisRows kAxisRows[3] = {{kRowXMin, kRowXMax}, {kRowY1Min, kRowY1Max}, {kRowY2Min, kRowY2Max}};
 
-void zeroRanges(GraphSettings& s) {
-    s.xMin = s.xMax = s.y1Min = s.y1Max = s.y2Min = s.y2Max = 0;
-}
-
-void storeRange(GraphSettings& s, int axis, double min, double max) {
-    zeroRanges(s);
-    if (axis == kAxisX) {
-        s.xMin = min;
-        s.xMax = max;
-    } else if (axis == kAxisY1) {
-        s.y1Min = min;
-        s.y1Max = max;
-    } else {
-        s.y2Min = min;
-        s.y2Max = max;
-    }
-}
-
-void storeTransform(GraphSettings& s, int axis, float scale, float offset) {
-    if (axis == kAxisX) {
-        s.xScale = scale;
-        s.xOffset = offset;
-    } else if (axis == kAxisY1) {
-        s.y1Scale = scale;
-        s.y1Offset = offset;
-    } else {
-        s.y2Scale = scale;
-        s.y2Offset = offset;
-    }
-}
-
 bool axisIsLog(const GraphSettings& s, int axis) {
     return (axis == kAxisX ? s.xLog : axis == kAxisY1 ? s.y1Log : s.y2Log) == 1;
 }
@@ -259,7 +228,6 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
                          const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles) {
     const RenderTarget& target = request.target;
     RenderResult result;
-    settings.renderError = 0;
     const std::int32_t width = target.pageWidthTwips;
     const std::int32_t height = target.pageHeightTwips;
 
@@ -286,8 +254,6 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     const bool ruled = settings.paperIndex >= 8 && request.drawsRuling();
     if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
 
-    settings.xScale = settings.y1Scale = settings.y2Scale = 0;
-    settings.xOffset = settings.y1Offset = settings.y2Offset = 0;
     {
         int last = document.table.lastColumn;
         if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
@@ -308,7 +274,6 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
         const bool isLog = axisIsLog(settings, axis);
         AxisRange range = computeAxisRange(document, settings.sheetText[kAxisRows[axis].minRow],
                                            settings.sheetText[kAxisRows[axis].maxRow], isLog, axis);
-        storeRange(settings, axis, range.min, range.max);
         out.computed = true;
         out.min = range.min;
         out.max = range.max;
@@ -318,17 +283,16 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
             AxisDrawing drawing = drawAxis(surface, style, axis, range.min, range.max, isLog);
             error = drawing.error;
             out.laidOut = drawing.layout.laidOut;
+            out.map.isLog = isLog;
             if (drawing.layout.laidOut) {
-                out.scale = drawing.layout.scale;
-                out.offset = drawing.layout.offset;
-                storeTransform(settings, axis, out.scale, out.offset);
+                out.map.scale = drawing.layout.scale;
+                out.map.offset = drawing.layout.offset;
             }
             out.labels = std::move(drawing.labels);
             out.factorExponent.text = drawing.factorExponent;
             if (!out.factorExponent.text.empty()) out.factor.text = kCommonFactorText;
         }
         if (error) {
-            settings.renderError = -1;
             result.rangeError = true;
             result.messages.push_back(UserMessage{kRangeErrorTitle, kRangeErrorText, MessageIcon::Warning});
             return result;
@@ -338,15 +302,7 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     SeriesPassContext context;
     context.frame = frame;
     context.markerSizePercent = settings.markerSizePercent;
-    context.xScale = settings.xScale;
-    context.xOffset = settings.xOffset;
-    context.y1Scale = settings.y1Scale;
-    context.y1Offset = settings.y1Offset;
-    context.y2Scale = settings.y2Scale;
-    context.y2Offset = settings.y2Offset;
-    context.xLog = settings.xLog == 1;
-    context.y1Log = settings.y1Log == 1;
-    context.y2Log = settings.y2Log == 1;
+    for (std::size_t axis = 0; axis < result.axes.size(); ++axis) context.axes[axis] = result.axes[axis].map;
     context.messages = &result.messages;
     drawAllSeries(surface, document, context);
 

@@ -14,6 +14,7 @@
 #include "render/drawing_surface.h"
 #include "render/picture.h"
 #include "render/render_request.h"
+#include "settings/axis_map.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
@@ -41,8 +42,7 @@ struct AxisResult {
     bool laidOut = false;   // false for an empty range (min equal to max)
     double min = 0;
     double max = 0;
-    float scale = 0;
-    float offset = 0;
+    AxisMap map;                    // scale 0 where the axis was not laid out
     std::vector<TickLabel> labels;  // tick order, at most 11
     PlacedText factor;              // "×10" (lblXbai, lblY1Bai, lblY2Bai); text empty without a factor
     PlacedText factorExponent;      // lblXBeki, lblY1Beki, lblY2Beki
@@ -83,9 +83,10 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
 // The label font of a pass at `zoom`: "ＭＳ Ｐゴシック", 12 x zoom points.
 LogFont labelFont(float zoom);
 
-// The pass for `request`. Writes into `settings` the ranges, scales and offsets, renderError,
-// titleOffset, titleDragged and titleAtDefault; into each record of `document` its fitText. For a
-// title whose titleDragged is set, `droppedHandles` holds where the user dropped its handle.
+// The pass for `request`. Its ranges, axis maps and messages are in the result; it settles into
+// `settings` the titles' places (titleOffset, titleDragged, titleAtDefault) and into each record of
+// `document` its fitText. For a title whose titleDragged is set, `droppedHandles` holds where the
+// user dropped its handle.
 RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderRequest& request,
                          const std::array<HandleRect, kTitleCount>& droppedHandles = {});

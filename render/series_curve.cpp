@@ -41,9 +41,7 @@ bool roundToDevice(double value, std::int32_t& out) {
 // Device point of an axis-space point, rounded half to even. False when a coordinate is not a
 // number or leaves the 32-bit range.
 bool devicePoint(const FitPoint& p, const SeriesCurveRequest& request, std::int32_t& deviceX, std::int32_t& deviceY) {
-    const double dx = p.x * static_cast<double>(request.xScale) + static_cast<double>(request.xOffset);
-    const double dy = static_cast<double>(request.yOffset) - p.y * static_cast<double>(request.yScale);
-    return roundToDevice(dx, deviceX) && roundToDevice(dy, deviceY);
+    return roundToDevice(request.x.deviceX(p.x), deviceX) && roundToDevice(request.y.deviceY(p.y), deviceY);
 }
 
 // The path as one line; false when a point has no device place (what came before stays drawn).
@@ -74,7 +72,7 @@ void drawSeriesCurve(int style, SeriesCurveRequest& request) {
     if (request.surface == nullptr || request.record == nullptr || style < 2 || style > 7) return;
     const int count = pointCount(request);
     const FitCurve curve =
-        fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.xLog, request.yLog);
+        fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog);
     CurvePen pen(*request.surface, *request.record);
     const bool drawn = drawPath(curve.path, request);
     if (!drawn || !curve.complete) {

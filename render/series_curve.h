@@ -9,6 +9,7 @@
 #include "document/user_message.h"
 #include "fit/series_fit.h"
 #include "render/drawing_surface.h"
+#include "settings/axis_map.h"
 
 namespace kelvaro {
 
@@ -24,10 +25,8 @@ struct SeriesCurveRequest {
     int lastIndex = -1;
     int column = 0;             // 0-based data column
     SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color; fitText written on success
-    float xScale = 0, xOffset = 0;
-    float yScale = 0, yOffset = 0;
-    bool xLog = false;
-    bool yLog = false;          // the log flag of the series' Y axis
+    AxisMap x;                  // the X axis
+    AxisMap y;                  // the series' Y axis
     MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
     FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the drawing
 };

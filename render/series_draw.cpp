@@ -50,14 +50,6 @@ bool clipToLimit(double& x1, double& y1, double& x2, double& y2) {
     return true;
 }
 
-int xColumnOf(const Document& document) {
-    int last = document.table.lastColumn;
-    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
-    for (int k = 1; k <= last + 1; ++k)
-        if (document.records[static_cast<std::size_t>(k)].axis == 0) return k - 1;
-    return -1;
-}
-
 }  // namespace
 
 ColorRef paletteColor(int entry) {
@@ -127,8 +119,8 @@ void SeriesInk::finish() {
 void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
                  bool hasPrevious, const SeriesTransform& transform) {
     if (hasPrevious) {
-        double x1 = deviceX(transform, x), y1 = deviceY(transform, y);
-        double x2 = deviceX(transform, previousX), y2 = deviceY(transform, previousY);
+        double x1 = transform.x.deviceX(x), y1 = transform.y.deviceY(y);
+        double x2 = transform.x.deviceX(previousX), y2 = transform.y.deviceY(previousY);
         if (clipToLimit(x1, y1, x2, y2)) {
             ink.useLinePen();
             DrawingSurface& s = ink.surface();
@@ -202,8 +194,7 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
 
     std::vector<FitPoint> fitPoints;
     fitPoints.reserve(static_cast<std::size_t>(kTableRows));
-    SeriesTransform transform{context.xScale, context.xOffset, 0, 0};
-    int selector = 0;
+    SeriesTransform transform{context.axes[kAxisX], AxisMap{}};
 
     for (int column = 0; column <= lastColumn; ++column) {
         SeriesRecord& record = document.records[static_cast<std::size_t>(column + 1)];
@@ -211,10 +202,9 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
         int count = 0;
         const bool isSeries = column != xColumn && (record.axis == 1 || record.axis == 2);
         if (isSeries && xColumn >= 0) {
-            selector = record.axis;
-            transform.yScale = selector == 1 ? context.y1Scale : context.y2Scale;
-            transform.yOffset = selector == 1 ? context.y1Offset : context.y2Offset;
-            const bool yLog = selector == 1 ? context.y1Log : context.y2Log;
+            transform.y = context.axes[record.axis == 1 ? kAxisY1 : kAxisY2];
+            const bool xLog = transform.x.isLog;
+            const bool yLog = transform.y.isLog;
             const int mark = record.mark;
             const int style = record.style;
             const bool curve = style >= 2 && style <= 7;
@@ -231,8 +221,8 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
                     fitPoints.push_back(FitPoint{x, y});
                     ++count;
                     if (mark != 0) {
-                        if (!toAxisSpace(x, y, context.xLog, yLog)) {
-                            drawMarker(ink, deviceX(transform, x), deviceY(transform, y), mark, halfSize);
+                        if (!toAxisSpace(x, y, xLog, yLog)) {
+                            drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
                             hasPrevious = true;
                         }
                     } else {
@@ -240,8 +230,8 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
                     }
                     continue;
                 }
-                if (toAxisSpace(x, y, context.xLog, yLog)) continue;
-                if (mark != 0) drawMarker(ink, deviceX(transform, x), deviceY(transform, y), mark, halfSize);
+                if (toAxisSpace(x, y, xLog, yLog)) continue;
+                if (mark != 0) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
                 if (style == 1) {
                     drawSegment(ink, x, y, previousX, previousY, record, hasPrevious, transform);
                     previousX = x;
@@ -259,12 +249,9 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
             request.lastIndex = count - 1;
             request.column = column;
             request.record = &record;
-            request.xScale = context.xScale;
-            request.xOffset = context.xOffset;
-            request.yScale = transform.yScale;
-            request.yOffset = transform.yOffset;
-            request.xLog = context.xLog;
-            request.yLog = selector == 1 ? context.y1Log : selector == 2 ? context.y2Log : false;
+            // A column that is no series takes the Y axis of the last series before it.
+            request.x = transform.x;
+            request.y = transform.y;
             request.messages = context.messages;
             drawSeriesCurve(style, request);
         }

@@ -2,6 +2,7 @@
 // points handed to its fit or spline routine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "fit/series_fit.h"
 #include "render/axis_layout.h"
 #include "render/drawing_surface.h"
+#include "settings/axis_map.h"
 
 namespace kelvaro {
 
@@ -20,21 +22,11 @@ ColorRef paletteColor(int entry);
 // The pen style of a series' line pattern 0..4; any other pattern draws solid.
 PenStyle seriesPenStyle(int pattern);
 
-// Canvas transform of one series: its X axis and its Y axis.
+// The maps of one series: its X axis and its Y axis.
 struct SeriesTransform {
-    float xScale = 0;
-    float xOffset = 0;
-    float yScale = 0;
-    float yOffset = 0;
+    AxisMap x;
+    AxisMap y;
 };
-
-// Device point of a point in axis space, unrounded.
-inline double deviceX(const SeriesTransform& t, double x) {
-    return x * static_cast<double>(t.xScale) + static_cast<double>(t.xOffset);
-}
-inline double deviceY(const SeriesTransform& t, double y) {
-    return static_cast<double>(t.yOffset) - y * static_cast<double>(t.yScale);
-}
 
 // Half size of a marker: frame width x percent / 100 / 2, rounded.
 std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent);
@@ -82,10 +74,7 @@ void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t hal
 struct SeriesPassContext {
     FrameRect frame;
     float markerSizePercent = 2;
-    float xScale = 0, xOffset = 0;
-    float y1Scale = 0, y1Offset = 0;
-    float y2Scale = 0, y2Offset = 0;
-    bool xLog = false, y1Log = false, y2Log = false;
+    std::array<AxisMap, 3> axes;  // X, Y1, Y2 as the pass laid them out
     MessageList* messages = nullptr;
 };
 

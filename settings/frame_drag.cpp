@@ -89,16 +89,17 @@ void dropFrame(GraphSettings& settings, const OutlineRect& outline) {
     applyFrameFromSheet(settings);
 }
 
-std::array<std::string, 3> monitorTexts(const GraphSettings& settings, double x, double y) {
+std::array<std::string, 3> monitorTexts(const GraphSettings& settings, const std::array<AxisMap, 3>& axes, double x,
+                                        double y) {
     std::array<std::string, 3> texts;
     if (!(settings.frameLeft < x && x < settings.frameRight && settings.frameTop < y && y < settings.frameBottom))
         return texts;
-    if (settings.xScale != 0)
-        texts[0] = "X: " + formatMonitorValue((x - settings.xOffset) / settings.xScale, settings.xLog != 0);
-    if (settings.y1Scale != 0)
-        texts[1] = "Y1: " + formatMonitorValue(-(y - settings.y1Offset) / settings.y1Scale, settings.y1Log != 0);
-    if (settings.y2Scale != 0)
-        texts[2] = "Y2: " + formatMonitorValue(-(y - settings.y2Offset) / settings.y2Scale, settings.y2Log != 0);
+    const AxisMap& ax = axes[0];
+    const AxisMap& ay1 = axes[1];
+    const AxisMap& ay2 = axes[2];
+    if (ax.laidOut()) texts[0] = "X: " + formatMonitorValue(ax.valueAtX(x), ax.isLog);
+    if (ay1.laidOut()) texts[1] = "Y1: " + formatMonitorValue(ay1.valueAtY(y), ay1.isLog);
+    if (ay2.laidOut()) texts[2] = "Y2: " + formatMonitorValue(ay2.valueAtY(y), ay2.isLog);
     return texts;
 }
 

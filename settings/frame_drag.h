@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/axis_map.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
@@ -59,9 +60,10 @@ std::array<std::string, 2> moveBoxLines(double x, double y, float grabDx, float 
 // does. At zoom 1 that is the outline rounded to whole canvas twips.
 void dropFrame(GraphSettings& settings, const OutlineRect& outline);
 
-// The coordinate monitor at (x, y): the texts of lblCounterX, lblCounterY1 and lblCounterY2
-// ("X: 100."), each empty where the label keeps its text: outside the frame, or on an axis the
-// last pass did not lay out.
-std::array<std::string, 3> monitorTexts(const GraphSettings& settings, double x, double y);
+// The coordinate monitor at (x, y) through the last pass's maps of X, Y1 and Y2: the texts of
+// lblCounterX, lblCounterY1 and lblCounterY2 ("X: 100."), each empty where the label keeps its
+// text: outside the frame, or on an axis the last pass did not lay out.
+std::array<std::string, 3> monitorTexts(const GraphSettings& settings, const std::array<AxisMap, 3>& axes, double x,
+                                        double y);
 
 }  // namespace kelvaro

@@ -83,9 +83,7 @@ std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
     return canvas;
 }
 
-void clearTransformAndLogFlags(GraphSettings& settings) {
-    settings.xScale = settings.y1Scale = settings.y2Scale = 0.0f;
-    settings.xOffset = settings.y1Offset = settings.y2Offset = 0.0f;
+void clearLogFlags(GraphSettings& settings) {
     settings.xLog = settings.y1Log = settings.y2Log = 0;
 }
 

@@ -1,5 +1,5 @@
 // The graph-wide settings: the property sheet's value texts, axis kinds, frame, zoom, paper,
-// title texts, fonts and places, and the transform of the last rendering pass.
+// title texts, fonts and places: what the user set. What a pass works out is in its result.
 #pragma once
 
 #include <array>
@@ -143,24 +143,6 @@ struct GraphSettings {
     std::array<TitleOffset, kTitleCount> titleOffset;
     std::int16_t dragTitle = 0;
 
-    // Effective axis ranges of the last pass.
-    double xMin = 0.0;
-    double xMax = 0.0;
-    double y1Min = 0.0;
-    double y1Max = 0.0;
-    double y2Min = 0.0;
-    double y2Max = 0.0;
-
-    // Transform of the last pass: canvas twips per data unit, canvas position of the value 0.
-    float xScale = 0.0f;
-    float y1Scale = 0.0f;
-    float y2Scale = 0.0f;
-    float xOffset = 0.0f;
-    float y1Offset = 0.0f;
-    float y2Offset = 0.0f;
-
-    std::int16_t renderError = 0;  // -1 when the last pass failed
-
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
 };
 
@@ -207,7 +189,7 @@ void writeFrameRowsFromRecord(GraphSettings& settings);
 // zoom, fonts and printer offsets stay. Returns the canvas that A4 portrait gives.
 std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings);
 
-// What the document reset clears here: the transform of the last pass and the log flags.
-void clearTransformAndLogFlags(GraphSettings& settings);
+// What the document reset clears here: the log flags.
+void clearLogFlags(GraphSettings& settings);
 
 }  // namespace kelvaro

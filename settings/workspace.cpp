@@ -30,7 +30,7 @@ void initializeWorkspace(Workspace& workspace) {
 void clearWorkspace(Workspace& workspace) {
     clearDocument(workspace.document);
     clearStyleTable(workspace.styles);
-    clearTransformAndLogFlags(workspace.graph);
+    clearLogFlags(workspace.graph);
 }
 
 void writeSheetCaptions(Workspace& workspace) {
@@ -53,7 +53,7 @@ bool settleAfterRead(Workspace& workspace, const ReadResult& result) {
     if (result.documentCleared) {
         // The reader cleared the table; the rest of the document reset is ours.
         clearStyleTable(workspace.styles);
-        clearTransformAndLogFlags(workspace.graph);
+        clearLogFlags(workspace.graph);
         writeSheetCaptions(workspace);
     }
     return result.tableRead && resetGraphDefaults(workspace);

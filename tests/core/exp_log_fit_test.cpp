@@ -48,9 +48,9 @@ TEST(ExpLogFit, ExponentialTextUsesTheSignAndTheBaseE) {
 
     // The same fit below the X axis: every drawn sample lies below the offset line y = 1000.
     FitRun falling({{1, -2}, {2, -4}, {3, -8}});
-    falling.request.xScale = 100;
-    falling.request.yScale = 100;
-    falling.request.yOffset = 1000;
+    falling.request.x.scale = 100;
+    falling.request.y.scale = 100;
+    falling.request.y.offset = 1000;
     falling.run(6);
     EXPECT_EQ(falling.record.fitText, "Y=(-1.E+0) * (2.E+0) ^ X\r\n\r\n1.E+0 ≦ X ≦ 3.E+0");
     const std::vector<PathStep> path = falling.path();
@@ -67,8 +67,8 @@ TEST(ExpLogFit, ExponentialPowersUseTheBaseEOfTheFit) {
     std::vector<FitPoint> points;
     for (int x = 0; x <= 4; ++x) points.push_back({double(x), std::exp(double(x))});
     FitRun run(points);
-    run.request.xScale = 25;
-    run.request.yScale = 1e6f;
+    run.request.x.scale = 25;
+    run.request.y.scale = 1e6f;
     run.run(6);
     EXPECT_EQ(run.record.fitText, "Y=(1.E+0) * (2.7183E+0) ^ X\r\n\r\n0.E+0 ≦ X ≦ 4.E+0");
     const std::vector<PathStep> path = run.path();
@@ -112,7 +112,7 @@ TEST(ExpLogFit, FailuresReportTheirMessageAndDrawNothing) {
 
 TEST(ExpLogFit, AllNegativeDataOnALogarithmicAxisFitsButDrawsNothing) {
     FitRun run({{1, -2}, {2, -4}, {3, -8}});
-    run.request.yLog = true;
+    run.request.y.isLog = true;
     run.run(6);
     EXPECT_TRUE(run.messages.empty());
     EXPECT_TRUE(run.path().empty());
@@ -136,9 +136,9 @@ TEST(ExpLogFit, LogarithmicFitOfTheSquaredLogarithm) {
         exact.push_back({x, 3 + 2 * lx - 0.5 * lx * lx});
     }
     FitRun run(exact);
-    run.request.xScale = 100;
-    run.request.yScale = 100;
-    run.request.yOffset = 1000;
+    run.request.x.scale = 100;
+    run.request.y.scale = 100;
+    run.request.y.offset = 1000;
     run.run(7);
     EXPECT_EQ(run.record.fitText,
               "Y=(-5.E-1) * (LogX) ^ 2 + (2.E+0) * (LogX) + (3.E+0)\r\n（対数の底はe=2.7182818..です。）\r\n"

@@ -33,8 +33,8 @@ struct FitRun {
         request.lastIndex = static_cast<int>(points.size()) - 1;
         request.column = 1;
         request.record = &record;
-        request.xScale = 1;
-        request.yScale = 1;
+        request.x.scale = 1;
+        request.y.scale = 1;
         request.messages = &messages;
     }
 

@@ -148,25 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrameDragTest, MonitorShowsValuesOnlyInsideTheFrame) {
     GraphSettings s;  // frame 1200..5400 x 150..2890
-    s.xLog = 1;
-    s.xScale = 1000;  // a decade per 1000 twips
-    s.xOffset = 1200;
-    s.y1Scale = 2740.0f / 50000;  // 0..50000 over the frame's height
-    s.y1Offset = 2890;
-    auto texts = monitorTexts(s, 3200, 200);
+    std::array<AxisMap, 3> maps{};
+    maps[0] = AxisMap{1000, 1200, true};               // X: a decade per 1000 twips
+    maps[1] = AxisMap{2740.0f / 50000, 2890, false};  // Y1: 0..50000 over the frame's height
+    auto texts = monitorTexts(s, maps, 3200, 200);
     EXPECT_EQ(texts[0], "X: 100.");
     EXPECT_EQ(texts[1].rfind("Y1: 4.9", 0), 0u) << texts[1];
     EXPECT_NE(texts[1].find("E+4"), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "");  // Y2 not laid out
-    texts = monitorTexts(s, 1700, 2889.9999999);
+    texts = monitorTexts(s, maps, 1700, 2889.9999999);
     EXPECT_NE(texts[1].find("E-"), std::string::npos) << texts[1];
     EXPECT_EQ(texts[0], "X: 3.1623");
     for (auto [x, y] : {std::pair{1200.0, 500.0}, {3000.0, 2890.0}, {6000.0, 500.0}})
-        EXPECT_EQ(monitorTexts(s, x, y), (std::array<std::string, 3>{})) << x << "," << y;
+        EXPECT_EQ(monitorTexts(s, maps, x, y), (std::array<std::string, 3>{})) << x << "," << y;
 }
 
 TEST(FrameDragTest, MonitorIsSilentBeforeTheFirstPass) {
-    EXPECT_EQ(monitorTexts(GraphSettings{}, 3000, 1000), (std::array<std::string, 3>{}));
+    EXPECT_EQ(monitorTexts(GraphSettings{}, {}, 3000, 1000), (std::array<std::string, 3>{}));
 }
 
 }  // namespace

@@ -134,11 +134,9 @@ TEST(GraphSettingsTest, ReadingASecondFileKeepsTheTitles) {
     w.graph.sheetText[kRowXKind] = "対数目盛り";
     w.graph.xLog = 1;
     w.graph.sheetText[kRowXMin] = "5";
-    w.graph.xScale = 3.0f;
 
     clearWorkspace(w);  // the replacing read
     EXPECT_EQ(w.graph.xLog, 0);
-    EXPECT_EQ(w.graph.xScale, 0.0f);
     writeSheetCaptions(w);
     w.document.table.lastColumn = 1;
     EXPECT_TRUE(resetGraphDefaults(w));

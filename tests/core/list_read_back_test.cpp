@@ -21,7 +21,6 @@ struct ListReadBackTest : testing::Test {
         ws.styles.cells[2][kStyleColStyle] = "changed";
         ws.styles.cells[5][kStyleColName] = "old series";
         ws.graph.sheetText[kRowXMin] = "7";
-        ws.graph.xScale = 3;
         ws.document.state.listEdited = true;
     }
     Workspace ws;
@@ -45,7 +44,6 @@ TEST_F(ListReadBackTest, EverySeriesGetsItsDefaultStyleAgain) {
     EXPECT_EQ(ws.styles.cells, fresh.styles.cells);
     EXPECT_EQ(ws.styles.cells[5][kStyleColName], "");
     EXPECT_EQ(ws.graph.sheetText[kRowXMin], "Auto");
-    EXPECT_EQ(ws.graph.xScale, 0.0f);
 }
 
 TEST_F(ListReadBackTest, ClearedColumnEndsTheDocument) {

@@ -74,10 +74,10 @@ TEST(PolynomialFit, LineDrawsOneHundredAndOneSamplesAndStoresItsText) {
     run.record.pattern = 1;
     run.record.lineWidth = 25;
     run.record.color = 4;
-    run.request.xScale = 10;
-    run.request.xOffset = 500;
-    run.request.yScale = 5;
-    run.request.yOffset = 3000;
+    run.request.x.scale = 10;
+    run.request.x.offset = 500;
+    run.request.y.scale = 5;
+    run.request.y.offset = 3000;
     run.run(3);
 
     const std::vector<PathStep> path = run.path();
@@ -117,7 +117,7 @@ TEST(PolynomialFit, TextsOfTheThreeOrders) {
 
 TEST(PolynomialFit, RangeIsThatOfTheFirstAndLastPoint) {
     FitRun run({{5, 11}, {1, 3}, {3, 7}});
-    run.request.xScale = 100;
+    run.request.x.scale = 100;
     run.run(3);
     const std::vector<PathStep> path = run.path();
     ASSERT_FALSE(path.empty());
@@ -129,9 +129,9 @@ TEST(PolynomialFit, RangeIsThatOfTheFirstAndLastPoint) {
 
 TEST(PolynomialFit, SameFirstAndLastXDrawsTheOneSample) {
     FitRun run({{1, 3}, {2, 5}, {3, 7}, {1, 3}});
-    run.request.xScale = 100;
-    run.request.yScale = 100;
-    run.request.yOffset = 1000;
+    run.request.x.scale = 100;
+    run.request.y.scale = 100;
+    run.request.y.offset = 1000;
     run.run(3);
     EXPECT_EQ(run.path(), (std::vector<PathStep>{{true, 100, 700}}));
     EXPECT_EQ(run.record.fitText, "Y=(2.E+0)*X + (1.E+0)\r\n\r\n1.E+0 ≦ X ≦ 1.E+0");
@@ -166,8 +166,8 @@ TEST(PolynomialFit, SingularAndEmptySeriesReportTheMessageOfTheirOrder) {
 TEST(PolynomialFit, LogarithmicAxesSkipSamplesWithoutBreakingTheLine) {
     // y = x - 5 on x = 0..10: on a logarithmic Y axis only the samples above x = 5 are drawn.
     FitRun logY(onCurve(0, 10, [](double x) { return x - 5; }));
-    logY.request.xScale = 100;
-    logY.request.yLog = true;
+    logY.request.x.scale = 100;
+    logY.request.y.isLog = true;
     logY.run(3);
     std::vector<PathStep> path = logY.path();
     ASSERT_GE(path.size(), 49u);
@@ -180,8 +180,8 @@ TEST(PolynomialFit, LogarithmicAxesSkipSamplesWithoutBreakingTheLine) {
 
     // x = -5..5 on a logarithmic X axis: the samples at x <= 0 are skipped.
     FitRun logX(onCurve(-5, 5, line2x1));
-    logX.request.xScale = 1000;
-    logX.request.xLog = true;
+    logX.request.x.scale = 1000;
+    logX.request.x.isLog = true;
     logX.run(3);
     path = logX.path();
     ASSERT_GE(path.size(), 49u);
@@ -192,7 +192,7 @@ TEST(PolynomialFit, LogarithmicAxesSkipSamplesWithoutBreakingTheLine) {
 TEST(PolynomialFit, DeviceCoordinateBeyond32BitsEndsTheFitAfterTheSamplesBeforeIt) {
     // The line rises to 1E9; at a Y scale of 10 the device y leaves the 32-bit range mid-curve.
     FitRun run({{0, 0}, {100, 1e9}});
-    run.request.yScale = 10;
+    run.request.y.scale = 10;
     run.run(3);
     const std::vector<PathStep> path = run.path();
     // y = 1E7 x: the device y -1E8 x fits down to x = 21.47..., so the samples 0..21 are drawn.

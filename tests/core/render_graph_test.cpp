@@ -37,7 +37,6 @@ TEST(RenderGraphTest, DrawsAPictureWithLabelsAndTitles) {
     ASSERT_TRUE(result.picture.has_value());
     EXPECT_FALSE(result.rangeError);
     EXPECT_TRUE(result.messages.empty());
-    EXPECT_EQ(s.renderError, 0);
     const AxisResult& x = result.axes[kAxisX];
     ASSERT_EQ(x.labels.size(), 7u);
     EXPECT_EQ(x.labels[0].text, "0");
@@ -56,7 +55,6 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     RenderResult result = renderGraph(doc, s, measurer, a4Canvas());
     EXPECT_FALSE(result.picture.has_value());
     EXPECT_TRUE(result.rangeError);
-    EXPECT_EQ(s.renderError, -1);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0].title, "設定エラー");
     EXPECT_EQ(result.messages[0].text, "指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。");
@@ -326,8 +324,8 @@ TEST(RenderGraphTest, OnlyAnXColumn) {
     EXPECT_FALSE(result.axes[kAxisX].labels.empty());
     EXPECT_TRUE(result.axes[kAxisY1].labels.empty());
     EXPECT_FALSE(result.axes[kAxisY1].laidOut);
-    EXPECT_EQ(s.y1Scale, 0);
-    EXPECT_EQ(s.y2Offset, 0);
+    EXPECT_EQ(result.axes[kAxisY1].map.scale, 0);
+    EXPECT_EQ(result.axes[kAxisY2].map.offset, 0);
 }
 
 TEST(RenderGraphTest, EmptyDocumentDrawsPageAndFrameWithoutError) {
@@ -385,7 +383,6 @@ TEST(RenderGraphTest, RangeErrorsAndAbsurdSettings) {
         RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
         EXPECT_EQ(result.rangeError, c.error) << c.name;
         EXPECT_EQ(result.picture.has_value(), !c.error) << c.name;
-        EXPECT_EQ(s.renderError, c.error ? -1 : 0) << c.name;
     }
 }
 
@@ -448,7 +445,7 @@ TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
         ASSERT_NE(result.picture.has_value(), result.rangeError) << "pass " << pass;
         for (const AxisResult& axis : result.axes) {
             EXPECT_LE(axis.labels.size(), 11u);
-            EXPECT_TRUE(std::isfinite(axis.scale) && std::isfinite(axis.offset)) << "pass " << pass;
+            EXPECT_TRUE(std::isfinite(axis.map.scale) && std::isfinite(axis.map.offset)) << "pass " << pass;
         }
     }
 }

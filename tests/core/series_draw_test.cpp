@@ -44,12 +44,12 @@ Document seriesDocument(const std::vector<double>& ys, int mark, int style) {
 SeriesPassContext unitContext(bool xLog = false, bool yLog = false) {
     SeriesPassContext c;
     c.frame = kFrame;
-    c.xScale = 100;
-    c.xOffset = 1000;
-    c.y1Scale = 100;
-    c.y1Offset = 2000;
-    c.xLog = xLog;
-    c.y1Log = yLog;
+    c.axes[kAxisX].scale = 100;
+    c.axes[kAxisX].offset = 1000;
+    c.axes[kAxisY1].scale = 100;
+    c.axes[kAxisY1].offset = 2000;
+    c.axes[kAxisX].isLog = xLog;
+    c.axes[kAxisY1].isLog = yLog;
     return c;
 }
 

@@ -31,10 +31,10 @@ Document fitDocument(const std::vector<FitPoint>& points, int mark, int style) {
 SeriesPassContext fitContext(MessageList& messages) {
     SeriesPassContext context;
     context.frame = FrameRect{1000, 100, 5000, 3000};
-    context.xScale = 100;
-    context.xOffset = 1000;
-    context.y1Scale = 100;
-    context.y1Offset = 2000;
+    context.axes[kAxisX].scale = 100;
+    context.axes[kAxisX].offset = 1000;
+    context.axes[kAxisY1].scale = 100;
+    context.axes[kAxisY1].offset = 2000;
     context.messages = &messages;
     return context;
 }
@@ -51,7 +51,7 @@ TEST(SeriesFit, PointsRejectedOnALogarithmicAxisStillReachTheFit) {
     Document doc = fitDocument({{1, 1}, {2, -1}, {3, 3}, {4, 5}}, 2, 3);
     MessageList messages;
     SeriesPassContext context = fitContext(messages);
-    context.y1Log = true;
+    context.axes[kAxisY1].isLog = true;
     DrawingSurface surface(21000, 29700);
     drawAllSeries(surface, doc, context);
     EXPECT_TRUE(messages.empty());

@@ -17,9 +17,9 @@ using fittest::PathStep;
 
 // Axis unit 100 device units, y upward from 1000.
 void scaleBy100(FitRun& run) {
-    run.request.xScale = 100;
-    run.request.yScale = 100;
-    run.request.yOffset = 1000;
+    run.request.x.scale = 100;
+    run.request.y.scale = 100;
+    run.request.y.offset = 1000;
 }
 
 TEST(Spline, ThreePointsBendBelowTheMiddlePoint) {
@@ -91,7 +91,7 @@ TEST(Spline, LogarithmicAxisWeighsLogValuesAndLeavesOutPointsItCannotShow) {
     // On a logarithmic Y axis the 0 is left out; the control points are log10 10, 100, 1000.
     FitRun run({{0, 10}, {1, 0}, {2, 100}, {4, 1000}});
     scaleBy100(run);
-    run.request.yLog = true;
+    run.request.y.isLog = true;
     run.run(2);
     FitRun same({{0, 1}, {2, 2}, {4, 3}});
     scaleBy100(same);
@@ -101,7 +101,7 @@ TEST(Spline, LogarithmicAxisWeighsLogValuesAndLeavesOutPointsItCannotShow) {
 
     // Nothing a logarithmic axis can show: nothing is drawn, and there is no error either.
     FitRun hidden({{1, -1}, {2, 0}});
-    hidden.request.yLog = true;
+    hidden.request.y.isLog = true;
     hidden.run(2);
     EXPECT_TRUE(hidden.path().empty());
     EXPECT_TRUE(hidden.messages.empty());
@@ -109,7 +109,7 @@ TEST(Spline, LogarithmicAxisWeighsLogValuesAndLeavesOutPointsItCannotShow) {
 
 TEST(Spline, CoordinatesBeyondSinglePrecisionEndInTheMessage) {
     FitRun run({{0, 0}, {1, 1e300}, {2, 0}});
-    run.request.yScale = 0;
+    run.request.y.scale = 0;
     run.run(2);
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.path().size(), 1u) << "the move to the first point stays";

@@ -261,12 +261,13 @@ void CanvasEditingTest::monitorShowsLogAndExponentForms() {
     w.findChild<QAction*>("mnuDraw")->trigger();
     const GraphSettings& g = w.workspace().graph;
     QCOMPARE(g.xLog, std::int16_t(1));
-    QVERIFY(g.xScale != 0 && g.y1Scale != 0);
+    const std::array<AxisMap, 3>& maps = w.frameEditor()->axisMaps();
+    QVERIFY(maps[0].laidOut() && maps[1].laidOut());
     QWidget* canvas = w.canvasPane()->canvas();
     auto* counterX = w.findChild<QLabel*>("lblCounterX");
     auto* counterY1 = w.findChild<QLabel*>("lblCounterY1");
 
-    sendMouse(canvas, canvas, QEvent::MouseMove, QPointF(g.xOffset + 2 * g.xScale, g.frameTop + 3), Qt::NoButton);
+    sendMouse(canvas, canvas, QEvent::MouseMove, QPointF(maps[0].offset + 2 * maps[0].scale, g.frameTop + 3), Qt::NoButton);
     QCOMPARE(counterX->text(), QString("X: 100."));
     QVERIFY2(counterY1->text().startsWith("Y1: ") && counterY1->text().contains("E+4"), qPrintable(counterY1->text()));
 
