@@ -31,18 +31,20 @@ namespace {
 
 class Reducer {
 public:
-    explicit Reducer(const Recording& recording) : recording_(recording) {}
+    explicit Reducer(const Recording& recording, const ReducedOpUse* use = nullptr)
+        : recording_(recording), use_(use) {}
 
     MetaOps run() {
-        out_.ops.reserve(recording_.records.size());
+        if (!use_) out_.ops.reserve(recording_.records.size());
         for (const DrawRecord& r : recording_.records) {
+            if (stopped_) break;
             if (r.op != OpCode::LineTo) closeRun();
             switch (r.op) {
-            case OpCode::SetMapMode: out_.ops.push_back({MetaOpKind::MapMode, r.a}); break;
-            case OpCode::SetViewportOrg: out_.ops.push_back({MetaOpKind::ViewportOrg, r.a, r.b}); break;
-            case OpCode::SetViewportExt: out_.ops.push_back({MetaOpKind::ViewportExt, r.a, r.b}); break;
-            case OpCode::SetWindowOrg: out_.ops.push_back({MetaOpKind::WindowOrg, r.a, r.b}); break;
-            case OpCode::SetWindowExt: out_.ops.push_back({MetaOpKind::WindowExt, r.a, r.b}); break;
+            case OpCode::SetMapMode: emit({MetaOpKind::MapMode, r.a}); break;
+            case OpCode::SetViewportOrg: emit({MetaOpKind::ViewportOrg, r.a, r.b}); break;
+            case OpCode::SetViewportExt: emit({MetaOpKind::ViewportExt, r.a, r.b}); break;
+            case OpCode::SetWindowOrg: emit({MetaOpKind::WindowOrg, r.a, r.b}); break;
+            case OpCode::SetWindowExt: emit({MetaOpKind::WindowExt, r.a, r.b}); break;
             case OpCode::SelectObject: select(r.a); break;
             case OpCode::MoveTo:
                 posX_ = r.a;
@@ -55,11 +57,19 @@ public:
             default: break;  // creation and deletion follow from the uses
             }
         }
-        closeRun();
+        if (!stopped_) closeRun();
         return std::move(out_);
     }
 
 private:
+    void emit(const MetaOp& op) {
+        if (!use_) {
+            out_.ops.push_back(op);
+        } else if (!stopped_) {
+            stopped_ = !(*use_)(out_, op);
+        }
+    }
+
     bool valid(ObjectHandle h) const { return h > 0 && static_cast<std::size_t>(h) <= recording_.objects.size(); }
 
     void select(ObjectHandle h) {
@@ -79,7 +89,7 @@ private:
         if (penEmitted_ && samePen(pen_, emittedPen_)) return;
         penEmitted_ = true;
         out_.pens.push_back(pen_);
-        out_.ops.push_back({MetaOpKind::UsePen, static_cast<std::int32_t>(out_.pens.size() - 1)});
+        emit({MetaOpKind::UsePen, static_cast<std::int32_t>(out_.pens.size() - 1)});
         emittedPen_ = pen_;
     }
 
@@ -87,7 +97,7 @@ private:
         if (brushEmitted_ && sameBrush(brush_, emittedBrush_)) return;
         brushEmitted_ = true;
         out_.brushes.push_back(brush_);
-        out_.ops.push_back({MetaOpKind::UseBrush, static_cast<std::int32_t>(out_.brushes.size() - 1)});
+        emit({MetaOpKind::UseBrush, static_cast<std::int32_t>(out_.brushes.size() - 1)});
         emittedBrush_ = brush_;
     }
 
@@ -99,7 +109,7 @@ private:
             out_.fonts.push_back(font_);
             index = static_cast<std::int32_t>(out_.fonts.size() - 1);
         }
-        out_.ops.push_back({MetaOpKind::UseFont, index});
+        emit({MetaOpKind::UseFont, index});
         emittedFont_ = font_;
         emittedHasFont_ = hasFont_;
     }
@@ -115,7 +125,7 @@ private:
         if (runStart_ < 0) {
             usePen();
             if (emittedX_ != posX_ || emittedY_ != posY_)
-                out_.ops.push_back({MetaOpKind::MoveTo, posX_, posY_});
+                emit({MetaOpKind::MoveTo, posX_, posY_});
             runStart_ = static_cast<std::int32_t>(out_.points.size());
         }
         out_.points.push_back({x, y});
@@ -126,27 +136,30 @@ private:
     void closeRun() {
         if (runStart_ < 0) return;
         std::int32_t count = static_cast<std::int32_t>(out_.points.size()) - runStart_;
-        out_.ops.push_back({MetaOpKind::LinesTo, runStart_, count});
+        emit({MetaOpKind::LinesTo, runStart_, count});
         emittedX_ = posX_;
         emittedY_ = posY_;
         runStart_ = -1;
+        if (use_) out_.points.clear();  // used; the next run starts the list again
     }
 
     void shape(MetaOpKind kind, const DrawRecord& r) {
         if (pen_.style == PenStyle::Null && brush_.style == BrushStyle::Null) return;
         usePen();
         useBrush();
-        out_.ops.push_back({kind, r.a, r.b, r.c, r.d});
+        emit({kind, r.a, r.b, r.c, r.d});
     }
 
     void text(const DrawRecord& r) {
         if (r.c < 0 || static_cast<std::size_t>(r.c) >= recording_.texts.size()) return;
         if (recording_.texts[static_cast<std::size_t>(r.c)].empty()) return;
         useFont();
-        out_.ops.push_back({MetaOpKind::Text, r.a, r.b, r.c});
+        emit({MetaOpKind::Text, r.a, r.b, r.c});
     }
 
     const Recording& recording_;
+    const ReducedOpUse* use_;
+    bool stopped_ = false;
     MetaOps out_;
     PenDef pen_{PenStyle::Solid, 0, 0};
     BrushDef brush_{BrushStyle::Solid, rgbColor(255, 255, 255)};
@@ -168,5 +181,7 @@ private:
 }  // namespace
 
 MetaOps reduceRecording(const Recording& recording) { return Reducer(recording).run(); }
+
+void forEachReducedOp(const Recording& recording, const ReducedOpUse& use) { Reducer(recording, &use).run(); }
 
 }  // namespace kelvaro

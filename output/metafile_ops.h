@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "render/drawing_surface.h"
@@ -57,5 +58,11 @@ bool sameBrush(const BrushDef& a, const BrushDef& b);
 // one LinesTo; a MoveTo is written only before lines that start from it; lines in the null pen
 // only move, and shapes in the null pen and brush are dropped.
 MetaOps reduceRecording(const Recording& recording);
+
+// The same operations handed to `use` one by one as they are found, with the tables as far as
+// they go: a LinesTo's points are there only during its call. Nothing is held for the whole
+// picture but the pens, brushes and fonts. `use` returns false to stop.
+using ReducedOpUse = std::function<bool(const MetaOps& tables, const MetaOp& op)>;
+void forEachReducedOp(const Recording& recording, const ReducedOpUse& use);
 
 }  // namespace kelvaro

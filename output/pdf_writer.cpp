@@ -185,7 +185,6 @@ public:
 
     std::string write() {
         if (!content_.ok()) return std::string();
-        const MetaOps ops = reduceRecording(recording_);
         std::string& c = content_.text();
         // Logical units of the recording, y downward, onto the page in points.
         c += "q ";
@@ -197,8 +196,8 @@ public:
         c += ' ';
         appendNumber(c, (page_.heightTwips - offsetY_) * kPointsPerTwip);
         c += " cm\nq\n";
-        for (const MetaOp& op : ops.ops) {
-            if (state_.take(ops, op)) continue;
+        forEachReducedOp(recording_, [this](const MetaOps& ops, const MetaOp& op) {
+            if (state_.take(ops, op)) return true;
             switch (op.kind) {
             case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
             case MetaOpKind::Rectangle: rectangle(op); break;
@@ -207,7 +206,8 @@ public:
             default: break;  // the mapping is in the page's transform
             }
             content_.flushIfLarge();
-        }
+            return true;
+        });
         c += "Q\nQ\n";
         return assemble();
     }

@@ -34,7 +34,6 @@ public:
     }
 
     std::string write() {
-        const MetaOps ops = reduceRecording(recording_);
         out_.reserve(write_ ? kPiece + 4096 : 64 + recording_.records.size() * 40);
         out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -55,8 +54,8 @@ public:
         out_ += ' ';
         exact(offsetY_);
         out_ += ")\">\n";
-        for (const MetaOp& op : ops.ops) {
-            if (state_.take(ops, op)) continue;
+        forEachReducedOp(recording_, [this](const MetaOps& ops, const MetaOp& op) {
+            if (state_.take(ops, op)) return true;
             switch (op.kind) {
             case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
             case MetaOpKind::Rectangle: rectangle(op); break;
@@ -64,8 +63,9 @@ public:
             case MetaOpKind::Text: text(op); break;
             default: break;  // the mapping is in the outer transform
             }
-            if (write_ && out_.size() >= kPiece && !flush()) return std::string();
-        }
+            return !(write_ && out_.size() >= kPiece && !flush());
+        });
+        if (failed_) return std::string();
         closeGroup();
         out_ += "</g>\n</svg>\n";
         if (write_ && !flush()) return std::string();
