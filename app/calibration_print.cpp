@@ -7,8 +7,16 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "config/printer_calibration.h"
+#include "output/pdf_writer.h"
 #include "output/qt/graph_printing.h"
+#include "output/qt/pdf_font_files.h"
+#include "render/render_graph.h"
+#include "settings/units.h"
 
 namespace kelvaro {
 
@@ -64,6 +72,48 @@ bool printCalibrationSheets(QPrinter& printer) {
         askNoScaling(printer);
     }
     return printCalibrationSheets(static_cast<QPagedPaintDevice&>(printer));
+}
+
+namespace {
+
+std::int32_t twips(double mm) { return static_cast<std::int32_t>(std::lround(mm * kTwipsPerMm)); }
+
+// A sheet recorded on its paper in twips: lines in the thinnest pen, texts at 10 points in the
+// labels' face, each from its top-left corner.
+std::shared_ptr<const Recording> recordSheet(const CalibrationSheet& sheet, double widthMm, double heightMm) {
+    const std::int32_t width = twips(widthMm), height = twips(heightMm);
+    DrawingSurface surface(static_cast<std::int32_t>(std::lround(width / kTwipsPerHmm)),
+                           static_cast<std::int32_t>(std::lround(height / kTwipsPerHmm)));
+    surface.setMapMode(kMapModeAnisotropic);
+    surface.setViewportArea(0, 0, width / kScreenTwipsPerPixel, height / kScreenTwipsPerPixel);
+    surface.setWindowArea(0, 0, width, height);
+    surface.selectObject(surface.createPen(PenStyle::Solid, 0, rgbColor(0, 0, 0)));
+    for (const SheetLine& line : sheet.lines) {
+        surface.moveTo(twips(line.x1), twips(line.y1));
+        surface.lineTo(twips(line.x2), twips(line.y2));
+    }
+    LogFont font;
+    font.height = -10 * kTwipsPerPoint;
+    font.charSet = 128;  // SHIFTJIS_CHARSET
+    font.faceName = kLabelFace;
+    surface.selectObject(surface.createFont(font));
+    for (const SheetText& text : sheet.texts) surface.textOut(twips(text.x), twips(text.y), text.text);
+    return surface.close();
+}
+
+}  // namespace
+
+std::string calibrationSheetsPdf(const TextMeasurer& measurer) {
+    std::vector<std::shared_ptr<const Recording>> recordings;
+    std::vector<PdfPageDrawing> pages;
+    for (const CalibrationSheet& sheet : calibrationSheets()) {
+        const double widthMm = sheet.landscape ? kCalibrationPaperHeightMm : kCalibrationPaperWidthMm;
+        const double heightMm = sheet.landscape ? kCalibrationPaperWidthMm : kCalibrationPaperHeightMm;
+        recordings.push_back(recordSheet(sheet, widthMm, heightMm));
+        pages.push_back(PdfPageDrawing{recordings.back().get(),
+                                       PdfPage(twips(widthMm), twips(heightMm), kPdfTwipsPerDot)});
+    }
+    return writePdf(pages, measurer, QtPdfFontSource());
 }
 
 }  // namespace kelvaro

@@ -1,9 +1,7 @@
 // Printing into a PDF file.
 #include "app/pdf_print_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QPrinter>
 
 #include "app/dialog_service.h"
 #include "document/atomic_file.h"
@@ -40,23 +38,6 @@ bool PdfPrintFile::keep(DialogService& dialogs, QWidget* parent, const char* tit
     const bool written = !pdf.empty() && writeWholeFile(utf8(path_), pdf).ok;
     if (!written) dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
     return written;
-}
-
-bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title, QPrinter& printer) {
-    if (!choose(dialogs, parent, title)) return false;
-    if (!scratch_.isValid()) {
-        dialogs.showMessage(parent, fileNotWrittenMessage(title, path_));
-        return false;
-    }
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(scratch_.filePath(QStringLiteral("page.pdf")));
-    return true;
-}
-
-bool PdfPrintFile::keep(DialogService& dialogs, QWidget* parent, const char* title, const QPrinter& printer) const {
-    QFile page(printer.outputFileName());
-    const QByteArray bytes = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
-    return keep(dialogs, parent, title, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace kelvaro

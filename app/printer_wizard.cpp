@@ -12,6 +12,7 @@
 #include "app/numeric_box_filter.h"
 #include "app/pdf_print_file.h"
 #include "output/qt/printer_holder.h"
+#include "render/qt/qt_text_measurer.h"
 
 namespace kelvaro {
 
@@ -90,17 +91,22 @@ MarginTexts PrinterWizard::marginTexts() const {
 }
 
 void PrinterWizard::testPrint() {
-    PrinterHolder own;
-    QPrinter& chosen = printer ? *printer() : own.printer();
-    // No printer installed: the sheets go into a PDF file to print elsewhere.
-    const bool toFile = !PrinterHolder::anyPrinterInstalled();
-    PdfPrintFile pdf;
-    if (toFile && !pdf.choose(dialogs_, this, kTestPrintTitle, chosen)) return;
-    if (!printCalibrationSheets(chosen)) {
-        dialogs_.showMessage(this, UserMessage{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning});
+    const UserMessage notStarted{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning};
+    if (!PrinterHolder::anyPrinterInstalled()) {
+        // The sheets go into a PDF file to print elsewhere.
+        PdfPrintFile file;
+        if (!file.choose(dialogs_, this, kTestPrintTitle)) return;
+        const std::string pdf = calibrationSheetsPdf(QtTextMeasurer());
+        if (pdf.empty()) {
+            dialogs_.showMessage(this, notStarted);
+            return;
+        }
+        file.keep(dialogs_, this, kTestPrintTitle, pdf);
         return;
     }
-    if (toFile) pdf.keep(dialogs_, this, kTestPrintTitle, chosen);
+    PrinterHolder own;
+    QPrinter& chosen = printer ? *printer() : own.printer();
+    if (!printCalibrationSheets(chosen)) dialogs_.showMessage(this, notStarted);
 }
 
 bool PrinterWizard::checkMargins() {

@@ -173,19 +173,28 @@ std::int16_t readI16(const char* data) {
 
 class PdfWriter {
 public:
-    PdfWriter(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer, const PdfFontSource& fonts)
-        : recording_(recording), page_(page), measurer_(measurer), fonts_(fonts) {
+    PdfWriter(const TextMeasurer& measurer, const PdfFontSource& fonts) : measurer_(measurer), fonts_(fonts) {}
+
+    // Writes the page's content; false when it cannot be compressed.
+    bool addPage(const Recording& recording, const PdfPage& page) {
+        recording_ = &recording;
+        page_ = page;
         const PageMapping m = mapWindowOnto(recording, page.window.value_or(PageRect{0, 0, page.widthTwips, page.heightTwips}));
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         const double pixel = page.pixelTwips > 0 ? page.pixelTwips : 1.2;
         pixelX_ = pixel / std::abs(scaleX_);
         pixelY_ = pixel / std::abs(scaleY_);
         logicalPerRefPixel_ = m.logicalPerRefPixel;
-    }
+        // Each page starts from the default graphics state; its forms are drawn for its pixel.
+        content_ = std::make_unique<DeflatedStream>();
+        state_ = VectorDrawState();
+        originX_ = originY_ = 0;
+        markersAtOrigin_ = 0;
+        strokeKnown_ = fillKnown_ = false;
+        formIndex_.clear();
+        if (!content_->ok()) return false;
 
-    std::string write() {
-        if (!content_.ok()) return std::string();
-        std::string& c = content_.text();
+        std::string& c = content_->text();
         // Logical units of the recording, y downward, onto the page in points.
         c += "q ";
         appendNumber(c, scaleX_ * kPointsPerTwip);
@@ -196,7 +205,7 @@ public:
         c += ' ';
         appendNumber(c, (page_.heightTwips - offsetY_) * kPointsPerTwip);
         c += " cm\nq\n";
-        forEachReducedOp(recording_, [this](const MetaOps& ops, const MetaOp& op) {
+        forEachReducedOp(recording, [this](const MetaOps& ops, const MetaOp& op) {
             if (state_.take(ops, op)) return true;
             switch (op.kind) {
             case MetaOpKind::LinesTo: lines(ops, op.a, op.b); break;
@@ -205,11 +214,66 @@ public:
             case MetaOpKind::Text: text(op); break;
             default: break;  // the mapping is in the page's transform
             }
-            content_.flushIfLarge();
+            content_->flushIfLarge();
             return true;
         });
         c += "Q\nQ\n";
-        return assemble();
+        std::string compressed = content_->finish();
+        if (!content_->ok()) return false;
+        pages_.push_back(WrittenPage{page_, std::move(compressed)});
+        return true;
+    }
+
+    // The file of the pages added.
+    std::string assemble() {
+        QPDF pdf;
+        pdf.emptyPDF();
+
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        for (const Form& form : forms_) {
+            QPDFObjectHandle stream = pdf.newStream(form.content);
+            QPDFObjectHandle dict = stream.getDict();
+            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+            dict.replaceKey("/BBox", realArray({form.bbox[0], form.bbox[1], form.bbox[2], form.bbox[3]}));
+            xobjects.replaceKey("/" + form.name, stream);
+        }
+        QPDFObjectHandle fontDict = QPDFObjectHandle::newDictionary();
+        for (auto& entry : embedded_) {
+            QPDFObjectHandle f = fontObject(pdf, *entry.second);
+            if (!f.isNull()) fontDict.replaceKey("/" + entry.second->resourceName, f);
+        }
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        resources.replaceKey("/Font", fontDict);
+
+        for (const WrittenPage& written : pages_) {
+            QPDFObjectHandle contents = pdf.newStream();
+            contents.replaceStreamData(written.content, QPDFObjectHandle::newName("/FlateDecode"),
+                                       QPDFObjectHandle::newNull());
+
+            QPDFObjectHandle pageDict = QPDFObjectHandle::newDictionary();
+            pageDict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            pageDict.replaceKey("/MediaBox", realArray({0, 0, written.page.widthTwips * kPointsPerTwip,
+                                                        written.page.heightTwips * kPointsPerTwip}));
+            pageDict.replaceKey("/Resources", resources);
+            pageDict.replaceKey("/Contents", contents);
+            pdf.addPage(pdf.makeIndirectObject(pageDict), false);
+        }
+
+        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+        info.replaceKey("/Creator", QPDFObjectHandle::newString("Kelvaro"));
+        info.replaceKey("/Producer", QPDFObjectHandle::newString("Kelvaro"));
+        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.setDecodeLevel(qpdf_dl_none);  // the content stays as we compressed it
+        writer.setCompressStreams(true);
+        writer.setDeterministicID(true);
+        writer.write();
+        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
     }
 
 private:
@@ -267,14 +331,14 @@ private:
     void useStroke(const PenDef& pen) {
         const StrokeState s = strokeFor(pen);
         if (strokeKnown_ && s == stroke_) return;
-        appendStroke(content_.text(), s, strokeKnown_ ? &stroke_ : nullptr);
+        appendStroke(content_->text(), s, strokeKnown_ ? &stroke_ : nullptr);
         stroke_ = s;
         strokeKnown_ = true;
     }
 
     void useFill(ColorRef colour) {
         if (fillKnown_ && fill_ == colour) return;
-        appendColour(content_.text(), colour, "rg");
+        appendColour(content_->text(), colour, "rg");
         fill_ = colour;
         fillKnown_ = true;
     }
@@ -290,7 +354,7 @@ private:
     void lines(const MetaOps& ops, std::int32_t first, std::int32_t count) {
         if (count <= 0) return;
         useStroke(state_.pen);
-        std::string& c = content_.text();
+        std::string& c = content_->text();
         point(c, static_cast<double>(state_.posX), static_cast<double>(state_.posY));
         c += " m";
         for (std::int32_t i = 0; i < count; ++i) {
@@ -329,7 +393,7 @@ private:
 
     void rectangle(const MetaOp& op) {
         const Area area = coveredArea(op);
-        std::string& c = content_.text();
+        std::string& c = content_->text();
         if (state_.brush.style != BrushStyle::Null) {
             useFill(state_.brush.color);
             rect(c, area);
@@ -406,7 +470,7 @@ private:
     void ellipse(const MetaOp& op) {
         const Area area = coveredArea(op);
         const Form& form = formFor(static_cast<std::int64_t>(area.width), static_cast<std::int64_t>(area.height));
-        std::string& c = content_.text();
+        std::string& c = content_->text();
         if (markersAtOrigin_ >= kMarkersPerOrigin) {
             // Back to the page's transform; the state set since is gone with it.
             c += "Q q\n";
@@ -446,12 +510,12 @@ private:
     }
 
     void text(const MetaOp& op) {
-        const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
+        const std::string& utf8 = recording_->texts[static_cast<std::size_t>(op.c)];
         const LogFont font = state_.textFont(logicalPerRefPixel_);
         const FontLineMetrics metrics = measurer_.lineMetrics(font);
         const double width = measurer_.measure(font, utf8).width;
         const double stretch = fontStretch(measurer_, font);
-        std::string& c = content_.text();
+        std::string& c = content_->text();
         c += "q ";
         const double angle = -font.escapement / 10.0 * kPi / 180.0;
         const double cosA = std::abs(font.escapement) % 3600 == 0 ? 1 : std::cos(angle);
@@ -675,64 +739,20 @@ private:
         return pdf.makeIndirectObject(type0);
     }
 
-    std::string assemble() {
-        std::string compressed = content_.finish();
-        if (!content_.ok()) return std::string();
-        QPDF pdf;
-        pdf.emptyPDF();
+    struct WrittenPage {
+        PdfPage page;
+        std::string content;  // compressed
+    };
 
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-        for (const Form& form : forms_) {
-            QPDFObjectHandle stream = pdf.newStream(form.content);
-            QPDFObjectHandle dict = stream.getDict();
-            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-            dict.replaceKey("/BBox", realArray({form.bbox[0], form.bbox[1], form.bbox[2], form.bbox[3]}));
-            xobjects.replaceKey("/" + form.name, stream);
-        }
-        QPDFObjectHandle fontDict = QPDFObjectHandle::newDictionary();
-        for (auto& entry : embedded_) {
-            QPDFObjectHandle f = fontObject(pdf, *entry.second);
-            if (!f.isNull()) fontDict.replaceKey("/" + entry.second->resourceName, f);
-        }
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        resources.replaceKey("/XObject", xobjects);
-        resources.replaceKey("/Font", fontDict);
-
-        QPDFObjectHandle contents = pdf.newStream();
-        contents.replaceStreamData(compressed, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-
-        QPDFObjectHandle pageDict = QPDFObjectHandle::newDictionary();
-        pageDict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        pageDict.replaceKey("/MediaBox",
-                            realArray({0, 0, page_.widthTwips * kPointsPerTwip, page_.heightTwips * kPointsPerTwip}));
-        pageDict.replaceKey("/Resources", resources);
-        pageDict.replaceKey("/Contents", contents);
-        pdf.addPage(pdf.makeIndirectObject(pageDict), false);
-
-        QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-        info.replaceKey("/Creator", QPDFObjectHandle::newString("Kelvaro"));
-        info.replaceKey("/Producer", QPDFObjectHandle::newString("Kelvaro"));
-        pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
-
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.setDecodeLevel(qpdf_dl_none);  // the content stays as we compressed it
-        writer.setCompressStreams(true);
-        writer.setDeterministicID(true);
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    }
-
-    const Recording& recording_;
-    const PdfPage& page_;
     const TextMeasurer& measurer_;
     const PdfFontSource& fonts_;
+    const Recording* recording_ = nullptr;
+    PdfPage page_;
+    std::vector<WrittenPage> pages_;
     double scaleX_ = 1, scaleY_ = 1, offsetX_ = 0, offsetY_ = 0;
     double pixelX_ = 1, pixelY_ = 1;
     double logicalPerRefPixel_ = 1;
-    DeflatedStream content_;
+    std::unique_ptr<DeflatedStream> content_;
     VectorDrawState state_;
     double originX_ = 0, originY_ = 0;
     int markersAtOrigin_ = 0;
@@ -749,8 +769,15 @@ private:
 
 std::string writePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer,
                      const PdfFontSource& fonts) {
+    return writePdf(std::vector<PdfPageDrawing>{{&recording, page}}, measurer, fonts);
+}
+
+std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer, const PdfFontSource& fonts) {
     try {
-        return PdfWriter(recording, page, measurer, fonts).write();
+        PdfWriter writer(measurer, fonts);
+        for (const PdfPageDrawing& page : pages)
+            if (!page.recording || !writer.addPage(*page.recording, page.page)) return std::string();
+        return writer.assemble();
     } catch (const std::exception&) {
         return std::string();  // qpdf reports what it cannot do by exceptions
     }

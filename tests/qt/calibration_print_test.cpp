@@ -1,5 +1,6 @@
 // The calibration test print, printed into a PDF file and measured on its pixels: the arrow tips
 // must touch the printable area's top and left borders on both sheets.
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "app/calibration_print.h"
+#include "render/qt/qt_text_measurer.h"
 #include "output/qt/printer_holder.h"
 
 using namespace kelvaro;
@@ -37,27 +39,10 @@ double firstDarkColumnMm(const QImage& image, double y0Mm, double y1Mm) {
     return -1;
 }
 
-}  // namespace
-
-class CalibrationPrintTest : public QObject {
-    Q_OBJECT
-private slots:
-    void arrowTipsTouchThePrintableArea();
-    void printsOnTheQueueOfTheScript();
-};
-
-void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("sheets.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    // A printer that cannot print the outer 4 mm on the left and 5 mm at the top.
-    printer.setPageMargins(QMarginsF(4, 5, 6, 7), QPageLayout::Millimeter);
-    QVERIFY(printCalibrationSheets(printer));
-    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
-
+// Renders the sheets' PDF and measures both pages: A4 portrait then landscape, the arrow tips on
+// the printable area's top and left borders (leftMm and topMm from the paper's edges), nothing
+// outside the area.
+void checkSheets(const QString& pdf, const QTemporaryDir& dir, double leftMm, double topMm) {
     QProcess render;
     render.start("pdftoppm", {"-r", "254", "-gray", "-aa", "no", "-aaVector", "no", pdf, dir.filePath("page")});
     QVERIFY(render.waitForFinished(60000));
@@ -75,14 +60,52 @@ void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
         QVERIFY(qAbs(image.height() - sheet.sizeMm.height() * kDotsPerMm) <= 2);
         // The top arrow's tip at 25 mm right of the area's left border; the left arrow's tip
         // 45 mm below its top border.
-        const double topTip = firstDarkRowMm(image, 4 + 24.5, 4 + 25.5);
-        const double leftTip = firstDarkColumnMm(image, 5 + 44.5, 5 + 45.5);
-        QVERIFY2(qAbs(topTip - 5.0) <= 0.2, qPrintable(QString("%1: top tip at %2 mm").arg(sheet.file).arg(topTip)));
-        QVERIFY2(qAbs(leftTip - 4.0) <= 0.2, qPrintable(QString("%1: left tip at %2 mm").arg(sheet.file).arg(leftTip)));
+        const double topTip = firstDarkRowMm(image, leftMm + 24.5, leftMm + 25.5);
+        const double leftTip = firstDarkColumnMm(image, topMm + 44.5, topMm + 45.5);
+        QVERIFY2(qAbs(topTip - topMm) <= 0.2, qPrintable(QString("%1: top tip at %2 mm").arg(sheet.file).arg(topTip)));
+        QVERIFY2(qAbs(leftTip - leftMm) <= 0.2, qPrintable(QString("%1: left tip at %2 mm").arg(sheet.file).arg(leftTip)));
         // Nothing lies outside the printable area.
-        QVERIFY(firstDarkRowMm(image, 0, sheet.sizeMm.width()) >= 5.0 - 0.2);
-        QVERIFY(firstDarkColumnMm(image, 0, sheet.sizeMm.height()) >= 4.0 - 0.2);
+        QVERIFY(firstDarkRowMm(image, 0, sheet.sizeMm.width()) >= topMm - 0.2);
+        QVERIFY(firstDarkColumnMm(image, 0, sheet.sizeMm.height()) >= leftMm - 0.2);
     }
+}
+
+}  // namespace
+
+class CalibrationPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void arrowTipsTouchThePrintableArea();
+    void pdfSheetsTouchThePaperEdges();
+    void printsOnTheQueueOfTheScript();
+};
+
+void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheets.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    // A printer that cannot print the outer 4 mm on the left and 5 mm at the top.
+    printer.setPageMargins(QMarginsF(4, 5, 6, 7), QPageLayout::Millimeter);
+    QVERIFY(printCalibrationSheets(printer));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    checkSheets(pdf, dir, 4, 5);
+}
+
+// Without a printer the sheets are a PDF file whose pages have no unprintable border: the tips
+// touch the paper's edges.
+void CalibrationPrintTest::pdfSheetsTouchThePaperEdges() {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath("sheets.pdf"));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    const std::string bytes = calibrationSheetsPdf(QtTextMeasurer());
+    QVERIFY(!bytes.empty());
+    pdf.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    pdf.close();
+    checkSheets(pdf.fileName(), dir, 0, 0);
 }
 
 // Run by calibration_print_cups_test.sh, which starts a private print system with a queue whose

@@ -185,7 +185,7 @@ void PrinterWizardTest::testPrintWithoutPrinterGoesIntoAPdfFile() {
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF"));
-    QCOMPARE(bytes.count("/Type /Page\n"), 2);
+    QCOMPARE(bytes.count("/Type /Page "), 2);
     QVERIFY(script_.shown.empty());
 }
 
