@@ -40,7 +40,7 @@ for side in base new; do
         >"$work/$side/bin/GraphPaper.dat"
 done
 cp "$base_build/kelvaro-render" "$work/base/bin/"
-cp "$new_render" "$work/new/bin/"
+cp "$new_render" "$work/new/bin/kelvaro-render"
 
 data=tests/data
 # name|document|options
