@@ -11,7 +11,6 @@
 #include "app/pdf_print_file.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
-#include "document/number_text.h"
 #include "output/export_picture.h"
 #include "output/picture_conversion.h"
 #include "output/qt/clipboard_picture.h"

@@ -20,7 +20,6 @@
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
-#include "document/number_text.h"
 #include "render/render_graph.h"
 #include "settings/page_geometry.h"
 
