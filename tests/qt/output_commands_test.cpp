@@ -200,6 +200,7 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     QCOMPARE(script_.asked.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("printed.pdf は既に存在します。"));
     QCOMPARE(fileStart(dir_->filePath("printed.pdf"), 5), QByteArray("%PDF-"));
+    QVERIFY(fileStart(dir_->filePath("printed.pdf"), 1 << 20).contains("/MediaBox [ 0 0 595.35 842 ]"));  // A4 exactly
     QVERIFY(script_.shown.empty());
     const GraphSettings& after = window_->workspace().graph;
     QCOMPARE(after.zoom, before.zoom);
