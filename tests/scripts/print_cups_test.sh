@@ -3,6 +3,7 @@
 # unprintable border of 4 mm left and 5 mm top: the frame must land at the sheet's margins,
 # measured on the page CUPS-PDF wrote, at its size, in portrait and landscape, on A4 and A3;
 # with offsets 0 it lands where the queue's border pushes it.
+# On catalogue paper the print leaves out the ruling that the canvas shows.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
 here=$(dirname "$0")
@@ -11,6 +12,7 @@ source "$here/private_cups.sh"
 need pdftoppm
 need pdfinfo
 need python3
+need convert
 cups_available || { echo "SKIP: no private CUPS scheduler here (needs root, cupsd, CUPS-PDF, unshare)"; exit 0; }
 cups_start || { fail "the private scheduler did not start"; exit 1; }
 cups_add_queue margins "$data/test_margins.ppd" || { fail "the queue was not added"; exit 1; }
@@ -24,6 +26,8 @@ settings() {  # FILE PORTRAIT_TOP PORTRAIT_LEFT LANDSCAPE_TOP LANDSCAPE_LEFT
 }
 settings "$work/offsets.ini" 5 4 5 4
 settings "$work/zero.ini" 0 0 0 0
+# Catalogue paper 8: an A4 sheet ruled 180 x 250 mm from (15, 23.5) mm.
+printf '"Ruled sheet",210,297,0,15,23.5,15,23.5,17,24\r\n' >"$work/catalogue.dat"
 
 # Qt's print engine keeps the PPD's margins unturned in landscape (4 mm left, 5 mm top of the
 # turned page), so the landscape offsets are the same numbers. CUPS-PDF writes a landscape page
@@ -37,12 +41,23 @@ cases=(
     "A4 landscape|offsets.ini|2|横|595 x 842|30 122.04 100 150"
     "A3 portrait|offsets.ini|1|縦|842 x 1191|25 30 150 100"
     "A3 landscape|offsets.ini|1|横|842 x 1191|30 245.16 100 150"
+    "A4 catalogue paper|offsets.ini|8|縦|595 x 842|25 30 150 100"
 )
+# ruled_pixels IMAGE GEOMETRY: pixels darker than the paper's white within GEOMETRY.
+ruled_pixels() {
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 90% -negate -format '%[fx:round(mean*w*h)]' info:
+}
+# The canvas, unlike the print, shows the catalogue paper's ruling there (96 dpi).
+"$render" "$data/typical_graph.csv" -o "$work/canvas.png" --catalogue "$work/catalogue.dat" --paper 8 \
+    --set 18=25 --set 19=30 --set 20=150 --set 21=100 2>"$work/canvas.err" || fail "canvas: $(cat "$work/canvas.err")"
+n=$(ruled_pixels "$work/canvas.png" 642x359+76+642)
+[ "${n:-0}" -ge 1000 ] || fail "catalogue paper: the canvas shows no ruling below the graph ($n pixels)"
+
 for row in "${cases[@]}"; do
     IFS='|' read -r name ini paper orientation size expected <<<"$row"
     cups_clear_output
-    if ! "$render" "$data/typical_graph.csv" --print margins --settings "$work/$ini" --paper "$paper" \
-        --set "17=$orientation" --set 18=25 --set 19=30 --set 20=150 --set 21=100 2>"$work/print.err"; then
+    if ! "$render" "$data/typical_graph.csv" --print margins --settings "$work/$ini" \
+        --catalogue "$work/catalogue.dat" --paper "$paper" --set "17=$orientation" --set 18=25 --set 19=30 --set 20=150 --set 21=100 2>"$work/print.err"; then
         fail "$name: kelvaro-render --print failed: $(cat "$work/print.err")"
         continue
     fi
@@ -61,6 +76,11 @@ for row in "${cases[@]}"; do
         for (i = 1; i <= n; i++) if (x[i] - y[i] > 0.2 || y[i] - x[i] > 0.2) { print "no"; exit }
         print "yes" }')
     [ "$ok" = yes ] || fail "$name: frame at left top width height $actual mm, expected $expected (±0.2)"
+    if [ "$paper" = 8 ]; then
+        # Below the graph, where the sheet is ruled, the print is blank (508 dpi: 20 pixels a mm).
+        n=$(ruled_pixels "$work"/page*.pgm 3400x1900+400+3400)
+        [ "${n:-1}" = 0 ] || fail "$name: $n pixels of ruling printed below the graph"
+    fi
 done
 
 # A queue that does not exist is refused before anything is printed.
