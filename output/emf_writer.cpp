@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "document/number_text.h"
 #include "document/text_encoding.h"
@@ -96,6 +98,8 @@ public:
         out_.padTo(4);
         records_ = 1;
 
+        createThinPens();
+        begin(kEmrSaveDc, 8);
         for (const MetaOp& op : ops_.ops) writeOp(op);
         restoreDefaults();
         // EMR_EOF: no palette; nSizeLast repeats the record size.
@@ -159,15 +163,45 @@ private:
         if (evicted >= 0) record1(kEmrDeleteObject, static_cast<std::uint32_t>(evicted));
     }
 
+    static bool isStockPen(const PenDef& def) {
+        return def.style == PenStyle::Null ||
+               (def.style == PenStyle::Solid && def.width == 0 &&
+                (def.color == rgbColor(0, 0, 0) || def.color == rgbColor(255, 255, 255)));
+    }
+
+    // The thinnest pens, one device pixel whatever the mapping, are all created before the
+    // picture's mapping is set, in the player's own, and stay alive to the end: a reader that
+    // scales a pen of width 0 by the mapping of its creation then draws it one reference pixel
+    // wide instead of one twip. Widths 0 and 1 draw alike below 1440 dpi; 0 is written.
+    void createThinPens() {
+        for (const PenDef& def : ops_.pens) {
+            if (def.width > 1 || isStockPen(def) || findThinPen(def) >= 0) continue;
+            std::uint32_t slot = objects_.keepSlot();
+            thinPens_.emplace_back(def, slot);
+            begin(kEmrCreatePen, 28);
+            out_.u32(slot);
+            out_.u32(static_cast<std::uint32_t>(def.style));
+            out_.i32(0);  // the width is a POINTL whose y is not used
+            out_.i32(0);
+            out_.u32(def.color);
+        }
+    }
+
+    std::int64_t findThinPen(const PenDef& def) const {
+        for (const auto& [thin, slot] : thinPens_)
+            if (samePen(thin, def)) return slot;
+        return -1;
+    }
+
     void usePen(const PenDef& def) {
         pen_ = def;
         std::uint32_t next;
         if (def.style == PenStyle::Null) {
             next = kEmfStockNullPen;
-        } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(0, 0, 0)) {
-            next = kEmfStockBlackPen;
-        } else if (def.style == PenStyle::Solid && def.width == 0 && def.color == rgbColor(255, 255, 255)) {
-            next = kEmfStockWhitePen;
+        } else if (isStockPen(def)) {
+            next = def.color == rgbColor(0, 0, 0) ? kEmfStockBlackPen : kEmfStockWhitePen;
+        } else if (std::int64_t thin = findThinPen(def); thin >= 0) {
+            next = static_cast<std::uint32_t>(thin);
         } else {
             ObjectSlot taken = objects_.take(def);
             next = taken.slot;
@@ -177,15 +211,6 @@ private:
     }
 
     void createPen(const PenDef& def, std::uint32_t slot) {
-        if (def.width <= 1) {
-            begin(kEmrCreatePen, 28);
-            out_.u32(slot);
-            out_.u32(static_cast<std::uint32_t>(def.style));
-            out_.i32(def.width);  // the width is a POINTL whose y is not used
-            out_.i32(0);
-            out_.u32(def.color);
-            return;
-        }
         // Readers take a plain pen for a one-pixel line; the geometric pen keeps its width.
         begin(kEmrExtCreatePen, 52);
         out_.u32(slot);
@@ -254,11 +279,10 @@ private:
         out_.zeros(320 - 92);  // full name, style, version, vendor, culture, PANOSE: none
     }
 
-    // The player's defaults selected again, and every created object deleted.
+    // The player's state of before the mapping restored, and every created object deleted.
     void restoreDefaults() {
-        if ((selectedPen_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockBlackPen);
-        if ((selectedBrush_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockWhiteBrush);
-        if ((selectedFont_ & 0x80000000u) == 0) record1(kEmrSelectObject, kEmfStockSystemFont);
+        record1(kEmrRestoreDc, static_cast<std::uint32_t>(-1));  // its objects selected again too
+        for (const auto& thin : thinPens_) record1(kEmrDeleteObject, thin.second);
         for (std::uint32_t slot : objects_.liveSlots()) record1(kEmrDeleteObject, slot);
     }
 
@@ -441,6 +465,7 @@ private:
     ByteBuffer out_;
     std::uint32_t records_ = 0;
     MetaObjectTable objects_{1};  // index 0 of the object table is the metafile itself
+    std::vector<std::pair<PenDef, std::uint32_t>> thinPens_;  // value and slot
     std::uint32_t selectedPen_ = kEmfStockBlackPen;
     std::uint32_t selectedBrush_ = kEmfStockWhiteBrush;
     std::uint32_t selectedFont_ = kEmfStockSystemFont;

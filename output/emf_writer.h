@@ -25,6 +25,8 @@ enum EmfRecordType : std::uint32_t {
     kEmrSetTextColor = 24,
     kEmrSetBkColor = 25,
     kEmrMoveToEx = 27,
+    kEmrSaveDc = 33,
+    kEmrRestoreDc = 34,
     kEmrSelectObject = 37,
     kEmrCreatePen = 38,
     kEmrCreateBrushIndirect = 39,

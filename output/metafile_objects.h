@@ -96,6 +96,9 @@ public:
         return -1;
     }
 
+    // A slot for an object that its writer keeps alive to the end and deletes itself.
+    std::uint32_t keepSlot() { return freeSlot(); }
+
     // Slots of every live object, pens first, then brushes, then fonts: the deletions at the end.
     std::vector<std::uint32_t> liveSlots() const;
     // Entries the table has needed at most, the reserved ones included.

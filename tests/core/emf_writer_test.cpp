@@ -106,17 +106,29 @@ TEST(EmfWriterLayout, MappingRecordsFollowTheRecording) {
     FixedPitchMeasurer m;
     std::vector<std::uint8_t> b = writeEmf(*s.close(), m);
     std::vector<Rec> all = records(b);
-    ASSERT_EQ(all.size(), 7u);
-    const std::uint32_t expected[] = {kEmrSetMapMode, kEmrSetViewportOrgEx, kEmrSetViewportExtEx,
-                                      kEmrSetWindowOrgEx, kEmrSetWindowExtEx};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(all[1 + i].type, expected[i]);
-    EXPECT_EQ(u32At(b, all[1].offset + 8), 8u);
-    EXPECT_EQ(i32At(b, all[3].offset + 8), 400);
-    EXPECT_EQ(i32At(b, all[5].offset + 8), 6000);
-    EXPECT_EQ(i32At(b, all[5].offset + 12), 3000);
+    // The mapping within a saved state of the player's device context, restored at the end.
+    ASSERT_EQ(all.size(), 9u);
+    const std::uint32_t expected[] = {kEmrSaveDc,         kEmrSetMapMode,     kEmrSetViewportOrgEx, kEmrSetViewportExtEx,
+                                      kEmrSetWindowOrgEx, kEmrSetWindowExtEx, kEmrRestoreDc};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(all[1 + i].type, expected[i]);
+    EXPECT_EQ(u32At(b, all[2].offset + 8), 8u);
+    EXPECT_EQ(i32At(b, all[4].offset + 8), 400);
+    EXPECT_EQ(i32At(b, all[6].offset + 8), 6000);
+    EXPECT_EQ(i32At(b, all[6].offset + 12), 3000);
+    EXPECT_EQ(i32At(b, all[7].offset + 8), -1) << "the state saved last";
     EXPECT_EQ(i32At(b, 8), 0);
     EXPECT_EQ(i32At(b, 16), -1) << "nothing drawn: empty bounds";
     EXPECT_EQ(i32At(b, 20), -1);
+}
+
+// A line drawn in a pen created for it and deleted after it, as the series draw.
+void lineInOwnPen(DrawingSurface& s, std::int32_t width, ColorRef color) {
+    ObjectHandle pen = s.createPen(PenStyle::Solid, width, color);
+    ObjectHandle old = s.selectObject(pen);
+    s.moveTo(0, 0);
+    s.lineTo(100, 100);
+    s.selectObject(old);
+    s.deleteObject(pen);
 }
 
 TEST(EmfWriterObjects, RecentPensStayAliveAndFreedSlotsAreReused) {
@@ -126,14 +138,7 @@ TEST(EmfWriterObjects, RecentPensStayAliveAndFreedSlotsAreReused) {
     std::vector<ColorRef> colors;
     for (int i = 0; i < 6; ++i) colors.push_back(rgbColor(40 * i, 0, 0));
     colors.push_back(colors[3]);
-    for (ColorRef c : colors) {
-        ObjectHandle pen = s.createPen(PenStyle::Solid, 30, c);
-        ObjectHandle old = s.selectObject(pen);
-        s.moveTo(0, 0);
-        s.lineTo(100, 100);
-        s.selectObject(old);
-        s.deleteObject(pen);
-    }
+    for (ColorRef c : colors) lineInOwnPen(s, 30, c);
     FixedPitchMeasurer m;
     std::vector<std::uint8_t> b = writeEmf(*s.close(), m);
     std::vector<Rec> all = records(b);
@@ -153,9 +158,10 @@ TEST(EmfWriterObjects, RecentPensStayAliveAndFreedSlotsAreReused) {
     std::vector<std::uint32_t> selected, deleted;
     for (const Rec& r : ofType(all, kEmrSelectObject)) selected.push_back(u32At(b, r.offset + 8));
     for (const Rec& r : ofType(all, kEmrDeleteObject)) deleted.push_back(u32At(b, r.offset + 8));
-    EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 1, 4, kEmfStockBlackPen}));
-    // Deleted when pushed out, and the rest at the end after the stock pen is selected back.
+    EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 1, 4}));
+    // Deleted when pushed out, and the rest at the end once the player's own pen is back.
     ASSERT_EQ(deleted.size(), 6u);
+    EXPECT_LT(ofType(all, kEmrRestoreDc).at(0).offset, ofType(all, kEmrDeleteObject).at(2).offset);
     EXPECT_EQ(deleted[0], 1u);
     EXPECT_EQ(deleted[1], 2u);
 }
@@ -177,6 +183,29 @@ TEST(EmfWriterObjects, RepeatedIdenticalPensAreWrittenOnce) {
     EXPECT_EQ(u32At(b, ofType(all, kEmrCreatePen)[0].offset + 12), 2u) << "PS_DOT";
     EXPECT_EQ(ofType(all, kEmrLineTo).size(), 100u);
     EXPECT_EQ(ofType(all, kEmrMoveToEx).size(), 99u) << "the first line starts where a fresh device context stands";
+}
+
+TEST(EmfWriterObjects, ThinPensAreCreatedBeforeTheMappingAndStayAlive) {
+    DrawingSurface s = pageSurface();
+    // Six thin pens in turn, then the first again: created once each, before the mapping (in the
+    // player's own, where readers that scale a thin pen by its mapping see one pixel), never
+    // pushed out.
+    for (int i = 0; i < 7; ++i) lineInOwnPen(s, i % 2, rgbColor(0, 0, 40 * (i % 6) + 40));
+    FixedPitchMeasurer m;
+    std::vector<std::uint8_t> b = writeEmf(*s.close(), m);
+    std::vector<Rec> all = records(b);
+    std::vector<Rec> creates = ofType(all, kEmrCreatePen);
+    ASSERT_EQ(creates.size(), 6u);
+    for (std::size_t i = 0; i < creates.size(); ++i) {
+        EXPECT_EQ(all[1 + i].type, kEmrCreatePen);
+        EXPECT_EQ(u32At(b, creates[i].offset + 8), i + 1) << "slot";
+        EXPECT_EQ(i32At(b, creates[i].offset + 16), 0) << "widths 0 and 1: one pixel";
+    }
+    EXPECT_EQ(all[7].type, kEmrSaveDc);
+    std::vector<std::uint32_t> selected;
+    for (const Rec& r : ofType(all, kEmrSelectObject)) selected.push_back(u32At(b, r.offset + 8));
+    EXPECT_EQ(selected, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 1}));
+    EXPECT_EQ(ofType(all, kEmrDeleteObject).size(), 6u) << "all at the end";
 }
 
 TEST(EmfWriterObjects, StockObjectsAreSelectedByTheirIds) {
