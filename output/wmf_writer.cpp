@@ -7,6 +7,7 @@
 #include "document/number_text.h"
 #include "document/text_encoding.h"
 #include "output/byte_buffer.h"
+#include "output/font_face_names.h"
 #include "output/metafile_objects.h"
 #include "output/metafile_ops.h"
 
@@ -162,7 +163,9 @@ private:
             out_.u8(f.strikeOut ? 1 : 0);
             out_.u8(f.charSet);
             out_.zeros(4);
-            std::string face = truncateCp932(utf8ToCp932(f.faceName), 31);
+            // A Japanese family by its English name, which the font mapper matches as well:
+            // readers that copy the name's bytes into UTF-8 text choke on CP932.
+            std::string face = truncateCp932(utf8ToCp932(englishFaceName(f.faceName)), 31);
             out_.append(reinterpret_cast<const std::uint8_t*>(face.data()), face.size());
             out_.zeros(32 - face.size());
         }

@@ -162,7 +162,7 @@ TEST(WmfWriterText, FontAndTextInCp932OnAnOpaqueBackground) {
     EXPECT_EQ(i16At(b, f + 4), 900);
     EXPECT_EQ(b[f + 13], 128);
     std::string face(reinterpret_cast<const char*>(&b[f + 18]));
-    EXPECT_EQ(face, utf8ToCp932("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(face, "MS PGothic") << "the family's English name, readable as ASCII";
     for (std::uint16_t fn : {kWmfSetBkMode, kWmfSetBkColor, kWmfSetTextColor}) EXPECT_EQ(ofFunction(all, fn).size(), 1u);
     EXPECT_EQ(u16At(b, ofFunction(all, kWmfSetBkMode)[0].offset + 6), 2);
     EXPECT_EQ(u32At(b, ofFunction(all, kWmfSetBkColor)[0].offset + 6), 0xFFFFFFu);
