@@ -59,4 +59,5 @@ def main():
     print(" ".join("%.2f" % (v / per_mm) for v in values))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The typical graph's EMF and WMF opened in the programs Linux users paste pictures into:
 # LibreOffice Draw (converted to PDF and PNG) and Inkscape (converted to SVG). The Japanese
-# titles must come out as text, and each series in its colour.
+# titles must come out as text, each series in its colour at a visible weight, and every circle
+# marker as a ring where emf2svg draws one.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
 source "$(dirname "$0")/common.sh"
@@ -9,6 +10,10 @@ need soffice
 need inkscape
 need pdftotext
 need convert
+need emf2svg-conv
+need rsvg-convert
+need xmllint
+need python3
 
 titles=("周波数特性" "周波数 (Hz)" "ゲイン (dB)" "位相 (度)")
 for ext in emf wmf; do
@@ -31,6 +36,29 @@ count_colour() {
         awk '{ printf "%d", $1 }'
 }
 
+# The series at 96 dpi: pixels clearly of the series' colour. A one-pixel line with its markers
+# gives some 650; drawn a twip wide it gives none, and the line alone about half.
+series_colours=("0000FF|b>0.7&&r<0.5&&g<0.5" "00FF00|g>0.7&&r<0.5&&b<0.5")
+check_series() {  # LABEL IMAGE
+    local entry n
+    for entry in "${series_colours[@]}"; do
+        n=$(convert "$2" -background white -flatten -trim -fx "(${entry#*|})?1:0" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
+        [ "${n:-0}" -ge 500 ] || fail "$1: only ${n:-0} pixels of series colour #${entry%%|*}"
+    done
+}
+
+# The circle markers as emf2svg draws them, and as ring centres from the EMF's ellipses.
+emf2svg-conv -i "$work/typical.emf" -o "$work/reference.svg" && rsvg-convert "$work/reference.svg" -o "$work/reference.png" &&
+    convert "$work/reference.png" -background white -flatten -colorspace gray -depth 8 "$work/reference.pgm" ||
+    fail "emf2svg did not draw typical.emf"
+check_rings() {  # LABEL IMAGE
+    local found expected
+    convert "$2" -background white -flatten -trim -colorspace gray -depth 8 "$work/rings.pgm"
+    read -r found expected < <(python3 "$(dirname "$0")/marker_rings.py" "$work/typical.emf" "$work/reference.pgm" "$work/rings.pgm")
+    [ "${expected:-0}" -ge 10 ] || fail "$1: emf2svg shows only ${expected:-0} whole circle markers"
+    [ "${found:-0}" -ge $((${expected:-0} - 1)) ] || fail "$1: ${found:-0} of ${expected:-0} circle markers drawn"
+}
+
 for ext in emf wmf; do
     out="$work/lo_$ext"
     if lo pdf "$work/typical.$ext" "$out" && [ -s "$out/typical.pdf" ]; then
@@ -46,6 +74,10 @@ for ext in emf wmf; do
             n=$(count_colour "$out/typical.png" "$colour")
             [ "${n:-0}" -ge 50 ] || fail "LibreOffice, $ext: only ${n:-0} pixels of series colour #$colour"
         done
+        check_series "LibreOffice, $ext" "$out/typical.png"
+        # LibreOffice 7.4 draws no EMR_ELLIPSE whose pen is one pixel wide (it does in its PDF, and
+        # wider pens): no record that GDI draws alike shows them there, so only the WMF is checked.
+        [ "$ext" = emf ] || check_rings "LibreOffice, $ext" "$out/typical.png"
     else
         fail "LibreOffice did not convert typical.$ext to PNG: $(cat "$work/soffice.log")"
     fi
@@ -59,8 +91,23 @@ if timeout 180 inkscape --export-type=svg -o "$work/ink_emf.svg" "$work/typical.
     for colour in 0000ff 00ff00; do
         grep -qi "stroke:#$colour" "$work/ink_emf.svg" || fail "Inkscape, emf: no stroke in #$colour"
     done
+    if rsvg-convert "$work/ink_emf.svg" -o "$work/ink_emf.png"; then
+        check_series "Inkscape, emf" "$work/ink_emf.png"
+        check_rings "Inkscape, emf" "$work/ink_emf.png"
+    else
+        fail "Inkscape's SVG of typical.emf does not render"
+    fi
 else
     fail "Inkscape did not convert typical.emf: $(tail -n 5 "$work/inkscape.log")"
+fi
+
+# Inkscape finishes the WMF with an SVG that is XML (the face names it copies are ASCII). It draws
+# every pen of width 0 one logical unit wide, a twip under the placeable header's 1440 units an
+# inch, which no WMF that GDI draws alike avoids: the weights are not checked.
+if timeout 60 inkscape --export-type=svg -o "$work/ink_wmf.svg" "$work/typical.wmf" >"$work/inkscape.log" 2>&1; then
+    xmllint --noout "$work/ink_wmf.svg" 2>"$work/xmllint.log" || fail "Inkscape, wmf: $(head -n 3 "$work/xmllint.log")"
+else
+    fail "Inkscape did not convert typical.wmf: $(tail -n 5 "$work/inkscape.log")"
 fi
 
 [ "$failures" = 0 ] || exit 1
