@@ -550,8 +550,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         // As the copy command after a draw: the titles' places as the canvas settles them, then
         // the picture at zoom 1, just large enough for the frame and the titles.
         const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
-        settleTitlePlaces(ws.graph, measurer, canvas.zoom, canvas.frame);
-        ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer);
+        ExportPictureResult exported = renderCopyPicture(ws.document, ws.graph, measurer, canvas);
         pageWidth = exported.widthTwips;
         pageHeight = exported.heightTwips;
         result = std::move(exported.render);

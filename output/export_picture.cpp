@@ -93,4 +93,10 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     return result;
 }
 
+ExportPictureResult renderCopyPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                                      const RenderRequest& canvas) {
+    settleTitlePlaces(settings, measurer, canvas.zoom, canvas.frame);
+    return renderExportPicture(document, settings, measurer);
+}
+
 }  // namespace kelvaro

@@ -8,6 +8,7 @@
 
 #include "document/data_table.h"
 #include "render/render_graph.h"
+#include "render/render_request.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
@@ -53,5 +54,10 @@ struct ExportPictureResult {
 // of record in page twips shifted so that the bounds' upper-left corner is the page origin. The
 // titles keep the places the last canvas pass settled.
 ExportPictureResult renderExportPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer);
+
+// The picture as the copy command after a draw on `canvas` makes it, with one pass: the titles
+// settled where that draw would leave them, then the export picture.
+ExportPictureResult renderCopyPicture(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+                                      const RenderRequest& canvas);
 
 }  // namespace kelvaro
