@@ -405,7 +405,7 @@ std::string reportJson(const RenderResult& result, const Document& document) {
     for (int k = 1; k <= document.table.lastColumn + 1 && k < kSeriesRecords; ++k) {
         if (k == xRecord) continue;
         const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
-        if (r.axis != 1 && r.axis != 2) continue;
+        if (r.axis != SeriesAxis::Y1 && r.axis != SeriesAxis::Y2) continue;
         j << (first ? "" : ", ") << "{\"column\": " << (k - 1) << ", \"fitText\": " << jsonString(r.fitText) << "}";
         first = false;
     }

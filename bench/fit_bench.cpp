@@ -51,7 +51,7 @@ void BM_CubicFitOfEverySeries(benchmark::State& state) {
             request.y.scale = 20;
             request.y.offset = 15000;
             request.messages = &messages;
-            drawSeriesCurve(5, request);
+            drawSeriesCurve(LineStyle::CubicFit, request);
         }
         failures = messages.size();
         benchmark::DoNotOptimize(surface.recording().records.data());

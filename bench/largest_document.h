@@ -18,9 +18,9 @@ inline Document largestDocument() {
         for (int r = 0; r < 3000; ++r)
             doc.table.at(c, r) = Cell{CellState::Number, std::sin(r * 0.01 + c) * 100 + c * 10};
         SeriesRecord& record = doc.records[static_cast<std::size_t>(c + 1)];
-        record.axis = static_cast<std::int16_t>(c % 2 == 0 ? 2 : 1);
-        record.mark = static_cast<std::int16_t>(1 + (c - 1) % 7);
-        record.style = 1;
+        record.axis = static_cast<SeriesAxis>(c % 2 == 0 ? 2 : 1);
+        record.mark = static_cast<MarkerKind>(1 + (c - 1) % 7);
+        record.style = LineStyle::Polyline;
         record.color = static_cast<std::int16_t>(c % 7 == 0 ? -8 : c % 7);
         record.lineWidth = 1;  // "細", the style table's default
     }

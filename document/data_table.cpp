@@ -14,11 +14,18 @@ void clearDocument(Document& document) {
     static_assert(std::is_trivially_copyable_v<Cell> && static_cast<int>(CellState::Empty) == 0);
     document.table.cells.resize(static_cast<std::size_t>(kTableColumns) * kTableRows);
     std::memset(static_cast<void*>(document.table.cells.data()), 0, document.table.cells.size() * sizeof(Cell));
-    for (SeriesRecord& r : document.records) {
-        r.axis = r.mark = r.style = r.pattern = r.color = r.lineWidth = 0;
-    }
+    for (SeriesRecord& r : document.records) clearSeriesFields(r);
     document.table.lastRow = 0;
     document.table.lastColumn = 0;
+}
+
+void clearSeriesFields(SeriesRecord& record) {
+    record.axis = SeriesAxis::X;
+    record.mark = MarkerKind::None;
+    record.style = LineStyle::None;
+    record.pattern = LinePattern::Solid;
+    record.color = 0;
+    record.lineWidth = 0;
 }
 
 Cell cellFromText(const std::string& text) {
@@ -28,7 +35,7 @@ Cell cellFromText(const std::string& text) {
 
 int findXRecord(const Document& document) {
     for (int k = 1; k <= document.table.lastColumn + 1 && k < kSeriesRecords; ++k)
-        if (document.records[k].axis == 0) return k;
+        if (document.records[k].axis == SeriesAxis::X) return k;
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "document/series_style.h"
+
 namespace kelvaro {
 
 enum class CellState : std::uint8_t { Empty, Null, Number };
@@ -34,11 +36,11 @@ struct DataTable {
 
 // Record k describes data column k - 1; record 0 is never used.
 struct SeriesRecord {
-    std::int16_t axis = 0;       // 0 X values, 1 left axis Y1, 2 right axis Y2
-    std::int16_t mark = 0;       // 0 none .. 7 filled square
-    std::int16_t style = 0;      // 0 none, 1 polyline, 2 spline, 3..5 polynomial, 6 exp, 7 log fit
+    SeriesAxis axis = SeriesAxis::X;  // X values, or a series of the left or right Y axis
+    MarkerKind mark = MarkerKind::None;
+    LineStyle style = LineStyle::None;
     std::string fitText;         // UTF-8
-    std::int16_t pattern = 0;    // pen style 0..4
+    LinePattern pattern = LinePattern::Solid;
     std::int16_t color = 0;      // -8 black, 1..6; palette entry color + 8
     std::int16_t lineWidth = 0;  // 0, 1 thin; 25 medium; 50 thick
 };
@@ -59,6 +61,9 @@ struct Document {
     std::array<SeriesRecord, kSeriesRecords> records;
     DocumentState state;
 };
+
+// Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0.
+void clearSeriesFields(SeriesRecord& record);
 
 // Empties the table and the records' number fields; leaves fitText, the state and the sheet alone.
 void clearDocument(Document& document);

@@ -7,15 +7,15 @@
 
 namespace kelvaro {
 
-FitCurve fitSeriesCurve(int style, const FitPoint* points, int count, bool xLog, bool yLog) {
+FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog) {
     const CurveInput input{points, points == nullptr || count < 0 ? 0 : count, xLog, yLog};
     switch (style) {
-    case 2: return splineCurve(input);
-    case 3: return polynomialCurve(input, 1);
-    case 4: return polynomialCurve(input, 2);
-    case 5: return polynomialCurve(input, 3);
-    case 6: return exponentialCurve(input);
-    case 7: return logarithmicCurve(input);
+    case LineStyle::Spline: return splineCurve(input);
+    case LineStyle::LinearFit: return polynomialCurve(input, 1);
+    case LineStyle::QuadraticFit: return polynomialCurve(input, 2);
+    case LineStyle::CubicFit: return polynomialCurve(input, 3);
+    case LineStyle::ExponentialFit: return exponentialCurve(input);
+    case LineStyle::LogarithmicFit: return logarithmicCurve(input);
     default: return FitCurve{};
     }
 }

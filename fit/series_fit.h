@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "document/series_style.h"
+
 namespace kelvaro {
 
 struct FitPoint {
@@ -26,8 +28,8 @@ struct FitCurve {
     std::string failureText;
 };
 
-// The curve of line style 2 (spline) to 7 through points[0..count - 1], raw data values in row
-// order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
-FitCurve fitSeriesCurve(int style, const FitPoint* points, int count, bool xLog, bool yLog);
+// The curve of a curve style (the spline or a fit) through points[0..count - 1], raw data values
+// in row order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
+FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog);
 
 }  // namespace kelvaro

@@ -193,7 +193,7 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
             continue;
         }
         for (int k = 1; k <= last + 1; ++k) {
-            if (document.records[static_cast<std::size_t>(k)].axis != axis) continue;
+            if (static_cast<int>(document.records[static_cast<std::size_t>(k)].axis) != axis) continue;
             int column = k - 1;
             if (!started) {
                 ColumnStart start = columnStart(table, column);

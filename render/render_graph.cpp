@@ -162,9 +162,10 @@ std::size_t estimatedRecords(const Document& document) {
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
     for (int k = 1; k <= last + 1; ++k) {
         const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
-        if (r.axis == 0) continue;
-        if (r.mark != 0) perRow += r.mark >= 3 && r.mark <= 5 ? 6 : 2;
-        if (r.style == 1) perRow += 3;
+        if (r.axis == SeriesAxis::X) continue;
+        const bool outlined = r.mark >= MarkerKind::Triangle && r.mark <= MarkerKind::Diamond;
+        if (r.mark != MarkerKind::None) perRow += outlined ? 6 : 2;
+        if (r.style == LineStyle::Polyline) perRow += 3;
     }
     int rows = document.table.lastRow + 1;
     if (rows < 0) rows = 0;

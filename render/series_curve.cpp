@@ -68,8 +68,8 @@ int pointCount(const SeriesCurveRequest& request) {
 
 }  // namespace
 
-void drawSeriesCurve(int style, SeriesCurveRequest& request) {
-    if (request.surface == nullptr || request.record == nullptr || style < 2 || style > 7) return;
+void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
+    if (request.surface == nullptr || request.record == nullptr || !isCurveStyle(style)) return;
     const int count = pointCount(request);
     const FitCurve curve =
         fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog);

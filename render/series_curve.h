@@ -1,4 +1,4 @@
-// The curve of a series of style 2..7 (spline and the least-squares fits): the fit works out the
+// The curve of a series drawn in a curve style (the spline and the least-squares fits): the fit works out the
 // curve, this draws it with the series' pen and settles the record's function text.
 #pragma once
 
@@ -13,8 +13,8 @@
 
 namespace kelvaro {
 
-// What a curve does to the fit-function button `cmdSameFunc`: a successful fit shows it for
-// its series (Tag = column + 1); a spline hides it; a failure leaves it alone.
+// What a curve does to the style table's fit-display button: a successful fit shows it for its
+// series (its tag is column + 1); a spline hides it; a failure leaves it alone.
 enum class FitButtonEffect { Untouched, Shown, Hidden };
 
 // What drawing a curve reads and writes. Points are raw data values in row order
@@ -31,9 +31,9 @@ struct SeriesCurveRequest {
     FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the drawing
 };
 
-// Draws the curve of a series of style 2..7 with the series' pen, selected for the drawing only;
+// Draws the curve of a series in a curve style with the series' pen, selected for the drawing only;
 // other styles draw nothing. A fit that fails, or whose curve leaves the device's range, queues
 // its message and leaves the record's text alone.
-void drawSeriesCurve(int style, SeriesCurveRequest& request);
+void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request);
 
 }  // namespace kelvaro

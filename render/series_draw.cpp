@@ -62,8 +62,15 @@ ColorRef paletteColor(int entry) {
     return entry >= 0 && entry <= 15 ? kPalette[entry] : kPalette[0];
 }
 
-PenStyle seriesPenStyle(int pattern) {
-    return pattern >= 0 && pattern <= 4 ? static_cast<PenStyle>(pattern) : PenStyle::Solid;
+PenStyle seriesPenStyle(LinePattern pattern) {
+    switch (pattern) {
+    case LinePattern::Solid: return PenStyle::Solid;
+    case LinePattern::Dash: return PenStyle::Dash;
+    case LinePattern::Dot: return PenStyle::Dot;
+    case LinePattern::DashDot: return PenStyle::DashDot;
+    case LinePattern::DashDotDot: return PenStyle::DashDotDot;
+    }
+    return PenStyle::Solid;
 }
 
 std::int32_t markerHalfSize(const FrameRect& frame, float markerSizePercent) {
@@ -131,35 +138,35 @@ void drawSegment(SeriesInk& ink, double x, double y, double previousX, double pr
     record.fitText.clear();
 }
 
-void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t halfSize) {
-    if (mark < 1 || mark > 7 || !insideLimit(px, py)) return;
+void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int32_t halfSize) {
+    if (!insideLimit(px, py)) return;
     DrawingSurface& s = ink.surface();
     const double r = halfSize;
     auto at = [](double v) { return roundHalfEven(v); };
     switch (mark) {
-    case 1:
+    case MarkerKind::Circle:
         ink.useOutlinePen();
         s.ellipse(at(px - r), at(py - r), at(px + r), at(py + r));
         break;
-    case 2:
+    case MarkerKind::Square:
         ink.useOutlinePen();
         s.rectangle(at(px - r), at(py - r), at(px + r), at(py + r));
         break;
-    case 3:
+    case MarkerKind::Triangle:
         ink.useOutlinePen();
         s.moveTo(at(px), at(py - r));
         s.lineTo(at(px + r), at(py + r));
         s.lineTo(at(px - r), at(py + r));
         s.lineTo(at(px), at(py - r));
         break;
-    case 4:
+    case MarkerKind::InvertedTriangle:
         ink.useOutlinePen();
         s.moveTo(at(px), at(py + r));
         s.lineTo(at(px - r), at(py - r));
         s.lineTo(at(px + r), at(py - r));
         s.lineTo(at(px), at(py + r));
         break;
-    case 5:
+    case MarkerKind::Diamond:
         ink.useOutlinePen();
         s.moveTo(at(px - r), at(py));
         s.lineTo(at(px), at(py - r));
@@ -167,19 +174,19 @@ void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t hal
         s.lineTo(at(px), at(py + r));
         s.lineTo(at(px - r), at(py));
         break;
-    case 6: {
+    case MarkerKind::FilledCircle: {
         const double f = 0.8 * r;
         ink.useFill();
         s.ellipse(at(px - f), at(py - f), at(px + f), at(py + f));
         break;
     }
-    case 7: {
+    case MarkerKind::FilledSquare: {
         const double f = 0.8 * r;
         ink.useFill();
         s.rectangle(at(px - f), at(py - f), at(px + f), at(py + f));
         break;
     }
-    default:
+    case MarkerKind::None:
         break;
     }
 }
@@ -200,14 +207,14 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
         SeriesRecord& record = document.records[static_cast<std::size_t>(column + 1)];
         fitPoints.clear();
         int count = 0;
-        const bool isSeries = column != xColumn && (record.axis == 1 || record.axis == 2);
+        const bool isSeries = column != xColumn && (record.axis == SeriesAxis::Y1 || record.axis == SeriesAxis::Y2);
         if (isSeries && xColumn >= 0) {
-            transform.y = context.axes[record.axis == 1 ? kAxisY1 : kAxisY2];
+            transform.y = context.axes[record.axis == SeriesAxis::Y1 ? kAxisY1 : kAxisY2];
             const bool xLog = transform.x.isLog;
             const bool yLog = transform.y.isLog;
-            const int mark = record.mark;
-            const int style = record.style;
-            const bool curve = style >= 2 && style <= 7;
+            const MarkerKind mark = record.mark;
+            const LineStyle style = record.style;
+            const bool curve = isCurveStyle(style);
             SeriesInk ink(surface, record);
             bool hasPrevious = false;
             double previousX = 0, previousY = 0;
@@ -217,10 +224,10 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
                 if (!xCell.isNumber() || !yCell.isNumber()) continue;
                 if (!std::isfinite(xCell.value) || !std::isfinite(yCell.value)) continue;
                 double x = xCell.value, y = yCell.value;
-                if (curve || (mark == 0 && style != 1)) {
+                if (curve || (mark == MarkerKind::None && style != LineStyle::Polyline)) {
                     fitPoints.push_back(FitPoint{x, y});
                     ++count;
-                    if (mark != 0) {
+                    if (mark != MarkerKind::None) {
                         if (!toAxisSpace(x, y, xLog, yLog)) {
                             drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
                             hasPrevious = true;
@@ -231,8 +238,8 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
                     continue;
                 }
                 if (toAxisSpace(x, y, xLog, yLog)) continue;
-                if (mark != 0) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
-                if (style == 1) {
+                if (mark != MarkerKind::None) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
+                if (style == LineStyle::Polyline) {
                     drawSegment(ink, x, y, previousX, previousY, record, hasPrevious, transform);
                     previousX = x;
                     previousY = y;
@@ -241,8 +248,8 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
             }
             ink.finish();
         }
-        const int style = record.style;
-        if (style >= 2 && style <= 7) {
+        const LineStyle style = record.style;
+        if (isCurveStyle(style)) {
             SeriesCurveRequest request;
             request.surface = &surface;
             request.fitPoints = &fitPoints;

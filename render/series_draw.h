@@ -19,8 +19,8 @@ namespace kelvaro {
 // Entry 0..15 of the classic 16-colour palette; a series draws in entry color + 8.
 ColorRef paletteColor(int entry);
 
-// The pen style of a series' line pattern 0..4; any other pattern draws solid.
-PenStyle seriesPenStyle(int pattern);
+// The pen style of a series' line pattern; a value no pattern stands for draws solid.
+PenStyle seriesPenStyle(LinePattern pattern);
 
 // The maps of one series: its X axis and its Y axis.
 struct SeriesTransform {
@@ -67,8 +67,8 @@ private:
 void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
                  bool hasPrevious, const SeriesTransform& transform);
 
-// A marker of kind `mark` (1..7) centred on the device point (px, py) with half size r.
-void drawMarker(SeriesInk& ink, double px, double py, int mark, std::int32_t halfSize);
+// A marker of kind `mark` centred on the device point (px, py) with half size r.
+void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int32_t halfSize);
 
 // What the series loop reads from the pass.
 struct SeriesPassContext {

@@ -18,18 +18,14 @@ bool isFieldColumn(int column) { return column >= kStyleColAxis && column <= kSt
 
 void setRecordField(SeriesRecord& record, int column, std::int16_t value) {
     switch (column) {
-        case kStyleColAxis: record.axis = value; break;
-        case kStyleColMark: record.mark = value; break;
-        case kStyleColStyle: record.style = value; break;
-        case kStyleColPattern: record.pattern = value; break;
+        case kStyleColAxis: record.axis = static_cast<SeriesAxis>(value); break;
+        case kStyleColMark: record.mark = static_cast<MarkerKind>(value); break;
+        case kStyleColStyle: record.style = static_cast<LineStyle>(value); break;
+        case kStyleColPattern: record.pattern = static_cast<LinePattern>(value); break;
         case kStyleColColor: record.color = value; break;
         case kStyleColLineWidth: record.lineWidth = value; break;
         default: break;
     }
-}
-
-void clearRecordStyles(SeriesRecord& record) {
-    record.axis = record.mark = record.style = record.pattern = record.color = record.lineWidth = 0;
 }
 
 // Row `to` takes record `from`'s styles and shows them; `from`'s style cells are emptied and its
@@ -43,7 +39,7 @@ void moveStyles(Document& document, StyleTable& table, int from, int to) {
         table.cells[to][column] = styleCellText(column, value);
         table.cells[from][column].clear();
     }
-    clearRecordStyles(source);
+    clearSeriesFields(source);
 }
 
 bool isDocumentRow(const Document& document, int row) {
@@ -104,10 +100,10 @@ std::string styleCellText(int column, std::int16_t value) {
 
 std::int16_t recordField(const SeriesRecord& record, int column) {
     switch (column) {
-        case kStyleColAxis: return record.axis;
-        case kStyleColMark: return record.mark;
-        case kStyleColStyle: return record.style;
-        case kStyleColPattern: return record.pattern;
+        case kStyleColAxis: return static_cast<std::int16_t>(record.axis);
+        case kStyleColMark: return static_cast<std::int16_t>(record.mark);
+        case kStyleColStyle: return static_cast<std::int16_t>(record.style);
+        case kStyleColPattern: return static_cast<std::int16_t>(record.pattern);
         case kStyleColColor: return record.color;
         case kStyleColLineWidth: return record.lineWidth;
         default: return 0;
@@ -134,45 +130,46 @@ std::string seriesName(const DocumentState& state, int column) {
 
 void applyDefaultStyles(Document& document, StyleTable& table) {
     const int lastColumn = document.table.lastColumn;
-    int n = document.state.appendBase;
-    if (n == -1) {
+    int lastKept = document.state.appendBase;
+    if (lastKept == -1) {
         table.cells[1][kStyleColName] = seriesName(document.state, 0);
         table.cells[1][kStyleColAxis] = std::string(kSeriesAxisItems[0]);
-        document.records[1].axis = 0;
-        n = 0;
+        document.records[1].axis = SeriesAxis::X;
+        lastKept = 0;
     }
-    int m = n;
+    // The marker and colour cycles both start from the base the read appended after.
+    int markCounter = lastKept;
+    int colorItem = lastKept;
     const bool manyRows = document.table.lastRow > 29;
-    const int first = n + 1;  // the marker counter n moves on inside the loop
-    for (int i = first; i <= lastColumn; ++i) {
+    for (int i = lastKept + 1; i <= lastColumn; ++i) {
         const int k = i + 1;
         if (k < 1 || k >= kStyleRows) continue;
         SeriesRecord& record = document.records[k];
         auto& row = table.cells[k];
         row[kStyleColName] = seriesName(document.state, i);
         row[kStyleColAxis] = std::string(kSeriesAxisItems[1]);
-        record.axis = 1;
+        record.axis = SeriesAxis::Y1;
 
         int mark = 0;
         if (!manyRows) {
-            if (n > static_cast<int>(kMarkItems.size()) - 2) n = 0;
-            mark = n + 1;
-            ++n;
+            if (markCounter > static_cast<int>(kMarkItems.size()) - 2) markCounter = 0;
+            mark = markCounter + 1;
+            ++markCounter;
         }
         row[kStyleColMark] = std::string(kMarkItems[mark]);
-        record.mark = static_cast<std::int16_t>(mark);
+        record.mark = static_cast<MarkerKind>(mark);
 
         row[kStyleColStyle] = std::string(kLineStyleItems[1]);
-        record.style = 1;
+        record.style = LineStyle::Polyline;
 
         // The cell says solid, so the record must too, whatever an earlier document left there.
         row[kStyleColPattern] = std::string(kPatternItems[0]);
-        record.pattern = 0;
+        record.pattern = LinePattern::Solid;
 
-        if (m > static_cast<int>(kColorItems.size()) - 1) m = 0;
-        row[kStyleColColor] = std::string(kColorItems[m]);
-        record.color = static_cast<std::int16_t>(m == 0 ? -8 : m);
-        ++m;
+        if (colorItem > static_cast<int>(kColorItems.size()) - 1) colorItem = 0;
+        row[kStyleColColor] = std::string(kColorItems[colorItem]);
+        record.color = static_cast<std::int16_t>(colorItem == 0 ? -8 : colorItem);
+        ++colorItem;
 
         row[kStyleColLineWidth] = std::string(kLineWidthItems[0]);
         record.lineWidth = 0;
@@ -193,27 +190,27 @@ StyleChoiceResult chooseStyleItem(Document& document, StyleTable& table, int row
     }
 
     const int xRow = result.xRowBefore;
-    if (item != 0 && document.records[row].axis == 0) {
+    if (item != 0 && document.records[row].axis == SeriesAxis::X) {
         // The X role moves to row 2, or to row 1 when the X row is not row 1; with no such column
         // in the document the document would lose its X column, so the choice is refused.
-        const int b = row == 1 ? 2 : 1;
-        if (!isDocumentRow(document, b)) return result;
-        table.cells[b][kStyleColAxis] = std::string(kSeriesAxisItems[0]);
-        moveStyles(document, table, b, row);
-        document.records[b].axis = 0;
+        const int newXRow = row == 1 ? 2 : 1;
+        if (!isDocumentRow(document, newXRow)) return result;
+        table.cells[newXRow][kStyleColAxis] = std::string(kSeriesAxisItems[0]);
+        moveStyles(document, table, newXRow, row);
+        document.records[newXRow].axis = SeriesAxis::X;
     } else if (item == 0 && xRow != row) {
         if (xRow != 0) {
             table.cells[xRow][kStyleColAxis] = std::string(kSeriesAxisItems[1]);
             moveStyles(document, table, row, xRow);
-            document.records[xRow].axis = 1;
+            document.records[xRow].axis = SeriesAxis::Y1;
         } else {
             // No X row in the document: the row simply becomes X.
             for (int c = kStyleColMark; c <= kStyleColLineWidth; ++c) table.cells[row][c].clear();
-            clearRecordStyles(document.records[row]);
+            clearSeriesFields(document.records[row]);
         }
     }
     table.cells[row][kStyleColAxis] = std::string(kSeriesAxisItems[item]);
-    document.records[row].axis = *value;
+    document.records[row].axis = static_cast<SeriesAxis>(*value);
     result.changed = true;
     result.xRowAfter = findXRecord(document);
     return result;

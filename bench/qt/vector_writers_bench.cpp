@@ -24,7 +24,7 @@ void ensureGuiApplication() {
 
 std::shared_ptr<const Recording> circlesPage(const TextMeasurer& measurer, bool printer) {
     Document doc = largestDocument();
-    for (int c = 1; c <= 99; ++c) doc.records[static_cast<std::size_t>(c + 1)].mark = 1;
+    for (int c = 1; c <= 99; ++c) doc.records[static_cast<std::size_t>(c + 1)].mark = MarkerKind::Circle;
     GraphSettings settings = largestDocumentSettings();
     RenderTarget target = a4PortraitTarget();
     if (printer) {

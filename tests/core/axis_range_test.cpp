@@ -22,7 +22,7 @@ Document makeDocument(const std::vector<std::vector<double>>& columns, const std
         rows = std::max(rows, columns[c].size());
         for (std::size_t r = 0; r < columns[c].size(); ++r)
             doc.table.at(static_cast<int>(c), static_cast<int>(r)) = Cell{CellState::Number, columns[c][r]};
-        doc.records[c + 1].axis = static_cast<std::int16_t>(axes[c]);
+        doc.records[c + 1].axis = static_cast<SeriesAxis>(axes[c]);
     }
     doc.table.lastRow = static_cast<std::int16_t>(rows - 1);
     return doc;

@@ -224,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderColumns, ::testing::Values(
 Document twoColumnDocument() {
     Document d;
     readDataBytes(d, "1,2\r\n3,4\r\n5,6\r\n");
-    d.records[1].axis = 0;
-    d.records[2].axis = 1;
-    d.records[2].mark = 3;
+    d.records[1].axis = SeriesAxis::X;
+    d.records[2].axis = SeriesAxis::Y1;
+    d.records[2].mark = MarkerKind::Triangle;
     return d;
 }
 
@@ -241,7 +241,7 @@ TEST(DataFileReaderAdding, AppendsColumnsAfterTheBase) {
     EXPECT_EQ(d.table.lastColumn, 3);
     EXPECT_EQ(d.table.lastRow, 1) << "the row count is that of the added file";
     expectCells(d.table, {{0, 0, 1}, {1, 2, 6}, {2, 0, 7}, {3, 1, 10}, {2, 2, kEmpty}}, "added");
-    EXPECT_EQ(d.records[2].mark, 3);
+    EXPECT_EQ(d.records[2].mark, MarkerKind::Triangle);
 }
 
 TEST(DataFileReaderAdding, HeaderClearsTheDocumentToo) {
@@ -252,7 +252,7 @@ TEST(DataFileReaderAdding, HeaderClearsTheDocumentToo) {
     EXPECT_TRUE(r.documentCleared);
     EXPECT_FALSE(r.tableRead);
     EXPECT_EQ(d.table.at(0, 0).state, CellState::Empty);
-    EXPECT_EQ(d.records[2].mark, 0);
+    EXPECT_EQ(d.records[2].mark, MarkerKind::None);
 }
 
 struct FullDocumentCase {
@@ -270,7 +270,7 @@ TEST_P(DataFileReaderFullDocument, KeepsTheDocumentAsItWas) {
     Document d;
     readDataBytes(d, lineOfFields(100) + lineOfFields(100));
     ASSERT_EQ(d.table.lastColumn, 99);
-    d.records[50].mark = 4;
+    d.records[50].mark = MarkerKind::InvertedTriangle;
     d.state.appendBase = d.table.lastColumn;
     const std::vector<Cell> before = d.table.cells;
     ReadResult r = readDataBytes(d, GetParam().bytes);
@@ -283,7 +283,7 @@ TEST_P(DataFileReaderFullDocument, KeepsTheDocumentAsItWas) {
     EXPECT_EQ(d.table.lastColumn, 99);
     EXPECT_EQ(d.table.lastRow, 1);
     EXPECT_TRUE(sameCells(d.table.cells, before)) << GetParam().name;
-    EXPECT_EQ(d.records[50].mark, 4);
+    EXPECT_EQ(d.records[50].mark, MarkerKind::InvertedTriangle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderFullDocument, ::testing::Values(
@@ -328,7 +328,7 @@ TEST(DataFileReaderErrors, NumberBeyondDoubleRange) {
         EXPECT_EQ(d.table.lastRow, 2) << c.bytes;
         EXPECT_EQ(d.table.lastColumn, 1) << c.bytes;
         EXPECT_DOUBLE_EQ(d.table.at(1, 2).value, 6) << c.bytes;
-        EXPECT_EQ(d.records[2].mark, 3);
+        EXPECT_EQ(d.records[2].mark, MarkerKind::Triangle);
     }
 }
 

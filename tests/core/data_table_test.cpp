@@ -12,7 +12,7 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     d.table.at(100, 3000) = Cell{CellState::Null, 0.0};
     d.table.lastColumn = 3;
     d.table.lastRow = 7;
-    d.records[2] = SeriesRecord{1, 2, 3, "Y=(1.E+0)", 4, -8, 25};
+    d.records[2] = SeriesRecord{SeriesAxis::Y1, MarkerKind::Square, LineStyle::LinearFit, "Y=(1.E+0)", LinePattern::DashDotDot, -8, 25};
     d.state.fileName = "a.csv";
     d.state.appendBase = 3;
     d.state.modified = true;
@@ -24,7 +24,12 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     EXPECT_EQ(d.table.at(3, 7).state, CellState::Empty);
     EXPECT_EQ(d.table.at(100, 3000).state, CellState::Empty);
     const SeriesRecord& r = d.records[2];
-    EXPECT_EQ(r.axis + r.mark + r.style + r.pattern + r.color + r.lineWidth, 0);
+    EXPECT_EQ(r.axis, SeriesAxis::X);
+    EXPECT_EQ(r.mark, MarkerKind::None);
+    EXPECT_EQ(r.style, LineStyle::None);
+    EXPECT_EQ(r.pattern, LinePattern::Solid);
+    EXPECT_EQ(r.color, 0);
+    EXPECT_EQ(r.lineWidth, 0);
     EXPECT_EQ(r.fitText, "Y=(1.E+0)");
     EXPECT_EQ(d.state.fileName, "a.csv");
     EXPECT_EQ(d.state.appendBase, 3);
@@ -61,8 +66,8 @@ class DataTableFindX : public ::testing::TestWithParam<XRecordCase> {};
 
 TEST_P(DataTableFindX, FindsTheFirstXRecordInUse) {
     Document d;
-    for (std::size_t k = 0; k < GetParam().axes.size(); ++k) d.records[k + 1].axis = GetParam().axes[k];
-    for (int k = static_cast<int>(GetParam().axes.size()) + 1; k < kSeriesRecords; ++k) d.records[k].axis = 1;
+    for (std::size_t k = 0; k < GetParam().axes.size(); ++k) d.records[k + 1].axis = static_cast<SeriesAxis>(GetParam().axes[k]);
+    for (int k = static_cast<int>(GetParam().axes.size()) + 1; k < kSeriesRecords; ++k) d.records[k].axis = SeriesAxis::Y1;
     d.table.lastColumn = GetParam().lastColumn;
     EXPECT_EQ(findXRecord(d), GetParam().expected) << GetParam().name;
 }
@@ -74,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTableFindX, ::testing::Values(
 
 TEST(DataTableFindX, StopsAtTheLastRecord) {
     Document d;
-    for (SeriesRecord& r : d.records) r.axis = 1;
-    d.records[100].axis = 0;
+    for (SeriesRecord& r : d.records) r.axis = SeriesAxis::Y1;
+    d.records[100].axis = SeriesAxis::X;
     d.table.lastColumn = 100;  // never reached by a read, but the walk must stay inside the records
     EXPECT_EQ(findXRecord(d), 100);
 }

@@ -57,7 +57,7 @@ class FitCurveTest : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(FitCurveTest, PathTextAndFailure) {
     const CurveCase& c = GetParam();
-    const FitCurve curve = fitSeriesCurve(c.style, c.points.empty() ? nullptr : c.points.data(),
+    const FitCurve curve = fitSeriesCurve(static_cast<LineStyle>(c.style), c.points.empty() ? nullptr : c.points.data(),
                                           static_cast<int>(c.points.size()), c.xLog, c.yLog);
     EXPECT_EQ(curve.complete, c.complete);
     if (c.pathSize >= 0) {

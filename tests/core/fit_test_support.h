@@ -25,7 +25,7 @@ struct FitRun {
     SeriesCurveRequest request;
 
     explicit FitRun(std::vector<FitPoint> pts) : points(std::move(pts)) {
-        record.axis = 1;
+        record.axis = SeriesAxis::Y1;
         record.color = -8;
         record.fitText = "before";
         request.surface = surface.get();
@@ -38,7 +38,7 @@ struct FitRun {
         request.messages = &messages;
     }
 
-    void run(int style) { drawSeriesCurve(style, request); }
+    void run(int style) { drawSeriesCurve(static_cast<LineStyle>(style), request); }
 
     std::vector<PathStep> path() const {
         std::vector<PathStep> steps;

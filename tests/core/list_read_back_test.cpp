@@ -16,8 +16,8 @@ struct ListReadBackTest : testing::Test {
         // A document read before, with styles the user changed.
         readBackList(ws.document, *list);
         resetGraphDefaults(ws);
-        ws.document.records[2].style = 5;
-        ws.document.records[3].axis = 2;
+        ws.document.records[2].style = LineStyle::CubicFit;
+        ws.document.records[3].axis = SeriesAxis::Y2;
         ws.styles.cells[2][kStyleColStyle] = "changed";
         ws.styles.cells[5][kStyleColName] = "old series";
         ws.graph.sheetText[kRowXMin] = "7";

@@ -71,7 +71,7 @@ TEST(PolynomialFit, LineDrawsOneHundredAndOneSamplesAndStoresItsText) {
     std::vector<FitPoint> points;
     for (int x = 0; x <= 100; x += 10) points.push_back({double(x), 2.0 * x + 1});
     FitRun run(points);
-    run.record.pattern = 1;
+    run.record.pattern = LinePattern::Dash;
     run.record.lineWidth = 25;
     run.record.color = 4;
     run.request.x.scale = 10;

@@ -298,9 +298,9 @@ TEST(RenderGraphTest, LabelTextsInTheirOrderAndPlaces) {
             doc.table.at(1, r) = Cell{CellState::Number, r * 100.0};
             doc.table.at(2, r) = Cell{CellState::Number, r * 240.0};
         }
-        doc.records[1].axis = 0;
-        doc.records[2].axis = 1;
-        doc.records[3].axis = 2;
+        doc.records[1].axis = SeriesAxis::X;
+        doc.records[2].axis = SeriesAxis::Y1;
+        doc.records[3].axis = SeriesAxis::Y2;
         GraphSettings s = defaultSettings();
         s.xLog = c.xLog ? 1 : 0;
         RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
@@ -417,10 +417,10 @@ TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
         doc.table.lastColumn = static_cast<std::int16_t>(next(4));
         doc.table.lastRow = static_cast<std::int16_t>(static_cast<int>(next(6)) - 1);
         for (int c = 0; c <= doc.table.lastColumn; ++c) {
-            doc.records[static_cast<std::size_t>(c + 1)].axis = static_cast<std::int16_t>(c == 0 ? 0 : next(3));
-            doc.records[static_cast<std::size_t>(c + 1)].mark = static_cast<std::int16_t>(next(9));
-            doc.records[static_cast<std::size_t>(c + 1)].style = static_cast<std::int16_t>(next(9));
-            doc.records[static_cast<std::size_t>(c + 1)].pattern = static_cast<std::int16_t>(next(6));
+            doc.records[static_cast<std::size_t>(c + 1)].axis = static_cast<SeriesAxis>(c == 0 ? 0 : next(3));
+            doc.records[static_cast<std::size_t>(c + 1)].mark = static_cast<MarkerKind>(next(9));
+            doc.records[static_cast<std::size_t>(c + 1)].style = static_cast<LineStyle>(next(9));
+            doc.records[static_cast<std::size_t>(c + 1)].pattern = static_cast<LinePattern>(next(6));
             for (int r = 0; r <= doc.table.lastRow; ++r) {
                 std::uint32_t kind = next(5);
                 if (kind == 0) doc.table.at(c, r) = Cell{CellState::Null, 0};

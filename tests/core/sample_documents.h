@@ -37,10 +37,10 @@ inline Document squaresDocument() {
         doc.table.at(0, r) = Cell{CellState::Number, static_cast<double>(r)};
         doc.table.at(1, r) = Cell{CellState::Number, static_cast<double>(r * r)};
     }
-    doc.records[1].axis = 0;
-    doc.records[2].axis = 1;
-    doc.records[2].mark = 1;
-    doc.records[2].style = 1;
+    doc.records[1].axis = SeriesAxis::X;
+    doc.records[2].axis = SeriesAxis::Y1;
+    doc.records[2].mark = MarkerKind::Circle;
+    doc.records[2].style = LineStyle::Polyline;
     doc.records[2].color = -8;
     return doc;
 }

@@ -33,10 +33,10 @@ Document seriesDocument(const std::vector<double>& ys, int mark, int style) {
         doc.table.at(0, static_cast<int>(r)) = Cell{CellState::Number, static_cast<double>(r)};
         if (!std::isnan(ys[r])) doc.table.at(1, static_cast<int>(r)) = Cell{CellState::Number, ys[r]};
     }
-    doc.records[1].axis = 0;
-    doc.records[2].axis = 1;
-    doc.records[2].mark = static_cast<std::int16_t>(mark);
-    doc.records[2].style = static_cast<std::int16_t>(style);
+    doc.records[1].axis = SeriesAxis::X;
+    doc.records[2].axis = SeriesAxis::Y1;
+    doc.records[2].mark = static_cast<MarkerKind>(mark);
+    doc.records[2].style = static_cast<LineStyle>(style);
     doc.records[2].color = 4;
     return doc;
 }
@@ -83,7 +83,7 @@ TEST(SeriesDrawTest, MarkerShapes) {
         record.color = 4;
         {
             SeriesInk ink(surface, record);
-            drawMarker(ink, 1000.5, 2000, c.mark, 42);
+            drawMarker(ink, 1000.5, 2000, static_cast<MarkerKind>(c.mark), 42);
         }
         auto ops = opsOf(surface.recording(), c.op);
         ASSERT_EQ(static_cast<int>(ops.size()), c.count) << c.mark;
@@ -192,7 +192,7 @@ TEST(SeriesDrawTest, NoMarkNoStyleDrawsNothingAndFitSeriesMarkOnlyAcceptedPoints
 
 TEST(SeriesDrawTest, PenOfASegment) {
     Document doc = seriesDocument({1, 2}, 0, 1);
-    doc.records[2].pattern = 2;
+    doc.records[2].pattern = LinePattern::Dot;
     doc.records[2].lineWidth = 25;
     doc.records[2].color = -8;
     doc.records[2].fitText = "old";

@@ -20,10 +20,10 @@ Document fitDocument(const std::vector<FitPoint>& points, int mark, int style) {
         doc.table.at(0, int(r)) = Cell{CellState::Number, points[r].x};
         doc.table.at(1, int(r)) = Cell{CellState::Number, points[r].y};
     }
-    doc.records[1].axis = 0;
-    doc.records[2].axis = 1;
-    doc.records[2].mark = static_cast<std::int16_t>(mark);
-    doc.records[2].style = static_cast<std::int16_t>(style);
+    doc.records[1].axis = SeriesAxis::X;
+    doc.records[2].axis = SeriesAxis::Y1;
+    doc.records[2].mark = static_cast<MarkerKind>(mark);
+    doc.records[2].style = static_cast<LineStyle>(style);
     doc.records[2].color = 1;
     return doc;
 }
@@ -61,7 +61,7 @@ TEST(SeriesFit, PointsRejectedOnALogarithmicAxisStillReachTheFit) {
 
 TEST(SeriesFit, AnXColumnWithAFitStyleReportsItsMessageAtEveryPass) {
     Document doc = fitDocument({{1, 1}, {2, 2}, {3, 3}}, 0, 1);
-    doc.records[1].style = 5;
+    doc.records[1].style = LineStyle::CubicFit;
     MessageList messages;
     for (int pass = 0; pass < 2; ++pass) {
         DrawingSurface surface(21000, 29700);

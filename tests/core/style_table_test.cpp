@@ -29,11 +29,11 @@ TEST(StyleTableTest, NewSeriesOfATypedDocumentGetTheirDefaults) {
     EXPECT_EQ(w.styles.cells[4], (Row{"NoTitle_ 3", "Ｙ１軸", "△ 三角", "折れ線", "実線", "緑", "細"}));
     EXPECT_EQ(w.styles.cells[5], Row{});
     const auto& r = w.document.records;
-    EXPECT_EQ(r[1].axis, 0);
+    EXPECT_EQ(r[1].axis, SeriesAxis::X);
     EXPECT_EQ(r[2].color, -8);
     EXPECT_EQ(r[3].color, 1);
-    EXPECT_EQ(r[4].mark, 3);
-    EXPECT_EQ(r[4].style, 1);
+    EXPECT_EQ(r[4].mark, MarkerKind::Triangle);
+    EXPECT_EQ(r[4].style, LineStyle::Polyline);
     EXPECT_EQ(r[4].lineWidth, 0);
     EXPECT_EQ(findXRecord(w.document), 1);
 }
@@ -42,7 +42,7 @@ TEST(StyleTableTest, MoreThanThirtyRowsDrawNoMarkers) {
     const Workspace w = readDocument(4, 31);
     for (int k = 2; k <= 4; ++k) {
         EXPECT_EQ(w.styles.cells[k][kStyleColMark], "なし");
-        EXPECT_EQ(w.document.records[k].mark, 0);
+        EXPECT_EQ(w.document.records[k].mark, MarkerKind::None);
     }
     EXPECT_EQ(w.styles.cells[4][kStyleColColor], "緑");  // colours still cycle
 }
@@ -82,13 +82,18 @@ TEST(StyleTableTest, XToY2MovesTheXRoleToRowTwoAndTheStylesWithTheSeries) {
     EXPECT_EQ(w.styles.cells[1], (Row{"NoTitle_ 0", "Ｙ２軸", "〇 円", "折れ線", "一点破線", "黒", "中"}));
     EXPECT_EQ(w.styles.cells[2], (Row{"NoTitle_ 1", "Ｘ軸", "", "", "", "", ""}));
     const SeriesRecord& moved = w.document.records[1];
-    EXPECT_EQ(moved.axis, 2);
-    EXPECT_EQ(moved.mark, 1);
-    EXPECT_EQ(moved.pattern, 3);
+    EXPECT_EQ(moved.axis, SeriesAxis::Y2);
+    EXPECT_EQ(moved.mark, MarkerKind::Circle);
+    EXPECT_EQ(moved.pattern, LinePattern::DashDot);
     EXPECT_EQ(moved.color, -8);
     EXPECT_EQ(moved.lineWidth, 25);
     const SeriesRecord& x = w.document.records[2];
-    EXPECT_EQ(x.axis + x.mark + x.style + x.pattern + x.color + x.lineWidth, 0);
+    EXPECT_EQ(x.axis, SeriesAxis::X);
+    EXPECT_EQ(x.mark, MarkerKind::None);
+    EXPECT_EQ(x.style, LineStyle::None);
+    EXPECT_EQ(x.pattern, LinePattern::Solid);
+    EXPECT_EQ(x.color, 0);
+    EXPECT_EQ(x.lineWidth, 0);
 }
 
 TEST(StyleTableTest, ChoosingXOnASeriesTurnsTheOldXRowIntoY1) {
@@ -97,9 +102,9 @@ TEST(StyleTableTest, ChoosingXOnASeriesTurnsTheOldXRowIntoY1) {
     EXPECT_EQ(result.xRowAfter, 3);
     EXPECT_EQ(w.styles.cells[1], (Row{"NoTitle_ 0", "Ｙ１軸", "□ 四角", "折れ線", "実線", "青", "細"}));
     EXPECT_EQ(w.styles.cells[3], (Row{"NoTitle_ 2", "Ｘ軸", "", "", "", "", ""}));
-    EXPECT_EQ(w.document.records[1].axis, 1);
+    EXPECT_EQ(w.document.records[1].axis, SeriesAxis::Y1);
     EXPECT_EQ(w.document.records[1].color, 1);
-    EXPECT_EQ(w.document.records[3].mark, 0);
+    EXPECT_EQ(w.document.records[3].mark, MarkerKind::None);
 }
 
 TEST(StyleTableTest, XOnTheXRowAndYOnASeriesChangeNoOtherRow) {
@@ -110,7 +115,7 @@ TEST(StyleTableTest, XOnTheXRowAndYOnASeriesChangeNoOtherRow) {
     chooseStyleItem(w.document, w.styles, 3, kStyleColAxis, 2);
     EXPECT_EQ(w.styles.cells[3][kStyleColAxis], "Ｙ２軸");
     EXPECT_EQ(w.styles.cells[3][kStyleColMark], "□ 四角");
-    EXPECT_EQ(w.document.records[3].axis, 2);
+    EXPECT_EQ(w.document.records[3].axis, SeriesAxis::Y2);
     EXPECT_EQ(findXRecord(w.document), 1);
 }
 
@@ -136,10 +141,10 @@ TEST(StyleTableTest, BulkCommandsSkipTheXRecord) {
 
     applyToAllSeries(w.document, w.styles, kStyleColStyle, 2);
     EXPECT_EQ(w.styles.cells[4][kStyleColStyle], "スプライン");  // the menu's caption, not the list's
-    EXPECT_EQ(w.document.records[4].style, 2);
+    EXPECT_EQ(w.document.records[4].style, LineStyle::Spline);
     applyToAllSeries(w.document, w.styles, kStyleColAxis, 1);
-    EXPECT_EQ(w.document.records[2].axis, 2);
-    EXPECT_EQ(w.document.records[3].axis, 0);
+    EXPECT_EQ(w.document.records[2].axis, SeriesAxis::Y2);
+    EXPECT_EQ(w.document.records[3].axis, SeriesAxis::X);
     applyToAllSeries(w.document, w.styles, kStyleColLineWidth, 2);
     EXPECT_EQ(w.document.records[1].lineWidth, 50);
     EXPECT_EQ(applyToAllSeries(w.document, w.styles, kStyleColColor, 7), 0);  // no such item

@@ -336,8 +336,8 @@ void MainWindowTest::xSwapMovesTheXRole() {
     QCOMPARE(styles_->cellText(1, 2), QString("〇 円"));  // row 2's former styles
     QCOMPARE(styles_->cellText(2, 1), QString("Ｘ軸"));
     QCOMPARE(styles_->cellText(2, 2), QString());
-    QCOMPARE(window_->workspace().document.records[2].axis, std::int16_t(0));
-    QCOMPARE(window_->workspace().document.records[1].axis, std::int16_t(2));
+    QCOMPARE(window_->workspace().document.records[2].axis, SeriesAxis::X);
+    QCOMPARE(window_->workspace().document.records[1].axis, SeriesAxis::Y2);
     QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(styles_));
 }
 
