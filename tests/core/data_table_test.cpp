@@ -24,12 +24,8 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     EXPECT_EQ(d.table.at(3, 7).state, CellState::Empty);
     EXPECT_EQ(d.table.at(100, 3000).state, CellState::Empty);
     const SeriesRecord& r = d.records[2];
-    EXPECT_EQ(r.axis, SeriesAxis::X);
-    EXPECT_EQ(r.mark, MarkerKind::None);
-    EXPECT_EQ(r.style, LineStyle::None);
-    EXPECT_EQ(r.pattern, LinePattern::Solid);
-    EXPECT_EQ(r.color, 0);
-    EXPECT_EQ(r.lineWidth, 0);
+    EXPECT_TRUE(r.axis == SeriesAxis::X && r.mark == MarkerKind::None && r.style == LineStyle::None &&
+                r.pattern == LinePattern::Solid && r.color == 0 && r.lineWidth == 0);
     EXPECT_EQ(r.fitText, "Y=(1.E+0)");
     EXPECT_EQ(d.state.fileName, "a.csv");
     EXPECT_EQ(d.state.appendBase, 3);

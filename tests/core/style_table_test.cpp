@@ -88,12 +88,8 @@ TEST(StyleTableTest, XToY2MovesTheXRoleToRowTwoAndTheStylesWithTheSeries) {
     EXPECT_EQ(moved.color, -8);
     EXPECT_EQ(moved.lineWidth, 25);
     const SeriesRecord& x = w.document.records[2];
-    EXPECT_EQ(x.axis, SeriesAxis::X);
-    EXPECT_EQ(x.mark, MarkerKind::None);
-    EXPECT_EQ(x.style, LineStyle::None);
-    EXPECT_EQ(x.pattern, LinePattern::Solid);
-    EXPECT_EQ(x.color, 0);
-    EXPECT_EQ(x.lineWidth, 0);
+    EXPECT_TRUE(x.axis == SeriesAxis::X && x.mark == MarkerKind::None && x.style == LineStyle::None &&
+                x.pattern == LinePattern::Solid && x.color == 0 && x.lineWidth == 0);
 }
 
 TEST(StyleTableTest, ChoosingXOnASeriesTurnsTheOldXRowIntoY1) {
