@@ -26,7 +26,7 @@ TEST_P(DataFileRollback, LeavesEveryCellAsItWas) {
     // A smaller read after a larger one leaves the larger one's cells beyond the counts.
     d.state.appendBase = -1;
     ASSERT_TRUE(readDataBytes(d, "10,20\r\n").tableRead);
-    d.records[1].mark = 5;
+    d.records[1].mark = MarkerKind::Diamond;
     d.records[2].fitText = "y = x";
     d.state.fileName = "a.csv";
     d.state.modified = true;
@@ -39,7 +39,7 @@ TEST_P(DataFileRollback, LeavesEveryCellAsItWas) {
     EXPECT_TRUE(sameCells(d.table.cells, before)) << GetParam().name;
     EXPECT_EQ(d.table.lastColumn, 1);
     EXPECT_EQ(d.table.lastRow, 0);
-    EXPECT_EQ(d.records[1].mark, 5);
+    EXPECT_EQ(d.records[1].mark, MarkerKind::Diamond);
     EXPECT_EQ(d.records[2].fitText, "y = x");
     EXPECT_EQ(d.state.fileName, "a.csv");
     EXPECT_TRUE(d.state.modified);
