@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kFaceNameBytes = 31;
 
 // The face cut to whole characters of at most 31 bytes in the Japanese code page.
-std::string fitFaceName(const std::string& face) {
+std::string truncatedFaceName(const std::string& face) {
     if (ansiByteLength(face) <= static_cast<int>(kFaceNameBytes)) return face;
     std::string out;
     std::size_t i = 0;
@@ -191,10 +191,10 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     int charset = record.charset.value_or(1);
     font.charSet = static_cast<std::uint8_t>(charset < 0 ? 0 : charset > 255 ? 255 : charset);
     if (record.vertical != 0) {
-        font.faceName = fitFaceName("@" + record.fontName);
+        font.faceName = truncatedFaceName("@" + record.fontName);
         font.escapement = font.orientation = 2700;
     } else {
-        font.faceName = fitFaceName(record.fontName);
+        font.faceName = truncatedFaceName(record.fontName);
         font.escapement = font.orientation = roundHalfEven(static_cast<double>(record.angleDeg) * 10);
     }
     if (record.widthPercent > 0 && measurer) {

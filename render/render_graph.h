@@ -21,7 +21,7 @@ namespace kelvaro {
 
 class TextMeasurer;
 
-// A rectangle of the canvas in canvas twips: a title's drag handle (`lblTitleMove`).
+// A rectangle of the canvas in canvas twips: a title's drag handle.
 struct HandleRect {
     double left = 0;
     double top = 0;
@@ -44,8 +44,8 @@ struct AxisResult {
     double max = 0;
     AxisMap map;                    // scale 0 where the axis was not laid out
     std::vector<TickLabel> labels;  // tick order, at most 11
-    PlacedText factor;              // "×10" (lblXbai, lblY1Bai, lblY2Bai); text empty without a factor
-    PlacedText factorExponent;      // lblXBeki, lblY1Beki, lblY2Beki
+    PlacedText factor;              // "×10" beside each axis; text empty without a factor
+    PlacedText factorExponent;      // the power of ten raised after it
 };
 
 // One title as drawn: its label's measured size, where its text starts, and its drag handle.

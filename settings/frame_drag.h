@@ -61,7 +61,7 @@ std::array<std::string, 2> moveBoxLines(double x, double y, float grabDx, float 
 void dropFrame(GraphSettings& settings, const OutlineRect& outline);
 
 // The coordinate monitor at (x, y) through the last pass's maps of X, Y1 and Y2: the texts of
-// lblCounterX, lblCounterY1 and lblCounterY2 ("X: 100."), each empty where the label keeps its
+// the monitor's X, Y1 and Y2 labels ("X: 100."), each empty where the label keeps its
 // text: outside the frame, or on an axis the last pass did not lay out.
 std::array<std::string, 3> monitorTexts(const GraphSettings& settings, const std::array<AxisMap, 3>& axes, double x,
                                         double y);

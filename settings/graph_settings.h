@@ -56,18 +56,18 @@ inline constexpr std::array<std::string_view, kSheetRows> kSheetCaptions = {
 inline constexpr std::string_view kSheetHeading = "ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨｰ";
 
 // Choice lists of the sheet; an item's index is the value the operations use.
-inline constexpr std::array<std::string_view, 2> kAxisKindItems = {"線形目盛り", "対数目盛り"};  // cboJikuType
-inline constexpr std::array<std::string_view, 7> kTickModeItems = {  // cboTF
+inline constexpr std::array<std::string_view, 2> kAxisKindItems = {"線形目盛り", "対数目盛り"};  // axis kind
+inline constexpr std::array<std::string_view, 7> kTickModeItems = {  // ticks and grid
     "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
     "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
 };
-// cboPaper starts with the eight standard papers' items; catalogue papers follow at index 8 and above.
+// The paper list starts with the eight standard papers' items; catalogue papers follow at index 8 and above.
 inline constexpr std::array<std::string_view, kStandardPaperCount> kStandardPaperItems = [] {
     std::array<std::string_view, kStandardPaperCount> items{};
     for (std::size_t i = 0; i < items.size(); ++i) items[i] = kStandardPapers[i].item;
     return items;
 }();
-inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "横"};  // cboMuki
+inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "横"};  // orientation
 
 inline constexpr std::string_view kAutoText = "Auto";
 inline constexpr std::string_view kDefaultTitleFace = "ＭＳ Ｐゴシック";
@@ -163,7 +163,7 @@ struct GridCell {
     int column = 0;
 };
 
-// The items of cboPaper: the eight standard sizes, then the catalogue's names in order.
+// The items of the paper list: the eight standard sizes, then the catalogue's names in order.
 std::vector<std::string> paperListItems(const GraphSettings& settings);
 
 // Marker size as row 15 shows it: the shortest decimal that reads back to the 32-bit value.

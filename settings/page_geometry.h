@@ -12,7 +12,7 @@
 
 namespace kelvaro {
 
-// Zoom list cboGbai, its start text and the label after it.
+// The zoom list, its start text and the label after it.
 inline constexpr std::array<std::string_view, 5> kZoomItems = {"100", "75", "50", "20", "10"};
 inline constexpr std::string_view kZoomToolTip = "ｽﾞｰﾑ";
 inline constexpr std::string_view kZoomUnitLabel = "(%)";
@@ -45,7 +45,7 @@ void deriveCanvasFrame(GraphSettings& settings);
 // ends frame editing and lays out the scroll bars.
 CanvasSize rescaleCanvas(GraphSettings& settings, CanvasSize canvas);
 
-// A zoom request from cboGbai: a pick from the list (no clamping) or Enter on a typed value
+// A zoom request from the zoom list: a pick from the list (no clamping) or Enter on a typed value
 // (clamped to 10..100, and the text rewritten).
 struct ZoomChange {
     bool changed = false;  // zoom differs: the canvas was rescaled, clear it and redraw

@@ -18,12 +18,12 @@ enum class SheetEditor { TextBox, AxisKindList, TickModeList, PaperList, Orienta
 // The editor laid over row `row`'s value cell (rows 0..21).
 SheetEditor sheetEditorForRow(int row);
 bool isSheetTextRow(int row);
-// Title rows 0, 4, 5, 6 show cmdFont; they set fontTarget to 0..3.
+// Title rows 0, 4, 5, 6 show the font button; they set fontTarget to 0..3.
 std::optional<int> fontTargetForRow(int row);
 
-// The description lblQ shows for the current row; empty for any other row.
+// The description the sheet shows below it for the current row; empty for any other row.
 std::string_view rowDescription(int row);
-inline constexpr std::string_view kDescriptionFrameCaption = "説明";  // fraQ until a row is chosen
+inline constexpr std::string_view kDescriptionFrameCaption = "説明";  // until a row is chosen
 inline constexpr std::string_view kFontButtonCaption = "..";
 inline constexpr std::string_view kFontButtonToolTip = "フォント設定";
 

@@ -35,21 +35,21 @@ inline constexpr std::array<std::string_view, kStyleColumns> kStyleHeaders = {
 inline constexpr std::array<int, kStyleColumns> kStyleColumnPercent = {20, 14, 12, 18, 12, 12, 12};
 
 // The in-cell lists; an item's index gives the record value through recordValueForItem.
-inline constexpr std::array<std::string_view, 3> kSeriesAxisItems = {"Ｘ軸", "Ｙ１軸", "Ｙ２軸"};  // cboJiku
-inline constexpr std::array<std::string_view, 8> kMarkItems = {  // cboMark
+inline constexpr std::array<std::string_view, 3> kSeriesAxisItems = {"Ｘ軸", "Ｙ１軸", "Ｙ２軸"};  // axis
+inline constexpr std::array<std::string_view, 8> kMarkItems = {  // marker
     "なし", "〇 円", "□ 四角", "△ 三角", "▽ 逆三角", "◇ 菱形", "● 円２", "■ 四角２",
 };
-inline constexpr std::array<std::string_view, 8> kLineStyleItems = {  // cboStyle
+inline constexpr std::array<std::string_view, 8> kLineStyleItems = {  // line style
     "なし",         "折れ線",       "ｽﾌﾟﾗｲﾝ近似",   "１次関数近似",
     "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
 };
-inline constexpr std::array<std::string_view, 5> kPatternItems = {  // cboPattern
+inline constexpr std::array<std::string_view, 5> kPatternItems = {  // line pattern
     "実線", "鎖線", "点線", "一点破線", "二点破線",
 };
-inline constexpr std::array<std::string_view, 7> kColorItems = {  // cboColor
+inline constexpr std::array<std::string_view, 7> kColorItems = {  // colour
     "黒", "青", "緑", "水色", "赤", "紫", "黄",
 };
-inline constexpr std::array<std::string_view, 3> kLineWidthItems = {"細", "中", "太"};  // cboLineWidth
+inline constexpr std::array<std::string_view, 3> kLineWidthItems = {"細", "中", "太"};  // line width
 
 // The bulk menu "描画ｽﾀｲﾙの一括変換(&A)" and its submenus. Its item captions differ from the
 // lists in places; the cells a bulk command writes take the menu caption.
