@@ -117,7 +117,7 @@ void spanMantissa(double span, int& digit, int& exponent) {
     }
 }
 
-std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, int which, double start,
+std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, ColumnEnd end, double start,
                                     bool isLog) {
     lastRow = clampLastRow(lastRow);
     double current = start;
@@ -139,7 +139,7 @@ std::optional<double> columnExtreme(const DataTable& table, int lastRow, int col
         const Cell& cell = table.at(column, row);
         if (!usableNumber(cell)) continue;
         if (isLog && !(cell.value > 0)) continue;
-        if (which == 1 ? cell.value < current : cell.value > current) current = cell.value;
+        if (end == ColumnEnd::Smallest ? cell.value < current : cell.value > current) current = cell.value;
     }
     return current;
 }
@@ -159,9 +159,9 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
 
     if (axis == kAxisX) {
         int xColumn = xColumnOf(document);
-        for (int which = 1; which >= 0; --which) {
-            const std::string& text = *texts[which == 1 ? 0 : 1];
-            double& value = which == 1 ? range.min : range.max;
+        for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
+            const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+            double& value = end == ColumnEnd::Smallest ? range.min : range.max;
             if (!isAutoText(text)) {
                 value = numericPrefix(text);
                 if (!std::isfinite(value)) range.error = true;
@@ -170,7 +170,7 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
             ColumnStart start = xColumn >= 0 ? columnStart(table, xColumn) : ColumnStart{};
             if (!start.value && !start.allNull) continue;  // nothing to range over: 0 stays
             std::optional<double> extreme =
-                start.value ? columnExtreme(table, table.lastRow, xColumn, which, *start.value, isLog) : std::nullopt;
+                start.value ? columnExtreme(table, table.lastRow, xColumn, end, *start.value, isLog) : std::nullopt;
             if (!extreme) {
                 range.error = true;
                 return range;
@@ -183,9 +183,9 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
     int last = document.table.lastColumn;
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
     bool started = false;
-    for (int which = 1; which >= 0; --which) {
-        const std::string& text = *texts[which == 1 ? 0 : 1];
-        double& value = which == 1 ? range.min : range.max;
+    for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
+        const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+        double& value = end == ColumnEnd::Smallest ? range.min : range.max;
         if (!isAutoText(text)) {
             value = numericPrefix(text);
             if (!std::isfinite(value)) range.error = true;
@@ -205,7 +205,7 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
                 range.min = range.max = *start.value;
                 started = true;
             }
-            std::optional<double> extreme = columnExtreme(table, table.lastRow, column, which, value, isLog);
+            std::optional<double> extreme = columnExtreme(table, table.lastRow, column, end, value, isLog);
             if (!extreme) {
                 range.error = true;
                 return range;

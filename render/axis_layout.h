@@ -21,11 +21,12 @@ struct AxisRange {
     bool error = false;
 };
 
-// Smallest (which = 1) or largest (which = 0) number of `column`, rows 0..lastRow, starting from
-// `start`. Empty, Null and non-finite cells take no part. On a logarithmic axis only values above
+enum class ColumnEnd { Largest, Smallest };
+
+// The smallest or largest number of `column`, rows 0..lastRow, starting from `start`. Empty, Null and non-finite cells take no part. On a logarithmic axis only values above
 // 0 take part; a start not above 0 is replaced by the column's first value above 0, and nothing
 // is returned when the column has none.
-std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, int which, double start,
+std::optional<double> columnExtreme(const DataTable& table, int lastRow, int column, ColumnEnd end, double start,
                                     bool isLog);
 
 // First row in 0..lastRow whose cell is not Null (an Empty cell counts as not Null); 0 when none.
