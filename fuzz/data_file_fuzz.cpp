@@ -30,7 +30,8 @@ std::uint64_t fingerprint(const Document& document, std::string_view bytes) {
     mix(static_cast<std::uint64_t>(document.table.lastColumn));
     mix(static_cast<std::uint64_t>(document.table.lastRow));
     for (const SeriesRecord& r : document.records)
-        for (std::int16_t v : {r.axis, r.mark, r.style, r.pattern, r.color, r.lineWidth}) mix(static_cast<std::uint64_t>(v));
+        for (long v : {long(r.axis), long(r.mark), long(r.style), long(r.pattern), long(r.color), long(r.lineWidth)})
+            mix(static_cast<std::uint64_t>(v));
     return hash;
 }
 
