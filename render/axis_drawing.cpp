@@ -98,9 +98,7 @@ void drawLinearTicks(DrawingSurface& surface, const AxisStyle& style, int axis, 
 
 // Device coordinate of the exponent e on a laid-out logarithmic axis.
 double decadePosition(const AxisLayout& layout, int axis, double e) {
-    double scale = static_cast<double>(layout.scale);
-    double offset = static_cast<double>(layout.offset);
-    return axis == kAxisX ? e * scale + offset : offset - e * scale;
+    return axis == kAxisX ? layout.map.deviceX(e) : layout.map.deviceY(e);
 }
 
 void drawLogAxis(DrawingSurface& surface, const AxisStyle& style, int axis, TickKind main, TickKind minor,

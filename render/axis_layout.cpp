@@ -97,8 +97,8 @@ bool storeTransform(AxisLayout& layout, int axis, double scale, double origin, c
                                    : frame.bottom + origin * static_cast<double>(s);
     float o = static_cast<float>(offset);
     if (!std::isfinite(o)) return false;
-    layout.scale = s;
-    layout.offset = o;
+    layout.map.scale = s;
+    layout.map.offset = o;
     return true;
 }
 

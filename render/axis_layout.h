@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/data_table.h"
+#include "settings/axis_map.h"
 #include "settings/frame_rect.h"
 
 namespace kelvaro {
@@ -52,8 +53,7 @@ struct AxisLayout {
     // Logarithmic: decades lowDecade..highDecade.
     int lowDecade = 0;
     int highDecade = 0;
-    float scale = 0;
-    float offset = 0;
+    AxisMap map;  // scale and offset from axis space to device twips
 
     int intervals() const { return isLog ? highDecade - lowDecade : static_cast<int>(ticks.size()) - 1; }
 };

@@ -286,8 +286,8 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
             out.laidOut = drawing.layout.laidOut;
             out.map.isLog = isLog;
             if (drawing.layout.laidOut) {
-                out.map.scale = drawing.layout.scale;
-                out.map.offset = drawing.layout.offset;
+                out.map.scale = drawing.layout.map.scale;
+                out.map.offset = drawing.layout.map.offset;
             }
             out.labels = std::move(drawing.labels);
             out.factorExponent.text = drawing.factorExponent;

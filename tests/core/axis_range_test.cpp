@@ -47,9 +47,9 @@ TEST_P(AxisRangeLinearTest, TicksAndScale) {
     EXPECT_EQ(layout.stepExponent, c.exponent);
     // Values land on their ticks: t(N) maps to the right edge, t(0) to the left.
     double n = static_cast<double>(c.ticks.size() - 1);
-    EXPECT_FLOAT_EQ(layout.scale, static_cast<float>(4200 / (n * layout.step)));
-    EXPECT_NEAR(c.ticks.front() * layout.scale + layout.offset, 1200, 1e-3);
-    EXPECT_NEAR(c.ticks.back() * layout.scale + layout.offset, 5400, 1e-2);
+    EXPECT_FLOAT_EQ(layout.map.scale, static_cast<float>(4200 / (n * layout.step)));
+    EXPECT_NEAR(c.ticks.front() * layout.map.scale + layout.map.offset, 1200, 1e-3);
+    EXPECT_NEAR(c.ticks.back() * layout.map.scale + layout.map.offset, 5400, 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,8 +89,8 @@ TEST_P(AxisRangeLogTest, Decades) {
     ASSERT_TRUE(layout.laidOut);
     EXPECT_EQ(layout.lowDecade, c.low);
     EXPECT_EQ(layout.highDecade, c.high);
-    EXPECT_FLOAT_EQ(layout.scale, static_cast<float>(2740.0 / (c.high - c.low)));
-    EXPECT_NEAR(layout.offset - static_cast<float>(c.low) * layout.scale, 2890, 1e-2);
+    EXPECT_FLOAT_EQ(layout.map.scale, static_cast<float>(2740.0 / (c.high - c.low)));
+    EXPECT_NEAR(layout.map.offset - static_cast<float>(c.low) * layout.map.scale, 2890, 1e-2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeLogTest,
@@ -104,8 +104,8 @@ TEST(AxisRangeLayoutTest, EqualLimitsLayNothingOutWithoutError) {
     AxisLayout layout = layoutAxis(kAxisY2, 0, 0, false, kFrame);
     EXPECT_FALSE(layout.laidOut);
     EXPECT_FALSE(layout.error);
-    EXPECT_EQ(layout.scale, 0);
-    EXPECT_EQ(layout.offset, 0);
+    EXPECT_EQ(layout.map.scale, 0);
+    EXPECT_EQ(layout.map.offset, 0);
 }
 
 TEST(AxisRangeLayoutTest, AbsurdLimitsEndInTheErrorOrASoundLayout) {
@@ -122,8 +122,8 @@ TEST(AxisRangeLayoutTest, AbsurdLimitsEndInTheErrorOrASoundLayout) {
         AxisLayout layout = layoutAxis(kAxisX, c.min, c.max, c.log, kFrame);
         EXPECT_EQ(layout.error, c.error) << c.min << " " << c.max;
         if (!layout.error) {
-            EXPECT_TRUE(std::isfinite(layout.scale));
-            EXPECT_TRUE(std::isfinite(layout.offset));
+            EXPECT_TRUE(std::isfinite(layout.map.scale));
+            EXPECT_TRUE(std::isfinite(layout.map.offset));
         }
         EXPECT_LE(layout.ticks.size(), 11u);
     }
@@ -132,8 +132,8 @@ TEST(AxisRangeLayoutTest, AbsurdLimitsEndInTheErrorOrASoundLayout) {
 TEST(AxisRangeLayoutTest, ZeroWidthFrameGivesAZeroScale) {
     AxisLayout layout = layoutAxis(kAxisX, 0, 10, false, FrameRect{100, 100, 100, 100});
     EXPECT_TRUE(layout.laidOut);
-    EXPECT_EQ(layout.scale, 0);
-    EXPECT_EQ(layout.offset, 100);
+    EXPECT_EQ(layout.map.scale, 0);
+    EXPECT_EQ(layout.map.offset, 100);
 }
 
 TEST(AxisRangeComputeTest, AutomaticXRangeSkipsNullAndEmptyCells) {
