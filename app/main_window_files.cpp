@@ -27,6 +27,13 @@ const QString kOpenFilters = QStringLiteral(
     "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*)");
 const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
 
+// A data save that failed, with the file and the reason, so the user knows the data is not there.
+UserMessage saveFailure(const std::string& title, const QString& path, const FileWriteResult& written) {
+    std::string text = "ファイルを保存できませんでした。\n" + utf8(path);
+    if (const std::string reason = fileWriteReason(written); !reason.empty()) text += "\n" + reason;
+    return UserMessage{title, text, MessageIcon::Warning};
+}
+
 }  // namespace
 
 bool MainWindow::askSave() {
@@ -142,7 +149,11 @@ bool MainWindow::saveAsInto() {
             }
         }
         QDir::setCurrent(QFileInfo(finalName).absolutePath());
-        if (!writeDataFile(workspace_.document, utf8(finalName)).ok) return false;
+        const FileWriteResult written = writeDataFile(workspace_.document, utf8(finalName));
+        if (!written.ok) {
+            dialogs_->showMessage(this, saveFailure("名前を付けて保存", QFileInfo(finalName).absoluteFilePath(), written));
+            return false;
+        }
         state.fileName = splitDataPath(utf8(finalName)).fileName;
         setWindowTitle(qs(windowCaption(state.fileName)));
         return true;
@@ -160,11 +171,7 @@ void MainWindow::saveOverwrite() {
         return;
     }
     const FileWriteResult written = writeDataFile(workspace_.document, fileName);
-    if (!written.ok) {
-        std::string text = "ファイルを保存できませんでした。\n" + utf8(QDir::current().filePath(qs(fileName)));
-        if (const std::string reason = fileWriteReason(written); !reason.empty()) text += "\n" + reason;
-        dialogs_->showMessage(this, UserMessage{"上書き保存", text, MessageIcon::Warning});
-    }
+    if (!written.ok) dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
 }
 
 void MainWindow::newDocument() {

@@ -1,5 +1,5 @@
 // What the window tells when output does not come out whole: a copy whose bitmap formats are
-// beyond the raster limit, and an overwrite-save that fails, with its reason.
+// beyond the raster limit, and a data save that fails, with its reason.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +19,8 @@ class WindowWriteMessagesTest : public QObject {
 private slots:
     void copyBeyondTheRasterLimitSaysSo_data();
     void copyBeyondTheRasterLimitSaysSo();
-    void failedOverwriteSaveSaysWhy();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
 };
 
 void WindowWriteMessagesTest::copyBeyondTheRasterLimitSaysSo_data() {
@@ -57,7 +58,16 @@ void WindowWriteMessagesTest::copyBeyondTheRasterLimitSaysSo() {
     QCOMPARE(shown.icon, MessageIcon::Warning);
 }
 
-void WindowWriteMessagesTest::failedOverwriteSaveSaysWhy() {
+void WindowWriteMessagesTest::failedSaveSaysWhy_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("overwrite-save") << "mnuSave" << "上書き保存";
+    QTest::newRow("save-as") << "mnuSaveAs" << "名前を付けて保存";
+}
+
+void WindowWriteMessagesTest::failedSaveSaysWhy() {
+    QFETCH(QString, command);
+    QFETCH(QString, title);
     OpenedWindow opened;
     QVERIFY(opened.ready);
     // The opened file's name is taken by a folder now: the save cannot replace it.
@@ -65,14 +75,18 @@ void WindowWriteMessagesTest::failedOverwriteSaveSaysWhy() {
     QVERIFY(QFile::remove(path));
     QVERIFY(QDir(opened.dir.path()).mkdir("data.csv"));
     QDir::setCurrent(opened.dir.path());
-    opened.window->workspace().document.state.modified = true;
-    opened.window->findChild<QAction*>("mnuSave")->trigger();
+    opened.script.saveAnswers.push_back(path);
+    opened.script.questionAnswers.push_back(DialogAnswer::Yes);  // replace the existing name
+    DocumentState& state = opened.window->workspace().document.state;
+    state.modified = true;
+    opened.window->findChild<QAction*>(command)->trigger();
     QCOMPARE(opened.script.shown.size(), std::size_t(1));
-    QCOMPARE(opened.script.shown[0].title, std::string("上書き保存"));
+    QCOMPARE(QString::fromStdString(opened.script.shown[0].title), title);
     QCOMPARE(QString::fromStdString(opened.script.shown[0].text),
              "ファイルを保存できませんでした。\n" + path + "\n同じ名前のフォルダがあります。");
-    QVERIFY(opened.window->workspace().document.state.modified);
-    opened.window->workspace().document.state.modified = false;
+    QVERIFY(state.modified);
+    if (command == "mnuSaveAs") QVERIFY(state.saveFailed);
+    state.modified = false;
 }
 
 QTEST_MAIN(WindowWriteMessagesTest)
