@@ -61,15 +61,15 @@ def ring_at(dark, width, height, cx, cy, radius):
     return hits
 
 
-def rings(path, circles, reference_origin):
+def rings(path, circles, reference_origin, slack):
+    """Rings found within SLACK pixels of their place."""
     dark, width, height = read_pgm(path)
     origin = ink_origin(dark, width)
     origin = (reference_origin[0] - origin[0], reference_origin[1] - origin[1])
     found = 0
     for cx, cy, radius in circles:
-        # The readers place the picture to a pixel or two.
         best = max(ring_at(dark, width, height, cx - origin[0] + dx, cy - origin[1] + dy, radius)
-                   for dx in range(-2, 3) for dy in range(-2, 3))
+                   for dx in range(-slack, slack + 1) for dy in range(-slack, slack + 1))
         found += best >= 13
     return found
 
@@ -78,7 +78,9 @@ def main():
     circles = ellipses(sys.argv[1])
     dark, width, _ = read_pgm(sys.argv[2])
     origin = ink_origin(dark, width)
-    print(rings(sys.argv[3], circles, origin), rings(sys.argv[2], circles, origin))
+    # The readers place the picture to a pixel or two. The reference is taken at the exact place: a
+    # shifted ring on a marker that the frame's edge covers would count the frame's own lines.
+    print(rings(sys.argv[3], circles, origin, 2), rings(sys.argv[2], circles, origin, 0))
 
 
 main()

@@ -9,6 +9,7 @@ source "$(dirname "$0")/common.sh"
 need soffice
 need inkscape
 need pdftotext
+need pdftoppm
 need convert
 need emf2svg-conv
 need rsvg-convert
@@ -75,9 +76,16 @@ for ext in emf wmf; do
             [ "${n:-0}" -ge 50 ] || fail "LibreOffice, $ext: only ${n:-0} pixels of series colour #$colour"
         done
         check_series "LibreOffice, $ext" "$out/typical.png"
-        # LibreOffice 7.4 draws no EMR_ELLIPSE whose pen is one pixel wide (it does in its PDF, and
-        # wider pens): no record that GDI draws alike shows them there, so only the WMF is checked.
-        [ "$ext" = emf ] || check_rings "LibreOffice, $ext" "$out/typical.png"
+        if [ "$ext" = wmf ]; then
+            check_rings "LibreOffice, $ext" "$out/typical.png"
+        else
+            # LibreOffice 7.4's bitmap export antialiases an ellipse of one-pixel pen a few pixels
+            # across to a near-white trace (larger ones come out dark); its PDF has every ring, drawn
+            # here without antialiasing as a screen shows a one-pixel line.
+            pdftoppm -r 96 -aaVector no -png -singlefile "$out/typical.pdf" "$out/typical_pdf" ||
+                fail "LibreOffice, emf: pdftoppm could not draw the PDF export"
+            check_rings "LibreOffice, emf (its PDF)" "$out/typical_pdf.png"
+        fi
     else
         fail "LibreOffice did not convert typical.$ext to PNG: $(cat "$work/soffice.log")"
     fi
@@ -101,11 +109,19 @@ else
     fail "Inkscape did not convert typical.emf: $(tail -n 5 "$work/inkscape.log")"
 fi
 
-# Inkscape finishes the WMF with an SVG that is XML (the face names it copies are ASCII). It draws
-# every pen of width 0 one logical unit wide, a twip under the placeable header's 1440 units an
-# inch, which no WMF that GDI draws alike avoids: the weights are not checked.
+# Inkscape finishes the WMF with an SVG that is XML (the face names it copies are ASCII), with an
+# ellipse for every marker and a stroke in each series' colour. It draws every pen of width 0 one
+# logical unit wide, a twip under the placeable header's 1440 units an inch, which no WMF that GDI
+# draws alike avoids: the weights are not checked on its pixels.
 if timeout 60 inkscape --export-type=svg -o "$work/ink_wmf.svg" "$work/typical.wmf" >"$work/inkscape.log" 2>&1; then
     xmllint --noout "$work/ink_wmf.svg" 2>"$work/xmllint.log" || fail "Inkscape, wmf: $(head -n 3 "$work/xmllint.log")"
+    markers=$(python3 "$(dirname "$0")/wmf_records.py" "$work/typical.wmf" 0x0418)
+    drawn=$(grep -o '<ellipse' "$work/ink_wmf.svg" | wc -l)
+    [ "${markers:-0}" -ge 10 ] && [ "$drawn" = "$markers" ] ||
+        fail "Inkscape, wmf: $drawn ellipses for the WMF's ${markers:-0} circle markers"
+    for colour in 000000 0000ff 00ff00; do
+        grep -qi "stroke:#$colour" "$work/ink_wmf.svg" || fail "Inkscape, wmf: no stroke in #$colour"
+    done
 else
     fail "Inkscape did not convert typical.wmf: $(tail -n 5 "$work/inkscape.log")"
 fi
