@@ -187,7 +187,7 @@ void FrameEditor::pressHandle(int index, Qt::MouseButton button) {
 void FrameEditor::pressTitle(int index, QPointF localTwips) {
     grabDx_ = static_cast<float>(localTwips.x());
     grabDy_ = static_cast<float>(localTwips.y());
-    settings_.titleDragged[static_cast<std::size_t>(index)] = -1;
+    settings_.titleDragged[static_cast<std::size_t>(index)] = true;
     settings_.dragTitle = static_cast<std::int16_t>(index);
     QLabel* label = titleLabels_[static_cast<std::size_t>(index)];
     label->setFrameShape(QFrame::Box);  // the outline that follows the pointer

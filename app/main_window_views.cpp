@@ -62,7 +62,7 @@ void MainWindow::togglePropertyWindow() {
 }
 
 void MainWindow::setTitlesToDefault() {
-    workspace_.graph.titleAtDefault.fill(-1);
+    workspace_.graph.titleAtDefault.fill(true);
     drawGraph();
 }
 
@@ -82,6 +82,7 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
 
         result = renderGraph(workspace_.document, workspace_.graph, *measurer_,
                              canvasRequest(workspace_.graph, workspace_.canvas), frameEditor_->titleHandles());
+        keepPassResults(workspace_.document, workspace_.graph, result);
         frameEditor_->afterDraw(result);
         if (result.picture && result.picture->recording) canvas->setRecording(result.picture->recording);
         counterX_->setText(qs(result.counterTexts[0]));

@@ -557,6 +557,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
         if (result.rangeError) {
             RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
+            keepPassResults(ws.document, ws.graph, onCanvas);
             if (onCanvas.rangeError) result = std::move(onCanvas);
         }
     } else if (options.outputKind == OutputKind::Pdf) {
@@ -573,11 +574,13 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         page.printer = true;
         page.twipsPerPixelX = page.twipsPerPixelY = kPdfTwipsPerDot;
         result = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, page));
+        keepPassResults(ws.document, ws.graph, result);
     } else {
         const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
         pageWidth = canvas.target.pageWidthTwips;
         pageHeight = canvas.target.pageHeightTwips;
         result = renderGraph(ws.document, ws.graph, measurer, canvas);
+        keepPassResults(ws.document, ws.graph, result);
     }
 
     for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";

@@ -17,13 +17,13 @@ float offsetFromText(const std::string& text) {
 
 }  // namespace
 
-void loadPrinterOffsets(const SettingsFile& file, std::int16_t landscape, float& topMm, float& leftMm) {
+void loadPrinterOffsets(const SettingsFile& file, PaperOrientation orientation, float& topMm, float& leftMm) {
     std::string_view topKey;
     std::string_view leftKey;
-    if (landscape == 0) {
+    if (orientation == PaperOrientation::Portrait) {
         topKey = kPortraitTopKey;
         leftKey = kPortraitLeftKey;
-    } else if (landscape == 1) {
+    } else if (orientation == PaperOrientation::Landscape) {
         topKey = kLandscapeTopKey;
         leftKey = kLandscapeLeftKey;
     } else {
@@ -34,7 +34,7 @@ void loadPrinterOffsets(const SettingsFile& file, std::int16_t landscape, float&
 }
 
 void loadPrinterOffsets(const SettingsFile& file, GraphSettings& settings) {
-    loadPrinterOffsets(file, settings.landscape, settings.printerOffsetTopMm, settings.printerOffsetLeftMm);
+    loadPrinterOffsets(file, settings.orientation, settings.printerOffsetTopMm, settings.printerOffsetLeftMm);
 }
 
 }  // namespace kelvaro

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/settings_file.h"
+#include "paper/standard_papers.h"
 
 namespace kelvaro {
 
@@ -19,10 +20,10 @@ inline constexpr std::string_view kLandscapeTopKey = "Landscape_TM";
 inline constexpr std::string_view kLandscapeLeftKey = "Landscape_LM";
 inline constexpr std::string_view kDefaultPrinterOffsetText = "3";
 
-// Reads the two offsets (mm) of the orientation `landscape` (0 portrait, 1 landscape): the numeric
+// Reads the two offsets (mm) of the orientation: the numeric
 // prefix of the stored text, "3" when absent, 0 for a text that is no number. Any other
 // orientation value leaves both offsets unchanged.
-void loadPrinterOffsets(const SettingsFile& file, std::int16_t landscape, float& topMm, float& leftMm);
+void loadPrinterOffsets(const SettingsFile& file, PaperOrientation orientation, float& topMm, float& leftMm);
 
 // The same for the settings' own orientation, into printerOffsetTopMm and printerOffsetLeftMm.
 void loadPrinterOffsets(const SettingsFile& file, GraphSettings& settings);

@@ -103,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FixedPitchMeasurer measurer;
     RenderResult canvas = renderGraph(ws.document, ws.graph, measurer, canvasRenderTarget(ws.canvas));
+    keepPassResults(ws.document, ws.graph, canvas);
     if (canvas.picture) writeFiles(*canvas.picture, measurer);
     if (!canvas.rangeError && canvas.picture) {
         ExportPictureResult exported = renderExportPicture(ws.document, ws.graph, measurer);

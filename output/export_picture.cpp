@@ -90,6 +90,7 @@ ExportPictureResult renderExportPicture(Document& document, GraphSettings& setti
     request.zoom = 1.0f;
     request.frame = result.frameInPicture;
     result.render = renderGraph(document, settings, measurer, request);
+    keepPassResults(document, settings, result.render);
     return result;
 }
 

@@ -11,7 +11,7 @@ PrintPaper printPaper(const GraphSettings& settings, double canvasWidthTwips, do
     PrintPaper paper;
     const float zoom = settings.zoom > 0 ? settings.zoom : 1.0f;  // NaN and 0 as 100 %
     const double r = 1.0f / zoom;
-    if (settings.landscape == 0) {
+    if (settings.orientation == PaperOrientation::Portrait) {
         paper.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);
         paper.paperHeightTwips = roundHalfEven(canvasHeightTwips * r);
         paper.orientation = 1;

@@ -96,8 +96,10 @@ bool readRecord(ItemReader& reader, PaperRecord& r) {
     std::optional<std::string> name = reader.next();
     if (!name) return false;
     r.name = cp932ToUtf8(*name);
-    return readFloat(reader, r.paperWidth) && readFloat(reader, r.paperHeight) && readInt16(reader, r.kind) &&
-           readFloat(reader, r.marginLeft) && readFloat(reader, r.marginTop) && readFloat(reader, r.marginRight) &&
+    std::int16_t kind = 0;
+    const bool read = readFloat(reader, r.paperWidth) && readFloat(reader, r.paperHeight) && readInt16(reader, kind);
+    r.kind = static_cast<RulingKind>(kind);
+    return read && readFloat(reader, r.marginLeft) && readFloat(reader, r.marginTop) && readFloat(reader, r.marginRight) &&
            readFloat(reader, r.marginBottom) && readInt16(reader, r.verticalLines) &&
            readInt16(reader, r.horizontalLines);
 }
@@ -147,7 +149,7 @@ std::vector<PaperRecord> readPaperCatalogue(const std::string& path) {
 std::string paperRecordLine(const PaperRecord& r) {
     std::string line = "\"" + utf8ToCp932(r.name) + "\"";
     for (float mm : {r.paperWidth, r.paperHeight}) line += "," + floatText(mm);
-    line += "," + std::to_string(r.kind);
+    line += "," + std::to_string(static_cast<int>(r.kind));
     for (float mm : {r.marginLeft, r.marginTop, r.marginRight, r.marginBottom}) line += "," + floatText(mm);
     line += "," + std::to_string(r.verticalLines) + "," + std::to_string(r.horizontalLines);
     return line;

@@ -12,11 +12,15 @@
 namespace kelvaro {
 
 // Measures in millimetres of the sheet held upright (portrait).
+// The ruling of a sheet as the catalogue stores it; a value read from a file may be none of these
+// and then draws no ruling.
+enum class RulingKind : std::int16_t { Linear = 0, SemiLogarithmic = 1, Logarithmic = 2 };
+
 struct PaperRecord {
     std::string name;  // UTF-8
     float paperWidth = 0.0f;
     float paperHeight = 0.0f;
-    std::int16_t kind = 0;  // 0 linear, 1 semi-logarithmic, 2 logarithmic ruling
+    RulingKind kind = RulingKind::Linear;
     float marginLeft = 0.0f;
     float marginTop = 0.0f;
     float marginRight = 0.0f;

@@ -75,7 +75,7 @@ PaperRecord paperRecordFromEntries(const PaperWizardEntries& e) {
     record.name = e.name;
     record.paperWidth = static_cast<float>(numericPrefix(e.width));
     record.paperHeight = static_cast<float>(numericPrefix(e.height));
-    record.kind = static_cast<std::int16_t>(e.kind);
+    record.kind = static_cast<RulingKind>(e.kind);
     record.marginLeft = static_cast<float>(numericPrefix(e.leftMargin));
     record.marginTop = static_cast<float>(numericPrefix(e.topMargin));
     record.marginRight = static_cast<float>(numericPrefix(e.rightMargin));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace kelvaro {
@@ -13,6 +14,9 @@ struct StandardPaper {
 };
 
 // List index 0..7 is the paper index; catalogue entry i is paper index kStandardPaperCount + i.
+// How the paper lies; the value is the item's index in the orientation list.
+enum class PaperOrientation : std::int16_t { Portrait = 0, Landscape = 1 };
+
 inline constexpr std::array<StandardPaper, 8> kStandardPapers = {{
     {"A2 420ｘ594mm", 420.0f, 594.0f},
     {"A3 297ｘ420mm", 297.0f, 420.0f},

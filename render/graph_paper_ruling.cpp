@@ -67,7 +67,7 @@ RuledArea ruledArea(const PaperRecord& paper, const RulingPlacement& placement) 
     const double w = paper.paperWidth;
     const double h = paper.paperHeight;
     RuledArea a;
-    if (placement.landscape == 1) {
+    if (placement.orientation == PaperOrientation::Landscape) {
         a.left = roundHalfEven((paper.marginBottom - offLeft) * c);
         a.top = roundHalfEven((paper.marginLeft - offTop) * c);
         a.right = roundHalfEven((h - paper.marginTop - offLeft) * c);
@@ -89,13 +89,13 @@ void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const Ruli
                    const FrameRect& frame, GridMode mode) {
     const RuledArea a = ruledArea(paper, placement);
     switch (paper.kind) {
-    case 0:
+    case RulingKind::Linear:
         linearHorizontal(surface, mode, frame, a, a.linesAcross);
         linearVertical(surface, mode, frame, a, a.linesDown);
         break;
-    case 1:
+    case RulingKind::SemiLogarithmic:
         // The logarithmic direction is the sheet's height, whichever way the sheet lies.
-        if (placement.landscape == 1) {
+        if (placement.orientation == PaperOrientation::Landscape) {
             logVertical(surface, mode, frame, a, paper.horizontalLines);
             linearHorizontal(surface, mode, frame, a, paper.verticalLines);
         } else {
@@ -103,7 +103,7 @@ void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const Ruli
             linearVertical(surface, mode, frame, a, paper.verticalLines);
         }
         break;
-    case 2:
+    case RulingKind::Logarithmic:
         logVertical(surface, mode, frame, a, a.linesDown);
         logHorizontal(surface, mode, frame, a, a.linesAcross);
         break;
@@ -116,7 +116,7 @@ void drawPaperGrid(DrawingSurface& surface, const GraphSettings& settings, float
                    GridMode mode) {
     const int entry = settings.paperIndex - kStandardPaperCount;
     if (entry < 0 || entry >= static_cast<int>(settings.papers.size())) return;
-    RulingPlacement placement{settings.landscape, zoom, settings.printerOffsetLeftMm, settings.printerOffsetTopMm};
+    RulingPlacement placement{settings.orientation, zoom, settings.printerOffsetLeftMm, settings.printerOffsetTopMm};
     drawPaperGrid(surface, settings.papers[static_cast<std::size_t>(entry)], placement, frame, mode);
 }
 

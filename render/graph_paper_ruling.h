@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "paper/paper_catalogue.h"
+#include "paper/standard_papers.h"
 #include "render/drawing_surface.h"
 #include "settings/frame_rect.h"
 
@@ -21,7 +22,7 @@ inline constexpr ColorRef kOuterRulingColor = rgbColor(0, 192, 192);
 
 // How the sheet lies on the canvas.
 struct RulingPlacement {
-    std::int16_t landscape = 0;  // 1: the sheet turned a quarter turn clockwise
+    PaperOrientation orientation = PaperOrientation::Portrait;  // landscape: turned a quarter turn clockwise
     float zoom = 1.0f;
     // The canvas origin is the printer's first printable point, this far from the sheet's corner.
     float printerOffsetLeftMm = 0.0f;

@@ -40,7 +40,7 @@ struct AxisRows {
 constexpr AxisRows kAxisRows[3] = {{kRowXMin, kRowXMax}, {kRowY1Min, kRowY1Max}, {kRowY2Min, kRowY2Max}};
 
 bool axisIsLog(const GraphSettings& s, int axis) {
-    return (axis == kAxisX ? s.xLog : axis == kAxisY1 ? s.y1Log : s.y2Log) == 1;
+    return axis == kAxisX ? s.xLog : axis == kAxisY1 ? s.y1Log : s.y2Log;
 }
 
 // Places of the factor texts, canvas twips not scaled by the zoom.
@@ -87,24 +87,24 @@ TextExtent titleLabelExtent(const std::string& text, const LogFont& font, const 
     return text.empty() ? TextExtent{} : measurer.measure(labelFont, text);
 }
 
-// The title's offset after a drop of its handle, or at its default place the first time a pass
-// draws it there.
-void settleTitleOffset(GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
+// Where the title goes: after a drop of its handle, or at its default place the first time a
+// pass draws it there, a new offset (settled); else the one kept in the settings.
+TitleResult titlePlace(const GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
                        const HandleRect& dropped) {
+    const auto index = static_cast<std::size_t>(k);
     const bool upright = k == kTitleY1 || k == kTitleY2;
     const double zoom = zoomFactor;
     const double fl = frame.left, ft = frame.top, fr = frame.right, fb = frame.bottom;
     const double w = labelWidth;
     const double anchorX = k == kTitleY2 ? fr : fl;
-    TitleOffset& offset = s.titleOffset[static_cast<std::size_t>(k)];
-    std::int16_t& dragged = s.titleDragged[static_cast<std::size_t>(k)];
-    std::int16_t& atDefault = s.titleAtDefault[static_cast<std::size_t>(k)];
-    if (dragged != 0) {
+    TitleResult place;
+    place.offset = s.titleOffset[index];
+    if (s.titleDragged[index]) {
         double dx = (dropped.left - anchorX) / zoom;
         double dy = upright ? (dropped.top + dropped.height - ft) / zoom : (dropped.top - fb) / zoom;
-        offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
-        dragged = 0;
-    } else if (atDefault != 0) {
+        place.offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
+        place.settled = true;
+    } else if (s.titleAtDefault[index]) {
         double dx, dy;
         switch (k) {
         case kTitleGraph:
@@ -117,12 +117,21 @@ void settleTitleOffset(GraphSettings& s, int k, float zoomFactor, const FrameRec
             dy = ((fb - ft) / 2 + w / 2) / zoom;
             break;
         }
-        offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
-        atDefault = 0;
+        place.offset = TitleOffset{roundHalfEven(dx), roundHalfEven(dy)};
+        place.settled = true;
     }
+    return place;
 }
 
-void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& measurer, int k, float zoomFactor,
+void keepTitlePlace(GraphSettings& s, int k, const TitleResult& place) {
+    if (!place.settled) return;
+    const auto index = static_cast<std::size_t>(k);
+    s.titleOffset[index] = place.offset;
+    s.titleDragged[index] = false;
+    s.titleAtDefault[index] = false;
+}
+
+void drawTitle(DrawingSurface& surface, const GraphSettings& s, const TextMeasurer& measurer, int k, float zoomFactor,
                const FrameRect& frame, const HandleRect& dropped, TitleResult& out) {
     const std::string& text = s.titleText[static_cast<std::size_t>(k)];
     const bool upright = k == kTitleY1 || k == kTitleY2;
@@ -136,8 +145,10 @@ void drawTitle(DrawingSurface& surface, GraphSettings& s, const TextMeasurer& me
     ObjectHandle handle = surface.createFont(font);
     ObjectHandle previous = surface.selectObject(handle);
 
-    settleTitleOffset(s, k, zoomFactor, frame, out.labelWidth, dropped);
-    const TitleOffset& offset = s.titleOffset[static_cast<std::size_t>(k)];
+    const TitleResult place = titlePlace(s, k, zoomFactor, frame, out.labelWidth, dropped);
+    out.settled = place.settled;
+    out.offset = place.offset;
+    const TitleOffset& offset = out.offset;
     const double anchorX = k == kTitleY2 ? frame.right : frame.left;
     const double anchorY = upright ? frame.top : frame.bottom;
     out.x = roundHalfEven(anchorX + offset.dx * zoom);
@@ -184,13 +195,13 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     LogFont font;
     font.height = roundHalfEven(-(static_cast<double>(record.sizePt) * unitsFactor));
     font.width = 0;
-    font.weight = record.weight != 0 ? record.weight : (record.bold != 0 ? 700 : 400);
-    font.italic = record.italic != 0;
-    font.underline = record.underline != 0;
-    font.strikeOut = record.strikeout != 0;
+    font.weight = record.weight != 0 ? record.weight : (record.bold ? 700 : 400);
+    font.italic = record.italic;
+    font.underline = record.underline;
+    font.strikeOut = record.strikeout;
     int charset = record.charset.value_or(1);
     font.charSet = static_cast<std::uint8_t>(charset < 0 ? 0 : charset > 255 ? 255 : charset);
-    if (record.vertical != 0) {
+    if (record.vertical) {
         font.faceName = truncatedFaceName("@" + record.fontName);
         font.escapement = font.orientation = 2700;
     } else {
@@ -216,16 +227,22 @@ void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, fl
         const std::string& text = settings.titleText[static_cast<std::size_t>(k)];
         if (text.empty()) continue;
         const TextExtent extent = titleLabelExtent(text, titleFont(settings, k, zoom), measurer);
-        settleTitleOffset(settings, k, zoom, frame, extent.width, HandleRect{});
+        keepTitlePlace(settings, k, titlePlace(settings, k, zoom, frame, extent.width, HandleRect{}));
     }
 }
 
-RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+void keepPassResults(Document& document, GraphSettings& settings, const RenderResult& result) {
+    for (int k = 1; k <= result.fitRecords && k < kSeriesRecords; ++k)
+        document.records[static_cast<std::size_t>(k)].fitText = result.fitTexts[static_cast<std::size_t>(k)];
+    for (int k = 0; k < kTitleCount; ++k) keepTitlePlace(settings, k, result.titles[static_cast<std::size_t>(k)]);
+}
+
+RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderTarget& target, const std::array<HandleRect, kTitleCount>& droppedHandles) {
     return renderGraph(document, settings, measurer, canvasRequest(settings, target), droppedHandles);
 }
 
-RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles) {
     const RenderTarget& target = request.target;
     RenderResult result;
@@ -256,9 +273,10 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
 
     {
+        // The fit texts of every column start empty.
         int last = document.table.lastColumn;
         if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
-        for (int k = 1; k <= last + 1; ++k) document.records[static_cast<std::size_t>(k)].fitText.clear();
+        result.fitRecords = last + 1 > 0 ? last + 1 : 0;
     }
 
     const FrameRect& frame = request.frame;
@@ -305,6 +323,7 @@ RenderResult renderGraph(Document& document, GraphSettings& settings, const Text
     context.markerSizePercent = settings.markerSizePercent;
     for (std::size_t axis = 0; axis < result.axes.size(); ++axis) context.axes[axis] = result.axes[axis].map;
     context.messages = &result.messages;
+    context.fitTexts = &result.fitTexts;
     drawAllSeries(surface, document, context);
 
     {

@@ -49,8 +49,12 @@ struct AxisResult {
 };
 
 // One title as drawn: its label's measured size, where its text starts, and its drag handle.
+// A pass that places a title anew (after a drop of its handle, or at its default place the first
+// time) says so in `settled`; keepPassResults stores `offset` then.
 struct TitleResult {
     bool drawn = false;  // false for an empty title text
+    bool settled = false;
+    TitleOffset offset;  // the offset the title was drawn at
     double labelWidth = 0;
     double labelHeight = 0;
     std::int32_t x = 0;
@@ -65,6 +69,9 @@ struct RenderResult {
     std::array<TitleResult, kTitleCount> titles;
     std::array<std::string, 3> counterTexts{"X:", "Y1:", "Y2:"};  // the coordinate monitor, reset
     MessageList messages;  // in the order the pass raised them
+    // The function texts of records 1..fitRecords as the pass leaves them: a fit's text, or empty.
+    std::array<std::string, kSeriesRecords> fitTexts;
+    int fitRecords = 0;
 };
 
 // The range error's box.
@@ -83,18 +90,22 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
 // The label font of a pass at `zoom`: "ＭＳ Ｐゴシック", 12 x zoom points.
 LogFont labelFont(float zoom);
 
-// The pass for `request`. Its ranges, axis maps and messages are in the result; it settles into
-// `settings` the titles' places (titleOffset, titleDragged, titleAtDefault) and into each record of
-// `document` its fitText. For a title whose titleDragged is set, `droppedHandles` holds where the
-// user dropped its handle.
-RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+// The pass for `request`. Everything it works out is in the result: ranges, axis maps, messages,
+// the titles' places and the fit texts; keepPassResults stores what the document and the settings
+// keep of it. For a title whose titleDragged is set, `droppedHandles` holds where the user dropped
+// its handle.
+RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderRequest& request,
                          const std::array<HandleRect, kTitleCount>& droppedHandles = {});
 
 // A canvas pass onto `target` at the settings' zoom and canvas frame.
-RenderResult renderGraph(Document& document, GraphSettings& settings, const TextMeasurer& measurer,
+RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
                          const RenderTarget& target,
                          const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+
+// Stores what a pass settled: each record's fit text, and the places of the titles it placed anew
+// (titleOffset, with titleDragged and titleAtDefault cleared).
+void keepPassResults(Document& document, GraphSettings& settings, const RenderResult& result);
 
 // What a canvas pass at `zoom` on `frame` settles of the titles without drawing: a title with a
 // text placed at its default gets its offset there, as the draw before a copy leaves it.

@@ -80,7 +80,7 @@ void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
             request.messages->push_back(UserMessage{kFitErrorTitle, curve.failureText, MessageIcon::Warning});
         return;
     }
-    request.record->fitText = curve.text;
+    if (request.fitText != nullptr) *request.fitText = curve.text;
     request.fitButton = curve.text.empty() ? FitButtonEffect::Hidden : FitButtonEffect::Shown;
 }
 

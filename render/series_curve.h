@@ -24,7 +24,8 @@ struct SeriesCurveRequest {
     const std::vector<FitPoint>* fitPoints = nullptr;
     int lastIndex = -1;
     int column = 0;             // 0-based data column
-    SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color; fitText written on success
+    const SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color
+    std::string* fitText = nullptr;        // the fit's text, written on success
     AxisMap x;                  // the X axis
     AxisMap y;                  // the series' Y axis
     MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
@@ -33,7 +34,7 @@ struct SeriesCurveRequest {
 
 // Draws the curve of a series in a curve style with the series' pen, selected for the drawing only;
 // other styles draw nothing. A fit that fails, or whose curve leaves the device's range, queues
-// its message and leaves the record's text alone.
+// its message and leaves the text alone.
 void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request);
 
 }  // namespace kelvaro

@@ -123,8 +123,8 @@ void SeriesInk::finish() {
     if (fillBrush_) surface_.deleteObject(fillBrush_);
 }
 
-void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
-                 bool hasPrevious, const SeriesTransform& transform) {
+void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, bool hasPrevious,
+                 const SeriesTransform& transform) {
     if (hasPrevious) {
         double x1 = transform.x.deviceX(x), y1 = transform.y.deviceY(y);
         double x2 = transform.x.deviceX(previousX), y2 = transform.y.deviceY(previousY);
@@ -135,7 +135,6 @@ void drawSegment(SeriesInk& ink, double x, double y, double previousX, double pr
             s.lineTo(roundHalfEven(x2), roundHalfEven(y2));
         }
     }
-    record.fitText.clear();
 }
 
 void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int32_t halfSize) {
@@ -191,7 +190,7 @@ void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int3
     }
 }
 
-void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPassContext& context) {
+void drawAllSeries(DrawingSurface& surface, const Document& document, const SeriesPassContext& context) {
     const DataTable& table = document.table;
     const int xColumn = xColumnOf(document);
     int lastColumn = table.lastColumn;
@@ -204,7 +203,7 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
     SeriesTransform transform{context.axes[kAxisX], AxisMap{}};
 
     for (int column = 0; column <= lastColumn; ++column) {
-        SeriesRecord& record = document.records[static_cast<std::size_t>(column + 1)];
+        const SeriesRecord& record = document.records[static_cast<std::size_t>(column + 1)];
         fitPoints.clear();
         int count = 0;
         const bool isSeries = column != xColumn && (record.axis == SeriesAxis::Y1 || record.axis == SeriesAxis::Y2);
@@ -240,7 +239,7 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
                 if (toAxisSpace(x, y, xLog, yLog)) continue;
                 if (mark != MarkerKind::None) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
                 if (style == LineStyle::Polyline) {
-                    drawSegment(ink, x, y, previousX, previousY, record, hasPrevious, transform);
+                    drawSegment(ink, x, y, previousX, previousY, hasPrevious, transform);
                     previousX = x;
                     previousY = y;
                     hasPrevious = true;
@@ -256,6 +255,7 @@ void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPass
             request.lastIndex = count - 1;
             request.column = column;
             request.record = &record;
+            if (context.fitTexts != nullptr) request.fitText = &(*context.fitTexts)[static_cast<std::size_t>(column + 1)];
             // A column that is no series takes the Y axis of the last series before it.
             request.x = transform.x;
             request.y = transform.y;

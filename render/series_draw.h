@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/data_table.h"
@@ -63,9 +64,8 @@ private:
 };
 
 // One polyline segment in axis space: from (x, y) back to the previous point when there is one.
-// Empties the record's fitText.
-void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, SeriesRecord& record,
-                 bool hasPrevious, const SeriesTransform& transform);
+void drawSegment(SeriesInk& ink, double x, double y, double previousX, double previousY, bool hasPrevious,
+                 const SeriesTransform& transform);
 
 // A marker of kind `mark` centred on the device point (px, py) with half size r.
 void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int32_t halfSize);
@@ -76,9 +76,10 @@ struct SeriesPassContext {
     float markerSizePercent = 2;
     std::array<AxisMap, 3> axes;  // X, Y1, Y2 as the pass laid them out
     MessageList* messages = nullptr;
+    std::array<std::string, kSeriesRecords>* fitTexts = nullptr;  // by record; a fit's text on success
 };
 
-// Draws every column 0..lastColumn of the document; styles 2..7 go to drawSeriesCurve.
-void drawAllSeries(DrawingSurface& surface, Document& document, const SeriesPassContext& context);
+// Draws every column 0..lastColumn of the document; the curve styles go to drawSeriesCurve.
+void drawAllSeries(DrawingSurface& surface, const Document& document, const SeriesPassContext& context);
 
 }  // namespace kelvaro

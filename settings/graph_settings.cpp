@@ -28,7 +28,7 @@ std::string markerSizeText(float percent) {
 }
 
 GridCell readAxisKinds(GraphSettings& settings) {
-    auto kind = [&](int row) -> std::int16_t { return settings.sheetText[row] == kAxisKindItems[1] ? 1 : 0; };
+    auto kind = [&](int row) { return settings.sheetText[row] == kAxisKindItems[1]; };
     settings.xLog = kind(kRowXKind);
     settings.y1Log = kind(kRowY1Kind);
     settings.y2Log = kind(kRowY2Kind);
@@ -76,7 +76,7 @@ std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
     rows[kRowMinorTicks] = std::string(kTickModeItems[1]);
     rows[kRowMarkerSize] = markerSizeText(settings.markerSizePercent);
     rows[kRowOrientation] = std::string(kOrientationItems[0]);
-    settings.landscape = 0;
+    settings.orientation = PaperOrientation::Portrait;
     rows[kRowPaper] = std::string(kStandardPaperItems[2]);
     const std::optional<CanvasSize> canvas = applyPaper(settings, 2);
     writeFrameRowsFromRecord(settings);
@@ -84,7 +84,7 @@ std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
 }
 
 void clearLogFlags(GraphSettings& settings) {
-    settings.xLog = settings.y1Log = settings.y2Log = 0;
+    settings.xLog = settings.y1Log = settings.y2Log = false;
 }
 
 }  // namespace kelvaro

@@ -78,11 +78,11 @@ struct TitleFontRecord {
     std::string fontName{kDefaultTitleFace};  // UTF-8
     float sizePt = 14.0f;
     std::int32_t weight = 0;         // 0: bold decides
-    std::int16_t bold = 0;           // -1 bold
-    std::int16_t underline = 0;      // -1 underlined
-    std::int16_t italic = 0;         // -1 italic
-    std::int16_t strikeout = 0;      // -1 struck out
-    std::int16_t vertical = 0;       // -1 vertical writing
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    bool strikeout = false;
+    bool vertical = false;           // vertical writing
     float angleDeg = 0.0f;           // escapement is ten times this
     std::int16_t widthPercent = 0;   // above 0: per cent of the average character width
     std::optional<int> charset;      // empty: the default set
@@ -108,21 +108,20 @@ struct PageFrame {
     double bottom = 2890.0;
 };
 
-// One instance, owned by the main window for the whole run. frameLeft..frameBottom are the frame
-// in canvas twips, that is pageFrame times zoom rounded to whole twips. Flags in
-// 16-bit fields are -1/0, except xLog, y1Log and y2Log, which are 1/0. The page, zoom and frame
-// of a pass come with its request.
+// One instance, owned by the main window for the whole run: what the user set. frameLeft..frameBottom
+// are the frame in canvas twips, that is pageFrame times zoom rounded to whole twips. The page,
+// zoom and frame of a pass come with its request.
 struct GraphSettings {
     std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
     std::array<std::string, kTitleCount> titleText;     // committed titles
 
-    std::int16_t xLog = 0;
-    std::int16_t y1Log = 0;
-    std::int16_t y2Log = 0;
+    bool xLog = false;  // logarithmic axes
+    bool y1Log = false;
+    bool y2Log = false;
 
     float markerSizePercent = 2.0f;  // of the frame's width
     std::int16_t paperIndex = 2;     // 0..7 standard, 8.. catalogue entry paperIndex - 8
-    std::int16_t landscape = 0;
+    PaperOrientation orientation = PaperOrientation::Portrait;
 
     std::int32_t frameLeft = 1200;
     std::int32_t frameTop = 150;
@@ -138,8 +137,8 @@ struct GraphSettings {
 
     std::array<TitleFontRecord, kTitleCount> titleFonts;
     std::uint8_t fontTarget = 0;
-    std::array<std::int16_t, kTitleCount> titleDragged = {0, 0, 0, 0};
-    std::array<std::int16_t, kTitleCount> titleAtDefault = {-1, -1, -1, -1};
+    std::array<bool, kTitleCount> titleDragged = {false, false, false, false};   // its handle was dropped
+    std::array<bool, kTitleCount> titleAtDefault = {true, true, true, true};     // the next pass places it
     std::array<TitleOffset, kTitleCount> titleOffset;
     std::int16_t dragTitle = 0;
 
@@ -169,7 +168,7 @@ std::vector<std::string> paperListItems(const GraphSettings& settings);
 // Marker size as row 15 shows it: the shortest decimal that reads back to the 32-bit value.
 std::string markerSizeText(float percent);
 
-// xLog, y1Log, y2Log from rows 1..3 ("対数目盛り" exactly gives 1). The current cell becomes (1, 0).
+// xLog, y1Log, y2Log from rows 1..3 ("対数目盛り" exactly is logarithmic). The current cell becomes (1, 0).
 GridCell readAxisKinds(GraphSettings& settings);
 
 // The frame from rows 18..21 (margins from the paper's edges less the printer offsets, width and

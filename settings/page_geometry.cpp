@@ -41,7 +41,7 @@ std::optional<CanvasSize> applyPaper(GraphSettings& settings, int paperIndex) {
     settings.paperIndex = static_cast<std::int16_t>(paperIndex);
     const float width = static_cast<float>(double(portrait->widthTwips) * settings.zoom);
     const float height = static_cast<float>(double(portrait->heightTwips) * settings.zoom);
-    if (settings.landscape == 1) return CanvasSize{height, width};
+    if (settings.orientation == PaperOrientation::Landscape) return CanvasSize{height, width};
     return CanvasSize{width, height};
 }
 

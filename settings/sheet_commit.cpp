@@ -135,7 +135,7 @@ SheetCommitResult commitSheetText(Workspace& workspace, int row, const std::stri
             if (numericPrefix(text) <= 0) {
                 for (int kindRow : {kRowXKind, kRowY1Kind, kRowY2Kind})
                     setRow(settings, result, kindRow, kAxisKindItems[0]);
-                settings.xLog = settings.y1Log = settings.y2Log = 0;
+                settings.xLog = settings.y1Log = settings.y2Log = false;
             }
         } else {
             setRow(settings, result, row, kAutoText);
@@ -212,7 +212,7 @@ SheetCommitResult commitSheetChoice(Workspace& workspace, int row, int item) {
             const bool wide = canvas.widthTwips > canvas.heightTwips;
             if ((item == 1 && tall) || (item == 0 && wide)) {
                 std::swap(canvas.widthTwips, canvas.heightTwips);
-                settings.landscape = static_cast<std::int16_t>(item);
+                settings.orientation = static_cast<PaperOrientation>(item);
                 result.printerOrientation = item == 1 ? 2 : 1;
                 result.canvasChanged = true;
             }

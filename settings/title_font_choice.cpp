@@ -23,9 +23,9 @@ std::string titleFontSizeText(const TitleFontRecord& record) {
 }
 
 TitleFontStyle titleFontStyle(const TitleFontRecord& record) {
-    if (record.italic == -1 && record.bold == -1) return TitleFontStyle::ItalicBold;
-    if (record.italic == -1) return TitleFontStyle::Italic;
-    if (record.bold == -1) return TitleFontStyle::Bold;
+    if (record.italic && record.bold) return TitleFontStyle::ItalicBold;
+    if (record.italic) return TitleFontStyle::Italic;
+    if (record.bold) return TitleFontStyle::Bold;
     return TitleFontStyle::Normal;
 }
 
@@ -40,8 +40,8 @@ void applyTitleFontChoice(TitleFontRecord& record, const std::string& faceName, 
     record.fontName = faceName;
     const double size = numericPrefix(sizeText);
     record.sizePt = std::isfinite(size) && std::fabs(size) <= std::numeric_limits<float>::max() ? static_cast<float>(size) : 0.0f;
-    record.bold = style == TitleFontStyle::Bold || style == TitleFontStyle::ItalicBold ? -1 : 0;
-    record.italic = style == TitleFontStyle::Italic || style == TitleFontStyle::ItalicBold ? -1 : 0;
+    record.bold = style == TitleFontStyle::Bold || style == TitleFontStyle::ItalicBold;
+    record.italic = style == TitleFontStyle::Italic || style == TitleFontStyle::ItalicBold;
 }
 
 }  // namespace kelvaro

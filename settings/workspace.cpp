@@ -23,7 +23,7 @@ void initializeWorkspace(Workspace& workspace) {
         graph.titleText[title].clear();
         graph.titleFonts[title].fontName = std::string(kDefaultTitleFace);
         graph.titleFonts[title].sizePt = 14.0f;
-        graph.titleAtDefault[title] = -1;
+        graph.titleAtDefault[title] = true;
     }
 }
 

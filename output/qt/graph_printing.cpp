@@ -100,6 +100,7 @@ std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings,
     page.twipsPerPixelX = twipsPerPixel;
     page.twipsPerPixelY = twipsPerPixel;
     RenderResult pass = renderGraph(document, settings, measurer, request);
+    keepPassResults(document, settings, pass);
     result.messages = pass.messages;
     if (!pass.picture || pass.picture->kind != PictureKind::EnhMetafile || !pass.picture->recording) {
         result.outcome = PrintOutcome::NoPicture;

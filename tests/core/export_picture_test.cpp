@@ -18,7 +18,7 @@ void drawCanvas(Document& doc, GraphSettings& s, const TextMeasurer& m) {
     RenderTarget canvas;
     canvas.pageWidthTwips = static_cast<std::int32_t>(11907 * s.zoom + 0.5);
     canvas.pageHeightTwips = static_cast<std::int32_t>(16840 * s.zoom + 0.5);
-    renderGraph(doc, s, m, canvas);
+    keepPassResults(doc, s, renderGraph(doc, s, m, canvas));
 }
 
 TEST(ExportPictureBounds, MarginsAroundFrameAndTitles) {
@@ -162,7 +162,7 @@ TEST(PrintGeometry, PassAtZoomOneLeavesTheSettings) {
         int orientation;
     } cases[] = {{0, 11907, 16840, 1}, {1, 11907, 16840, 2}};
     for (const Case& c : cases) {
-        s.landscape = c.landscape;
+        s.orientation = static_cast<PaperOrientation>(c.landscape);
         // The canvas holds the paper at zoom 0.5, turned when landscape.
         double canvasW = (c.landscape ? 16840 : 11907) * 0.5, canvasH = (c.landscape ? 11907 : 16840) * 0.5;
         const PrintPaper paper = printPaper(s, canvasW, canvasH);

@@ -33,6 +33,7 @@ struct FitRun {
         request.lastIndex = static_cast<int>(points.size()) - 1;
         request.column = 1;
         request.record = &record;
+        request.fitText = &record.fitText;
         request.x.scale = 1;
         request.y.scale = 1;
         request.messages = &messages;

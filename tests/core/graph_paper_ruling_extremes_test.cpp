@@ -27,7 +27,7 @@ class ExtremeRuling : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremeRuling, SaturatesAndDraws) {
     const ExtremeCase& c = GetParam();
-    RulingPlacement placement{c.landscape, 1.0f, 0.0f, 0.0f};
+    RulingPlacement placement{static_cast<PaperOrientation>(c.landscape), 1.0f, 0.0f, 0.0f};
     const RuledArea a = ruledArea(c.paper, placement);
     EXPECT_EQ(a.left, c.area.left);
     EXPECT_EQ(a.top, c.area.top);
@@ -43,7 +43,7 @@ TEST_P(ExtremeRuling, SaturatesAndDraws) {
 }
 
 PaperRecord paper(float width, float height, std::int16_t kind, float margin, std::int16_t lines) {
-    return PaperRecord{"x", width, height, kind, margin, margin, margin, margin, lines, lines};
+    return PaperRecord{"x", width, height, static_cast<RulingKind>(kind), margin, margin, margin, margin, lines, lines};
 }
 
 const ExtremeCase kCases[] = {

@@ -63,7 +63,7 @@ PaperRecord a4Sheet(std::int16_t kind, std::int16_t verticalLines, std::int16_t 
     p.name = "方眼";
     p.paperWidth = 210.0f;
     p.paperHeight = 297.0f;
-    p.kind = kind;
+    p.kind = static_cast<RulingKind>(kind);
     p.marginLeft = 15.0f;
     p.marginTop = 20.0f;
     p.marginRight = 10.0f;
@@ -85,7 +85,7 @@ std::vector<Segment> draw(const PaperRecord& paper, const RulingPlacement& place
 
 TEST(GraphPaperRulingTest, RuledAreaInBothOrientations) {
     const PaperRecord p = a4Sheet(0, 17, 25);
-    RuledArea portrait = ruledArea(p, RulingPlacement{0, 1.0f, 0.0f, 0.0f});
+    RuledArea portrait = ruledArea(p, RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f});
     // c is the float nearest 56.7 (56.70000076...), so 15 mm is 850.50001 twips and rounds up.
     EXPECT_EQ(portrait.left, 851);
     EXPECT_EQ(portrait.top, 1134);
@@ -95,7 +95,7 @@ TEST(GraphPaperRulingTest, RuledAreaInBothOrientations) {
     EXPECT_EQ(portrait.linesDown, 17);
 
     // Turned a quarter turn clockwise: the sheet's bottom margin is on the left, its left on top.
-    RuledArea landscape = ruledArea(p, RulingPlacement{1, 1.0f, 0.0f, 0.0f});
+    RuledArea landscape = ruledArea(p, RulingPlacement{PaperOrientation::Landscape, 1.0f, 0.0f, 0.0f});
     EXPECT_EQ(landscape.left, std::lround(17.5 * 56.7));
     EXPECT_EQ(landscape.top, 851);
     EXPECT_EQ(landscape.right, std::lround((297 - 20) * 56.7));
@@ -107,16 +107,16 @@ TEST(GraphPaperRulingTest, RuledAreaInBothOrientations) {
 TEST(GraphPaperRulingTest, PrinterOffsetsAndZoomShiftAndScaleTheArea) {
     PaperRecord p = a4Sheet(0, 17, 25);
     p.marginLeft = 20.0f;
-    RuledArea a = ruledArea(p, RulingPlacement{0, 1.0f, 5.0f, 3.0f});
+    RuledArea a = ruledArea(p, RulingPlacement{PaperOrientation::Portrait, 1.0f, 5.0f, 3.0f});
     EXPECT_EQ(a.left, 851) << "20 mm from the edge, 5 mm offset";
     EXPECT_EQ(a.top, std::lround(17 * 56.7));
-    RuledArea half = ruledArea(p, RulingPlacement{0, 0.5f, 5.0f, 3.0f});
+    RuledArea half = ruledArea(p, RulingPlacement{PaperOrientation::Portrait, 0.5f, 5.0f, 3.0f});
     EXPECT_EQ(half.right, std::lround((210 - 10 - 5) * 28.35));
 }
 
 TEST(GraphPaperRulingTest, LinearSheetDrawsBothBordersAndTheMainLines) {
     const PaperRecord p = a4Sheet(0, 17, 25);
-    const RulingPlacement placement{0, 1.0f, 0.0f, 0.0f};
+    const RulingPlacement placement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f};
     const RuledArea a = ruledArea(p, placement);
     std::vector<Segment> segs = draw(p, placement, kEverything, GridMode::Inner);
 
@@ -141,14 +141,14 @@ TEST(GraphPaperRulingTest, LinearSheetDrawsBothBordersAndTheMainLines) {
     EXPECT_EQ(segs.front().y1, segs.front().y2);
     EXPECT_EQ(segs.back().x1, segs.back().x2);
 
-    std::vector<Segment> turned = draw(p, RulingPlacement{1, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner);
+    std::vector<Segment> turned = draw(p, RulingPlacement{PaperOrientation::Landscape, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner);
     EXPECT_EQ(verticalXs(turned).size(), 27u);
     EXPECT_EQ(horizontalYs(turned).size(), 19u);
 }
 
 TEST(GraphPaperRulingTest, SemiLogarithmicSheetHasDecadesAlongItsHeight) {
     const PaperRecord p = a4Sheet(1, 4, 2);  // 3 decades, 4 main lines across them
-    const RulingPlacement upright{0, 1.0f, 0.0f, 0.0f};
+    const RulingPlacement upright{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f};
     const RuledArea a = ruledArea(p, upright);
     std::vector<Segment> segs = draw(p, upright, kEverything, GridMode::Inner);
     std::vector<std::int32_t> ys = horizontalYs(segs);
@@ -161,7 +161,7 @@ TEST(GraphPaperRulingTest, SemiLogarithmicSheetHasDecadesAlongItsHeight) {
     EXPECT_EQ(ys[29], a.top + static_cast<std::int32_t>(e));
     EXPECT_EQ(verticalXs(segs).size(), 6u) << "linear across: 4 lines and the borders";
 
-    const RulingPlacement turned{1, 1.0f, 0.0f, 0.0f};
+    const RulingPlacement turned{PaperOrientation::Landscape, 1.0f, 0.0f, 0.0f};
     const RuledArea b = ruledArea(p, turned);
     std::vector<Segment> wide = draw(p, turned, kEverything, GridMode::Inner);
     std::vector<std::int32_t> xs = verticalXs(wide);
@@ -176,7 +176,7 @@ TEST(GraphPaperRulingTest, SemiLogarithmicSheetHasDecadesAlongItsHeight) {
 
 TEST(GraphPaperRulingTest, LogarithmicSheetHasDecadesBothWays) {
     const PaperRecord p = a4Sheet(2, 1, 2);  // 2 decades across, 3 decades down
-    const RulingPlacement upright{0, 1.0f, 0.0f, 0.0f};
+    const RulingPlacement upright{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f};
     std::vector<Segment> segs = draw(p, upright, kEverything, GridMode::Inner);
     EXPECT_EQ(verticalXs(segs).size(), 20u);
     EXPECT_EQ(horizontalYs(segs).size(), 30u);
@@ -189,7 +189,7 @@ TEST(GraphPaperRulingTest, LogarithmicSheetHasDecadesBothWays) {
 
 TEST(GraphPaperRulingTest, InnerAndOuterPartsTogetherMakeTheWholeRuling) {
     const PaperRecord p = a4Sheet(0, 17, 25);
-    const RulingPlacement placement{0, 1.0f, 0.0f, 0.0f};
+    const RulingPlacement placement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f};
     const FrameRect frame{1200, 150, 5400, 2890};
     std::vector<Segment> inner = draw(p, placement, frame, GridMode::Inner);
     std::vector<Segment> outer = draw(p, placement, frame, GridMode::Outer);
@@ -279,9 +279,9 @@ TEST(GraphPaperRulingTest, SettingsPickTheCatalogueEntry) {
 TEST(GraphPaperRulingTest, AbsurdSheetsDrawNothingOfWhatTheyCannotHold) {
     for (std::int16_t kind : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
         PaperRecord p = a4Sheet(kind, -1, -1);
-        EXPECT_TRUE(draw(p, RulingPlacement{0, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty()) << kind;
+        EXPECT_TRUE(draw(p, RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty()) << kind;
     }
-    EXPECT_TRUE(draw(a4Sheet(3, 5, 5), RulingPlacement{0, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty());
+    EXPECT_TRUE(draw(a4Sheet(3, 5, 5), RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(GraphSettingsTest, StartValues) {
     EXPECT_EQ(s.frameRight, 5400);
     EXPECT_EQ(s.frameBottom, 2890);
     EXPECT_EQ(s.paperIndex, 2);
-    EXPECT_EQ(s.titleAtDefault[3], -1);
+    EXPECT_TRUE(s.titleAtDefault[3]);
     EXPECT_EQ(s.titleFonts[0].fontName, "ＭＳ Ｐゴシック");
     EXPECT_FLOAT_EQ(s.titleFonts[2].sizePt, 14.0f);
     EXPECT_FLOAT_EQ(s.markerSizePercent, 2.0f);
@@ -165,12 +165,12 @@ TEST(GraphSettingsTest, AddingDataKeepsTheWholeSheet) {
 
 TEST(GraphSettingsTest, ResetPutsPaperAndOrientationBackToA4Portrait) {
     Workspace w = readDocument(2, 5);
-    w.graph.landscape = 1;
+    w.graph.orientation = PaperOrientation::Landscape;
     w.graph.paperIndex = 7;
     w.graph.zoom = 0.5f;
     w.graph.markerSizePercent = 2.3f;
     resetGraphDefaults(w);
-    EXPECT_EQ(w.graph.landscape, 0);
+    EXPECT_EQ(w.graph.orientation, PaperOrientation::Portrait);
     EXPECT_EQ(w.graph.paperIndex, 2);
     EXPECT_FLOAT_EQ(w.canvas.widthTwips, 11907.0f * 0.5f);
     EXPECT_FLOAT_EQ(w.canvas.heightTwips, 16839.9f * 0.5f);

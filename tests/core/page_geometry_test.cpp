@@ -22,7 +22,7 @@ TEST_P(PageGeometryPaperTest, SizesTheCanvas) {
     GraphSettings s;
     s.papers.push_back(PaperRecord{"Log 1", 257, 364});
     s.papers.push_back(PaperRecord{"Wide", 300, 200});
-    s.landscape = static_cast<std::int16_t>(c.landscape);
+    s.orientation = static_cast<PaperOrientation>(c.landscape);
     s.zoom = c.zoom;
     const std::optional<CanvasSize> canvas = applyPaper(s, c.index);
     ASSERT_TRUE(canvas);

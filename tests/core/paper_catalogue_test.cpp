@@ -22,7 +22,7 @@ PaperRecord sampleRecord(std::string name) {
     r.name = std::move(name);
     r.paperWidth = 210.0f;
     r.paperHeight = 297.0f;
-    r.kind = 0;
+    r.kind = RulingKind::Linear;
     r.marginLeft = 15.0f;
     r.marginTop = 20.0f;
     r.marginRight = 10.0f;
@@ -61,7 +61,7 @@ TEST_F(PaperCatalogueTest, MissingAndEmptyFilesGiveNoPapers) {
 TEST_F(PaperCatalogueTest, AppendWritesTheLineAndReadsBack) {
     PaperRecord first = sampleRecord("方眼紙, 1mm");
     PaperRecord second = sampleRecord("片対数 A4");
-    second.kind = 1;
+    second.kind = RulingKind::SemiLogarithmic;
     second.marginTop = 0.25f;
     second.verticalLines = 6;
     second.horizontalLines = 3;
@@ -118,7 +118,7 @@ TEST_F(PaperCatalogueTest, NumbersAreRoundedAsTheFieldsRequire) {
     std::vector<PaperRecord> papers = readPaperCatalogue(path_);
     ASSERT_EQ(papers.size(), 1u);
     EXPECT_EQ(papers[0].paperWidth, 210.25f);
-    EXPECT_EQ(papers[0].kind, 2) << "halves go to the even neighbour";
+    EXPECT_EQ(papers[0].kind, RulingKind::Logarithmic) << "halves go to the even neighbour";
     EXPECT_EQ(papers[0].verticalLines, 2);
     EXPECT_EQ(papers[0].horizontalLines, 4);
 }

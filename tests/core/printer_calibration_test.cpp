@@ -54,10 +54,10 @@ TEST(PrinterCalibrationTest, FinishWritesTheTextsAsTypedAndLoadsThemPerOrientati
     EXPECT_EQ(ScratchFolder::read(file.path()),
               "[PrinterSetting]\r\nPortait_LM=3.1\r\nPortait_TM=4.2\r\nLandscape_LM=2.9\r\nLandscape_TM=5\r\n");
     float top = 0, left = 0;
-    loadPrinterOffsets(file, 0, top, left);
+    loadPrinterOffsets(file, PaperOrientation::Portrait, top, left);
     EXPECT_FLOAT_EQ(top, 4.2f);
     EXPECT_FLOAT_EQ(left, 3.1f);
-    loadPrinterOffsets(file, 1, top, left);
+    loadPrinterOffsets(file, PaperOrientation::Landscape, top, left);
     EXPECT_FLOAT_EQ(top, 5.0f);
     EXPECT_FLOAT_EQ(left, 2.9f);
 }

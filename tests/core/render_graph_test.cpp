@@ -168,13 +168,14 @@ TEST_P(RenderGraphTitleTest, DefaultPlaces) {
     s.titleText[static_cast<std::size_t>(c.title)] = "T";
     FixedPitchMeasurer measurer;
     RenderResult result = renderGraph(doc, s, measurer, a4Canvas(c.zoom));
+    keepPassResults(doc, s, result);
     const TitleResult& t = result.titles[static_cast<std::size_t>(c.title)];
     ASSERT_TRUE(t.drawn);
     EXPECT_EQ(t.x, c.x);
     EXPECT_EQ(t.y, c.y);
     EXPECT_EQ(s.titleOffset[static_cast<std::size_t>(c.title)].dx, c.dx);
     EXPECT_EQ(s.titleOffset[static_cast<std::size_t>(c.title)].dy, c.dy);
-    EXPECT_EQ(s.titleAtDefault[static_cast<std::size_t>(c.title)], 0);
+    EXPECT_FALSE(s.titleAtDefault[static_cast<std::size_t>(c.title)]);
     const DrawRecord* text = lastTextOut(*result.picture->recording, "T");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->a, c.x);
@@ -212,15 +213,17 @@ TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     zoomToHalf(s);
     s.titleText[kTitleX] = "X";
     s.titleText[kTitleY1] = "Y";
-    s.titleAtDefault = {0, 0, 0, 0};
-    s.titleDragged[kTitleX] = -1;
-    s.titleDragged[kTitleY1] = -1;
+    s.titleAtDefault = {false, false, false, false};
+    s.titleDragged[kTitleX] = true;
+    s.titleDragged[kTitleY1] = true;
     std::array<HandleRect, kTitleCount> dropped{};
     dropped[kTitleX] = HandleRect{1000, 1600, 52.5, 105};
     dropped[kTitleY1] = HandleRect{100, 500, 105, 52.5};
     FixedPitchMeasurer measurer;
     RenderResult half = renderGraph(doc, s, measurer, a4Canvas(0.5f), dropped);
-    EXPECT_EQ(s.titleDragged[kTitleX], 0);
+    EXPECT_TRUE(s.titleDragged[kTitleX]) << "the pass itself changes no setting";
+    keepPassResults(doc, s, half);
+    EXPECT_FALSE(s.titleDragged[kTitleX]);
     EXPECT_EQ(s.titleOffset[kTitleX].dx, 800);   // (1000 - 600) / 0.5
     EXPECT_EQ(s.titleOffset[kTitleX].dy, 310);   // (1600 - 1445) / 0.5
     EXPECT_EQ(s.titleOffset[kTitleY1].dx, -1000);  // (100 - 600) / 0.5
@@ -235,6 +238,7 @@ TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     s.frameRight = 5400;
     s.frameBottom = 2890;
     RenderResult full = renderGraph(doc, s, measurer, a4Canvas());
+    keepPassResults(doc, s, full);
     EXPECT_EQ(full.titles[kTitleX].x, 2000);
     EXPECT_EQ(full.titles[kTitleX].y, 3200);
     EXPECT_EQ(full.titles[kTitleY1].x, 200);
@@ -246,9 +250,40 @@ TEST(RenderGraphTest, EmptyTitleDrawsNothingAndKeepsItsFlags) {
     GraphSettings s = defaultSettings();
     s.titleOffset[kTitleGraph] = TitleOffset{12, 34};
     RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+    keepPassResults(doc, s, result);
     EXPECT_FALSE(result.titles[kTitleGraph].drawn);
-    EXPECT_EQ(s.titleAtDefault[kTitleGraph], -1);
+    EXPECT_TRUE(s.titleAtDefault[kTitleGraph]);
     EXPECT_EQ(s.titleOffset[kTitleGraph].dx, 12);
+}
+
+// The pass hands the fit texts back; keeping them empties the text of a series no longer fitted
+// and of a range error's pass, and stores a fit's text.
+TEST(RenderGraphTest, FitTextsComeBackInTheResult) {
+    struct Case {
+        const char* name;
+        LineStyle style;
+        bool rangeError;
+        std::string kept;
+    } cases[] = {
+        {"polyline", LineStyle::Polyline, false, ""},
+        {"fit", LineStyle::QuadraticFit, false, "Y=(1.E+0)*X*X + (0.E+0)*X + (0.E+0)\r\n\r\n0.E+0 ≦ X ≦ 1.E+1"},
+        {"range error", LineStyle::QuadraticFit, true, ""},
+    };
+    for (const Case& c : cases) {
+        Document doc = lineDocument();
+        doc.records[2].style = c.style;
+        doc.records[2].fitText = "old";
+        GraphSettings s = defaultSettings();
+        if (c.rangeError) {
+            s.sheetText[kRowY1Min] = "100";
+            s.sheetText[kRowY1Max] = "1";
+        }
+        const RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
+        EXPECT_EQ(doc.records[2].fitText, "old") << c.name << ": the pass writes into its result only";
+        EXPECT_EQ(result.fitRecords, 2) << c.name;
+        keepPassResults(doc, s, result);
+        EXPECT_EQ(doc.records[2].fitText, c.kept) << c.name;
+    }
 }
 
 struct PlacedOut {
@@ -475,8 +510,8 @@ TEST(RenderGraphTest, BuildTitleFont) {
     EXPECT_EQ(buildTitleFont(r, 0).height, -16);  // 20 / 15 per point
     EXPECT_EQ(buildTitleFont(r, 15).weight, 400);
     EXPECT_EQ(buildTitleFont(r, 15).charSet, 1);
-    r.bold = -1;
-    r.italic = -1;
+    r.bold = true;
+    r.italic = true;
     r.charset = 128;
     r.angleDeg = 90;
     LogFont f = buildTitleFont(r, 15);
@@ -486,7 +521,7 @@ TEST(RenderGraphTest, BuildTitleFont) {
     EXPECT_EQ(f.escapement, 900);
     EXPECT_EQ(f.orientation, 900);
     r.weight = 300;
-    r.vertical = -1;
+    r.vertical = true;
     f = buildTitleFont(r, 15);
     EXPECT_EQ(f.weight, 300);
     EXPECT_EQ(f.faceName, "@ＭＳ Ｐゴシック");

@@ -18,7 +18,7 @@ namespace {
 // A catalogue paper chosen, so that a pass that draws the ruling shows it.
 GraphSettings ruledSettings() {
     GraphSettings s = linearAutoSettings("小さく表示(両軸)", "非表示");
-    s.papers.push_back(PaperRecord{"Sheet", 200, 280, 0, 15, 20, 10, 17.5f, 17, 25});
+    s.papers.push_back(PaperRecord{"Sheet", 200, 280, RulingKind::Linear, 15, 20, 10, 17.5f, 17, 25});
     s.paperIndex = kStandardPaperCount;
     s.titleText = {"グラフ", "X 軸", "Y1 軸", "Y2"};
     return s;
@@ -96,14 +96,14 @@ TEST_P(SettledTitlesTest, GiveThePictureOfADrawBeforeTheCopy) {
     GraphSettings settled = drawn;
 
     Document first = squaresDocument();
-    renderGraph(first, drawn, m, canvasRequest(drawn, CanvasSize{11907 * zoom, 16840 * zoom}));
+    keepPassResults(first, drawn, renderGraph(first, drawn, m, canvasRequest(drawn, CanvasSize{11907 * zoom, 16840 * zoom})));
     const ExportPictureResult twoPasses = renderExportPicture(first, drawn, m);
 
     settleTitlePlaces(settled, m, zoom, canvasFrame(settled));
     for (std::size_t k = 0; k < static_cast<std::size_t>(kTitleCount); ++k) {
         EXPECT_EQ(settled.titleOffset[k].dx, drawn.titleOffset[k].dx) << "title " << k;
         EXPECT_EQ(settled.titleOffset[k].dy, drawn.titleOffset[k].dy) << "title " << k;
-        EXPECT_EQ(settled.titleAtDefault[k], 0) << "title " << k;
+        EXPECT_FALSE(settled.titleAtDefault[k]) << "title " << k;
     }
     Document second = squaresDocument();
     const ExportPictureResult onePass = renderExportPicture(second, settled, m);

@@ -195,7 +195,6 @@ TEST(SeriesDrawTest, PenOfASegment) {
     doc.records[2].pattern = LinePattern::Dot;
     doc.records[2].lineWidth = 25;
     doc.records[2].color = -8;
-    doc.records[2].fitText = "old";
     auto r = run(doc, unitContext());
     bool found = false;
     for (const GdiObject& o : r->objects)
@@ -206,7 +205,6 @@ TEST(SeriesDrawTest, PenOfASegment) {
             found = true;
         }
     EXPECT_TRUE(found);
-    EXPECT_TRUE(doc.records[2].fitText.empty());
 }
 
 TEST(SeriesDrawTest, HugeValuesAreCutNotWrapped) {

@@ -1,9 +1,11 @@
 // Fit and spline series handed over by the series loop: what reaches the routine and what comes
-// back into the record and the message list.
+// back as the record's fit text and into the message list.
 #include "fit/series_fit.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "render/series_draw.h"
@@ -28,8 +30,9 @@ Document fitDocument(const std::vector<FitPoint>& points, int mark, int style) {
     return doc;
 }
 
-SeriesPassContext fitContext(MessageList& messages) {
+SeriesPassContext fitContext(MessageList& messages, std::array<std::string, kSeriesRecords>& fitTexts) {
     SeriesPassContext context;
+    context.fitTexts = &fitTexts;
     context.frame = FrameRect{1000, 100, 5000, 3000};
     context.axes[kAxisX].scale = 100;
     context.axes[kAxisX].offset = 1000;
@@ -50,22 +53,24 @@ TEST(SeriesFit, PointsRejectedOnALogarithmicAxisStillReachTheFit) {
     // (1, 1), (2, -1), (3, 3), (4, 5) gives y = 1.6 x - 2 rather than the line of the other three.
     Document doc = fitDocument({{1, 1}, {2, -1}, {3, 3}, {4, 5}}, 2, 3);
     MessageList messages;
-    SeriesPassContext context = fitContext(messages);
+    std::array<std::string, kSeriesRecords> fitTexts;
+    SeriesPassContext context = fitContext(messages, fitTexts);
     context.axes[kAxisY1].isLog = true;
     DrawingSurface surface(21000, 29700);
     drawAllSeries(surface, doc, context);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(countOf(surface.recording(), OpCode::Rectangle), 3) << "markers of the accepted points";
-    EXPECT_EQ(doc.records[2].fitText, "Y=(1.6E+0)*X + (-2.E+0)\r\n\r\n1.E+0 ≦ X ≦ 4.E+0");
+    EXPECT_EQ(fitTexts[2], "Y=(1.6E+0)*X + (-2.E+0)\r\n\r\n1.E+0 ≦ X ≦ 4.E+0");
 }
 
 TEST(SeriesFit, AnXColumnWithAFitStyleReportsItsMessageAtEveryPass) {
     Document doc = fitDocument({{1, 1}, {2, 2}, {3, 3}}, 0, 1);
     doc.records[1].style = LineStyle::CubicFit;
     MessageList messages;
+    std::array<std::string, kSeriesRecords> fitTexts;
     for (int pass = 0; pass < 2; ++pass) {
         DrawingSurface surface(21000, 29700);
-        drawAllSeries(surface, doc, fitContext(messages));
+        drawAllSeries(surface, doc, fitContext(messages, fitTexts));
     }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "３次関数で、近似中にエラーが発生しました。他の近似で試してください。");
@@ -75,13 +80,14 @@ TEST(SeriesFit, SplineAndFitDrawTheirCurvesInTheSeriesPen) {
     for (int style : {2, 3, 4, 6}) {
         Document doc = fitDocument({{1, 2}, {2, 4}, {3, 8}, {4, 16}}, 0, style);
         MessageList messages;
+        std::array<std::string, kSeriesRecords> fitTexts;
         DrawingSurface surface(21000, 29700);
-        drawAllSeries(surface, doc, fitContext(messages));
+        drawAllSeries(surface, doc, fitContext(messages, fitTexts));
         EXPECT_TRUE(messages.empty()) << style;
         EXPECT_GE(countOf(surface.recording(), OpCode::LineTo), 21) << style;
         const GdiObject& pen = surface.recording().objects.back();
         EXPECT_EQ(pen.pen.color, rgbColor(0, 0, 255)) << style;
-        EXPECT_EQ(doc.records[2].fitText.empty(), style == 2) << style;
+        EXPECT_EQ(fitTexts[2].empty(), style == 2) << style;
     }
 }
 

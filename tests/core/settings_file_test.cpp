@@ -185,7 +185,7 @@ TEST_P(SettingsFileOffsetTest, LoadsTheOffsetsOfTheOrientation) {
     const OffsetCase& c = GetParam();
     if (!c.file.empty()) writeFile(c.file);
     GraphSettings settings;
-    settings.landscape = c.landscape;
+    settings.orientation = static_cast<PaperOrientation>(c.landscape);
     settings.printerOffsetTopMm = -1.0f;
     settings.printerOffsetLeftMm = -1.0f;
     loadPrinterOffsets(SettingsFile(path_), settings);

@@ -95,7 +95,7 @@ TEST(SheetCommitTest, TitleRowsCommitTheTitleText) {
 }
 
 TEST(SheetCommitTest, ChoosingLogSetsTheAxisLimitsToAuto) {
-    struct Case { int row; int minRow; std::int16_t GraphSettings::*flag; };
+    struct Case { int row; int minRow; bool GraphSettings::*flag; };
     for (const Case& c : {Case{1, 7, &GraphSettings::xLog}, Case{2, 9, &GraphSettings::y1Log},
                           Case{3, 11, &GraphSettings::y2Log}}) {
         Workspace w;
@@ -149,7 +149,7 @@ TEST(SheetCommitTest, PaperChoiceSizesTheCanvasAndRedraws) {
 TEST(SheetCommitTest, OrientationSwapsTheCanvasOnlyWhenItChanges) {
     Workspace w = startedWorkspace();
     SheetCommitResult result = commitSheetChoice(w, kRowOrientation, 1);
-    EXPECT_EQ(w.graph.landscape, 1);
+    EXPECT_EQ(w.graph.orientation, PaperOrientation::Landscape);
     EXPECT_FLOAT_EQ(w.canvas.widthTwips, 16839.9f);
     EXPECT_EQ(result.printerOrientation, 2);
     EXPECT_TRUE(result.redraw && result.layoutScrollBars && result.reloadPrinterOffsets);
@@ -161,7 +161,7 @@ TEST(SheetCommitTest, OrientationSwapsTheCanvasOnlyWhenItChanges) {
     EXPECT_EQ(w.graph.frameLeft, 1200);
 
     commitSheetChoice(w, kRowOrientation, 0);
-    EXPECT_EQ(w.graph.landscape, 0);
+    EXPECT_EQ(w.graph.orientation, PaperOrientation::Portrait);
     EXPECT_FLOAT_EQ(w.canvas.widthTwips, 11907.0f);
 }
 

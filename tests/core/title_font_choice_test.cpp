@@ -24,8 +24,8 @@ struct ChoiceCase {
     const char* sizeText;
     TitleFontStyle style;
     float sizePt;
-    int bold;
-    int italic;
+    bool bold;
+    bool italic;
 };
 
 class TitleFontChoiceApplyTest : public testing::TestWithParam<ChoiceCase> {};
@@ -33,27 +33,27 @@ class TitleFontChoiceApplyTest : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(TitleFontChoiceApplyTest, WritesFaceSizeAndStyle) {
     const ChoiceCase& c = GetParam();
     TitleFontRecord record;
-    record.underline = -1;
+    record.underline = true;
     record.angleDeg = 90;
     applyTitleFontChoice(record, "IPAGothic", c.sizeText, c.style);
     EXPECT_EQ(record.fontName, "IPAGothic");
     EXPECT_EQ(record.sizePt, c.sizePt);
     EXPECT_EQ(record.bold, c.bold);
     EXPECT_EQ(record.italic, c.italic);
-    EXPECT_EQ(record.underline, -1);  // the dialog leaves the other fields
+    EXPECT_TRUE(record.underline);  // the dialog leaves the other fields
     EXPECT_EQ(record.angleDeg, 90);
     EXPECT_EQ(titleFontStyle(record), c.style);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, TitleFontChoiceApplyTest,
-    testing::Values(ChoiceCase{"Normal", "12", TitleFontStyle::Normal, 12, 0, 0},
-                    ChoiceCase{"Bold", " 14", TitleFontStyle::Bold, 14, -1, 0},
-                    ChoiceCase{"Italic", "20", TitleFontStyle::Italic, 20, 0, -1},
-                    ChoiceCase{"ItalicBold", "47", TitleFontStyle::ItalicBold, 47, -1, -1},
-                    ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, 0, 0},
-                    ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, 0, 0},
-                    ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, 0, 0}),
+    testing::Values(ChoiceCase{"Normal", "12", TitleFontStyle::Normal, 12, false, false},
+                    ChoiceCase{"Bold", " 14", TitleFontStyle::Bold, 14, true, false},
+                    ChoiceCase{"Italic", "20", TitleFontStyle::Italic, 20, false, true},
+                    ChoiceCase{"ItalicBold", "47", TitleFontStyle::ItalicBold, 47, true, true},
+                    ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, false, false},
+                    ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, false, false},
+                    ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, false, false}),
     [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
 TEST(TitleFontChoiceTest, PreviewIsThreeQuartersOfTheSize) {

@@ -260,7 +260,7 @@ void CanvasEditingTest::monitorShowsLogAndExponentForms() {
     sheet->commitChoice(kRowXKind, 1);
     w.findChild<QAction*>("mnuDraw")->trigger();
     const GraphSettings& g = w.workspace().graph;
-    QCOMPARE(g.xLog, std::int16_t(1));
+    QCOMPARE(g.xLog, true);
     const std::array<AxisMap, 3>& maps = w.frameEditor()->axisMaps();
     QVERIFY(maps[0].laidOut() && maps[1].laidOut());
     QWidget* canvas = w.canvasPane()->canvas();

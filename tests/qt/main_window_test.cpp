@@ -251,7 +251,7 @@ void MainWindowTest::logarithmicAxisSetsLimitsToAuto() {
     QCOMPARE(sheet_->value(1), QString("対数目盛り"));
     QCOMPARE(sheet_->value(7), QString("Auto"));
     QCOMPARE(sheet_->value(8), QString("Auto"));
-    QCOMPARE(window_->workspace().graph.xLog, std::int16_t(1));
+    QCOMPARE(window_->workspace().graph.xLog, true);
     // The sheet keeps the focus, its current cell on row 1's caption.
     QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(sheet_));
     QCOMPARE(sheet_->currentRow(), 1);
@@ -568,7 +568,7 @@ void MainWindowTest::paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas() {
     QCOMPARE(sheet->value(17), QString("縦"));
     QCOMPARE(canvas->width(), 756);
     QCOMPARE(canvas->height(), 1134);
-    QCOMPARE(window.workspace().graph.landscape, std::int16_t(0));
+    QCOMPARE(window.workspace().graph.orientation, kelvaro::PaperOrientation::Portrait);
 }
 
 void MainWindowTest::settingsFileIsReadAtStart() {

@@ -143,7 +143,7 @@ void PrinterWizardTest::finishWritesAndLoadsTheOffsets() {
     QCOMPARE(file.readSettingText("PrinterSetting", "Portait_LM", ""), std::string("3.1"));
     QCOMPARE(file.readSettingText("PrinterSetting", "Landscape_TM", ""), std::string("5"));
     QCOMPARE(file.readSettingText("PrinterSetting", "Landscape_LM", ""), std::string("2.9"));
-    QCOMPARE(window_->workspace().graph.landscape, std::int16_t(0));
+    QCOMPARE(window_->workspace().graph.orientation, kelvaro::PaperOrientation::Portrait);
     QCOMPARE(window_->workspace().graph.printerOffsetTopMm, 4.2f);
     QCOMPARE(window_->workspace().graph.printerOffsetLeftMm, 3.1f);
 }

@@ -92,8 +92,8 @@ void TitleFontDialogTest::okMakesTheTitleBoldItalicAtTheNextDraw() {
     QTest::mouseClick(dialog->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     const TitleFontRecord& record = w.workspace().graph.titleFonts[kTitleGraph];
-    QCOMPARE(record.bold, std::int16_t(-1));
-    QCOMPARE(record.italic, std::int16_t(-1));
+    QCOMPARE(record.bold, true);
+    QCOMPARE(record.italic, true);
     QVERIFY(fontsOfFace(w, "IPAGothic").empty());  // nothing redrawn yet
 
     w.findChild<QAction*>("mnuDraw")->trigger();
@@ -128,7 +128,7 @@ void TitleFontDialogTest::cancelChangesNothing() {
     const TitleFontRecord& record = w.workspace().graph.titleFonts[kTitleY1];
     QCOMPARE(QString::fromStdString(record.fontName), QString("ＭＳ Ｐゴシック"));
     QCOMPARE(record.sizePt, 14.0f);
-    QCOMPARE(record.bold, std::int16_t(0));
+    QCOMPARE(record.bold, false);
 }
 
 void TitleFontDialogTest::previewIsThreeQuartersOfTheSize() {
