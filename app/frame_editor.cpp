@@ -160,7 +160,7 @@ void FrameEditor::pressCanvas(QPointF twips) {
         return;
     }
     showTitleHandles(false);
-    dragMode_ = kDragMove;
+    grip_ = FrameGrip::Move;
     grabDx_ = static_cast<float>(twips.x() - outline_.left);
     grabDy_ = static_cast<float>(twips.y() - outline_.top);
     placeHandles();
@@ -175,7 +175,7 @@ void FrameEditor::pressCanvas(QPointF twips) {
 void FrameEditor::pressHandle(int index, Qt::MouseButton button) {
     showTitleHandles(false);
     if (button != Qt::LeftButton) return;
-    dragMode_ = index;
+    grip_ = static_cast<FrameGrip>(index);
     for (QLabel* handle : handles_) handle->hide();
     resizeRect_ = outline_;
     setGeometryTwips(resizeOutline_, resizeRect_);
@@ -211,11 +211,11 @@ void FrameEditor::dragOver(QPointF twips) {
         setGeometryTwips(titleLabels_[index], OutlineRect{x - grabDx_, y - grabDy_, rect.width, rect.height});
         return;
     }
-    if (dragMode_ == kDragMove) {
+    if (grip_ == FrameGrip::Move) {
         setGeometryTwips(moveOutline_, OutlineRect{x - grabDx_, y - grabDy_, outline_.width, outline_.height});
         placeLiveBox(twips, moveBoxLines(x, y, grabDx_, grabDy_, settings_));
     } else {
-        if (const std::optional<OutlineRect> rect = resizedOutline(dragMode_, outline_, x, y)) resizeRect_ = *rect;
+        if (const std::optional<OutlineRect> rect = resizedOutline(grip_, outline_, x, y)) resizeRect_ = *rect;
         setGeometryTwips(resizeOutline_, resizeRect_);
         placeLiveBox(twips, resizeBoxLines(resizeRect_, settings_.zoom));
     }
@@ -246,7 +246,7 @@ void FrameEditor::drop(QPointF twips, bool onCanvas) {
         showTitleHandles(true);
         return;
     }
-    if (dragMode_ == kDragMove) {
+    if (grip_ == FrameGrip::Move) {
         outline_.left = twips.x() - grabDx_;
         outline_.top = twips.y() - grabDy_;
     } else {

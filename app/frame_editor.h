@@ -87,7 +87,7 @@ private:
     OutlineRect resizeRect_;
     std::array<HandleRect, kTitleCount> titleRects_{};
     Drag drag_ = Drag::None;
-    int dragMode_ = kDragMove;
+    FrameGrip grip_ = FrameGrip::Move;
     float grabDx_ = 0;
     float grabDy_ = 0;
 };

@@ -35,23 +35,40 @@ HandleCursor handleCursor(int index) {
     return kCursors[index];
 }
 
-std::optional<OutlineRect> resizedOutline(int dragMode, const OutlineRect& frame, double x, double y) {
-    const double a = roundHalfEven(frame.left);
-    const double b = roundHalfEven(frame.top);
+std::optional<OutlineRect> resizedOutline(FrameGrip grip, const OutlineRect& frame, double x, double y) {
+    const double left = roundHalfEven(frame.left);
+    const double top = roundHalfEven(frame.top);
     const double width = roundHalfEven(frame.width);
     const double height = roundHalfEven(frame.height);
-    const double c = a + width;
-    const double d = b + height;
-    switch (dragMode) {
-    case 0: if (x < c && y < d) return OutlineRect{x, y, c - x, d - y}; break;
-    case 1: if (y < d) return OutlineRect{a, y, width, d - y}; break;
-    case 2: if (x > a && y < d) return OutlineRect{a, y, x - a, d - y}; break;
-    case 3: if (x < c) return OutlineRect{x, b, c - x, height}; break;
-    case 4: if (x > a) return OutlineRect{a, b, x - a, height}; break;
-    case 5: if (y > b && x < c) return OutlineRect{x, b, c - x, y - b}; break;
-    case 6: if (y > b) return OutlineRect{a, b, width, y - b}; break;
-    case 7: if (x > a && y > b) return OutlineRect{a, b, x - a, y - b}; break;
-    default: break;
+    const double right = left + width;
+    const double bottom = top + height;
+    switch (grip) {
+    case FrameGrip::TopLeft:
+        if (x < right && y < bottom) return OutlineRect{x, y, right - x, bottom - y};
+        break;
+    case FrameGrip::Top:
+        if (y < bottom) return OutlineRect{left, y, width, bottom - y};
+        break;
+    case FrameGrip::TopRight:
+        if (x > left && y < bottom) return OutlineRect{left, y, x - left, bottom - y};
+        break;
+    case FrameGrip::Left:
+        if (x < right) return OutlineRect{x, top, right - x, height};
+        break;
+    case FrameGrip::Right:
+        if (x > left) return OutlineRect{left, top, x - left, height};
+        break;
+    case FrameGrip::BottomLeft:
+        if (y > top && x < right) return OutlineRect{x, top, right - x, y - top};
+        break;
+    case FrameGrip::Bottom:
+        if (y > top) return OutlineRect{left, top, width, y - top};
+        break;
+    case FrameGrip::BottomRight:
+        if (x > left && y > top) return OutlineRect{left, top, x - left, y - top};
+        break;
+    case FrameGrip::Move:
+        break;
     }
     return std::nullopt;
 }

@@ -33,8 +33,11 @@ bool strictlyInside(const OutlineRect& rect, double x, double y);
 
 constexpr int kHandleCount = 8;
 constexpr double kHandleTwips = 75;
-// dragMode of a move; 0..7 resize with the handle of that index.
-constexpr int kDragMove = 8;
+// What a drag of the frame does: resize with the handle of that index, or move the whole frame.
+enum class FrameGrip : int {
+    TopLeft = 0, Top = 1, TopRight = 2, Left = 3, Right = 4, BottomLeft = 5, Bottom = 6, BottomRight = 7,
+    Move = 8,
+};
 
 // The pointer shape over a handle, named after the direction it points.
 enum class HandleCursor { DiagonalDown, Vertical, DiagonalUp, Horizontal };
@@ -44,10 +47,10 @@ enum class HandleCursor { DiagonalDown, Vertical, DiagonalUp, Horizontal };
 OutlineRect handleRect(const OutlineRect& frame, int index);
 HandleCursor handleCursor(int index);
 
-// The resize outline while handle `dragMode` follows the pointer at (x, y). `frame` is the
+// The resize outline while the handle `grip` follows the pointer at (x, y). `frame` is the
 // frame outline at the start of the drag. Empty while the pointer is not on the inner side of
 // the edges that stay: the outline then keeps its last rectangle.
-std::optional<OutlineRect> resizedOutline(int dragMode, const OutlineRect& frame, double x, double y);
+std::optional<OutlineRect> resizedOutline(FrameGrip grip, const OutlineRect& frame, double x, double y);
 
 // The two lines of the live box: "幅 : ... (mm)" and "高 : ... (mm)" for a resize outline.
 std::array<std::string, 2> resizeBoxLines(const OutlineRect& outline, float zoom);

@@ -32,7 +32,7 @@ TEST(FrameDragTest, OnlyAStrictlyInsidePointSelects) {
 
 struct ResizeCase {
     const char* name;
-    int mode;
+    FrameGrip grip;
     double x, y;
     std::optional<OutlineRect> expected;
 };
@@ -41,34 +41,34 @@ class FrameResizeTest : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(FrameResizeTest, FollowsThePointerOnlyOnTheInnerSide) {
     const ResizeCase& c = GetParam();
-    EXPECT_EQ(resizedOutline(c.mode, kFrame, c.x, c.y), c.expected);
+    EXPECT_EQ(resizedOutline(c.grip, kFrame, c.x, c.y), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, FrameResizeTest,
     testing::Values(
-        ResizeCase{"TopLeft", 0, 1000, 100, OutlineRect{1000, 100, 4400, 2790}},
-        ResizeCase{"TopLeftPastRight", 0, 5400, 100, std::nullopt},
-        ResizeCase{"Top", 1, 9999, 1000, OutlineRect{1200, 1000, 4200, 1890}},
-        ResizeCase{"TopPastBottom", 1, 2000, 2890, std::nullopt},
-        ResizeCase{"TopRight", 2, 6000, 100, OutlineRect{1200, 100, 4800, 2790}},
-        ResizeCase{"TopRightPastLeft", 2, 1200, 100, std::nullopt},
-        ResizeCase{"Left", 3, 2000, 0, OutlineRect{2000, 150, 3400, 2740}},
-        ResizeCase{"LeftPastRight", 3, 5401, 500, std::nullopt},
-        ResizeCase{"Right", 4, 6870, 0, OutlineRect{1200, 150, 5670, 2740}},
-        ResizeCase{"RightPastLeft", 4, 1100, 500, std::nullopt},
-        ResizeCase{"BottomLeft", 5, 1000, 3000, OutlineRect{1000, 150, 4400, 2850}},
-        ResizeCase{"BottomLeftAboveTop", 5, 1000, 100, std::nullopt},
-        ResizeCase{"Bottom", 6, 0, 3000, OutlineRect{1200, 150, 4200, 2850}},
-        ResizeCase{"BottomRight", 7, 6870, 3000, OutlineRect{1200, 150, 5670, 2850}},
-        ResizeCase{"BottomRightOnLeftEdge", 7, 1200, 3000, std::nullopt},
-        ResizeCase{"NoHandle", kDragMove, 2000, 2000, std::nullopt}),
+        ResizeCase{"TopLeft", FrameGrip::TopLeft, 1000, 100, OutlineRect{1000, 100, 4400, 2790}},
+        ResizeCase{"TopLeftPastRight", FrameGrip::TopLeft, 5400, 100, std::nullopt},
+        ResizeCase{"Top", FrameGrip::Top, 9999, 1000, OutlineRect{1200, 1000, 4200, 1890}},
+        ResizeCase{"TopPastBottom", FrameGrip::Top, 2000, 2890, std::nullopt},
+        ResizeCase{"TopRight", FrameGrip::TopRight, 6000, 100, OutlineRect{1200, 100, 4800, 2790}},
+        ResizeCase{"TopRightPastLeft", FrameGrip::TopRight, 1200, 100, std::nullopt},
+        ResizeCase{"Left", FrameGrip::Left, 2000, 0, OutlineRect{2000, 150, 3400, 2740}},
+        ResizeCase{"LeftPastRight", FrameGrip::Left, 5401, 500, std::nullopt},
+        ResizeCase{"Right", FrameGrip::Right, 6870, 0, OutlineRect{1200, 150, 5670, 2740}},
+        ResizeCase{"RightPastLeft", FrameGrip::Right, 1100, 500, std::nullopt},
+        ResizeCase{"BottomLeft", FrameGrip::BottomLeft, 1000, 3000, OutlineRect{1000, 150, 4400, 2850}},
+        ResizeCase{"BottomLeftAboveTop", FrameGrip::BottomLeft, 1000, 100, std::nullopt},
+        ResizeCase{"Bottom", FrameGrip::Bottom, 0, 3000, OutlineRect{1200, 150, 4200, 2850}},
+        ResizeCase{"BottomRight", FrameGrip::BottomRight, 6870, 3000, OutlineRect{1200, 150, 5670, 2850}},
+        ResizeCase{"BottomRightOnLeftEdge", FrameGrip::BottomRight, 1200, 3000, std::nullopt},
+        ResizeCase{"NoHandle", FrameGrip::Move, 2000, 2000, std::nullopt}),
     [](const testing::TestParamInfo<ResizeCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, ResizeStartsFromTheFrameRoundedToWholeTwips) {
     const OutlineRect fractional{1200.5, 150.4, 4200.6, 2740.2};
-    EXPECT_EQ(resizedOutline(7, fractional, 6000, 3000), (OutlineRect{1200, 150, 4800, 2850}));
-    EXPECT_EQ(resizedOutline(0, fractional, 1000, 100), (OutlineRect{1000, 100, 4401, 2790}));
+    EXPECT_EQ(resizedOutline(FrameGrip::BottomRight, fractional, 6000, 3000), (OutlineRect{1200, 150, 4800, 2850}));
+    EXPECT_EQ(resizedOutline(FrameGrip::TopLeft, fractional, 1000, 100), (OutlineRect{1000, 100, 4401, 2790}));
 }
 
 struct BoxCase {
