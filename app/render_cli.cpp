@@ -565,7 +565,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
         const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = paper.orientation == 2;
+        const bool landscape = paper.orientation == PaperOrientation::Landscape;
         pageWidth = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
         pageHeight = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
         RenderTarget page;

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
         const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = paper.orientation == 2;
+        const bool landscape = paper.orientation == PaperOrientation::Landscape;
         RenderTarget target;
         target.pageWidthTwips = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
         target.pageHeightTwips = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;

@@ -14,11 +14,11 @@ PrintPaper printPaper(const GraphSettings& settings, double canvasWidthTwips, do
     if (settings.orientation == PaperOrientation::Portrait) {
         paper.paperWidthTwips = roundHalfEven(canvasWidthTwips * r);
         paper.paperHeightTwips = roundHalfEven(canvasHeightTwips * r);
-        paper.orientation = 1;
+        paper.orientation = PaperOrientation::Portrait;
     } else {
         paper.paperWidthTwips = roundHalfEven(canvasHeightTwips * r);
         paper.paperHeightTwips = roundHalfEven(canvasWidthTwips * r);
-        paper.orientation = 2;
+        paper.orientation = PaperOrientation::Landscape;
     }
     return paper;
 }

@@ -9,12 +9,11 @@
 
 namespace kelvaro {
 
-// The paper for the printer, in twips, always described upright; and the orientation to set
-// (1 portrait, 2 landscape).
+// The paper for the printer, in twips, always described upright; and the orientation to set.
 struct PrintPaper {
     std::int32_t paperWidthTwips = 0;
     std::int32_t paperHeightTwips = 0;
-    int orientation = 1;
+    PaperOrientation orientation = PaperOrientation::Portrait;
 };
 
 // The paper from the canvas size (canvas twips) at the settings' zoom and the sheet's orientation.

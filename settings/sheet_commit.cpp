@@ -213,7 +213,7 @@ SheetCommitResult commitSheetChoice(Workspace& workspace, int row, int item) {
             if ((item == 1 && tall) || (item == 0 && wide)) {
                 std::swap(canvas.widthTwips, canvas.heightTwips);
                 settings.orientation = static_cast<PaperOrientation>(item);
-                result.printerOrientation = item == 1 ? 2 : 1;
+                result.printerOrientation = settings.orientation;
                 result.canvasChanged = true;
             }
             result.redraw = true;

@@ -47,7 +47,7 @@ struct SheetCommitResult {
     bool frameChanged = false;   // lay the frame outline on the frame, end frame editing
     bool canvasChanged = false;  // Workspace::canvas changed: resize Zoduz
     bool canvasToOrigin = false; // move the canvas to 200, 200 (a new paper)
-    std::optional<int> printerOrientation;  // set the printer to 1 portrait or 2 landscape
+    std::optional<PaperOrientation> printerOrientation;  // the orientation to set on the printer
     bool redraw = false;         // clear the canvas and run the draw command
     bool layoutScrollBars = false;  // updateCanvasScrollBars after the draw
     bool reloadPrinterOffsets = false;  // loadPrinterOffsets for the new landscape, after the draw

@@ -58,9 +58,9 @@ std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSett
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
         return paperRefusedText(paper);
-    const auto orientation = paper.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const auto orientation = paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))
-        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (paper.orientation == 2 ? "横" : "縦") + ") を受け付けません。";
+        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (paper.orientation == PaperOrientation::Landscape ? "横" : "縦") + ") を受け付けません。";
     // The page origin: the printable area's corner on a printer (its smallest margins), the
     // printer offsets on a PDF file, which has no unprintable border.
     printer.setFullPage(false);
@@ -151,7 +151,7 @@ PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const C
     PrintResult result;
     const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
     RenderRequest request = beginPass(settings, result);
-    const bool landscape = paper.orientation == 2;
+    const bool landscape = paper.orientation == PaperOrientation::Landscape;
     const QSizeF page(landscape ? paper.paperHeightTwips : paper.paperWidthTwips,
                       landscape ? paper.paperWidthTwips : paper.paperHeightTwips);
     if (!(page.width() > 0) || !(page.height() > 0)) {

@@ -159,8 +159,8 @@ TEST(PrintGeometry, PassAtZoomOneLeavesTheSettings) {
     struct Case {
         std::int16_t landscape;
         std::int32_t width, height;
-        int orientation;
-    } cases[] = {{0, 11907, 16840, 1}, {1, 11907, 16840, 2}};
+        PaperOrientation orientation;
+    } cases[] = {{0, 11907, 16840, PaperOrientation::Portrait}, {1, 11907, 16840, PaperOrientation::Landscape}};
     for (const Case& c : cases) {
         s.orientation = static_cast<PaperOrientation>(c.landscape);
         // The canvas holds the paper at zoom 0.5, turned when landscape.

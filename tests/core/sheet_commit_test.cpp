@@ -151,7 +151,7 @@ TEST(SheetCommitTest, OrientationSwapsTheCanvasOnlyWhenItChanges) {
     SheetCommitResult result = commitSheetChoice(w, kRowOrientation, 1);
     EXPECT_EQ(w.graph.orientation, PaperOrientation::Landscape);
     EXPECT_FLOAT_EQ(w.canvas.widthTwips, 16839.9f);
-    EXPECT_EQ(result.printerOrientation, 2);
+    EXPECT_EQ(result.printerOrientation, PaperOrientation::Landscape);
     EXPECT_TRUE(result.redraw && result.layoutScrollBars && result.reloadPrinterOffsets);
 
     result = commitSheetChoice(w, kRowOrientation, 1);  // already wider than tall
