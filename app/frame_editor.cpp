@@ -188,7 +188,7 @@ void FrameEditor::pressTitle(int index, QPointF localTwips) {
     grabDx_ = static_cast<float>(localTwips.x());
     grabDy_ = static_cast<float>(localTwips.y());
     settings_.titleDragged[static_cast<std::size_t>(index)] = true;
-    settings_.dragTitle = static_cast<std::int16_t>(index);
+    draggedTitle_ = static_cast<std::size_t>(index);
     QLabel* label = titleLabels_[static_cast<std::size_t>(index)];
     label->setFrameShape(QFrame::Box);  // the outline that follows the pointer
     drag_ = Drag::Title;
@@ -206,7 +206,7 @@ void FrameEditor::placeLiveBox(QPointF twips, const std::array<std::string, 2>& 
 void FrameEditor::dragOver(QPointF twips) {
     const double x = twips.x(), y = twips.y();
     if (drag_ == Drag::Title) {
-        const auto index = static_cast<std::size_t>(settings_.dragTitle);
+        const std::size_t index = draggedTitle_;
         const HandleRect& rect = titleRects_[index];
         setGeometryTwips(titleLabels_[index], OutlineRect{x - grabDx_, y - grabDy_, rect.width, rect.height});
         return;
@@ -226,7 +226,7 @@ void FrameEditor::drop(QPointF twips, bool onCanvas) {
     drag_ = Drag::None;
     liveBox_->hide();
     if (drag == Drag::Title) {
-        const auto index = static_cast<std::size_t>(settings_.dragTitle);
+        const std::size_t index = draggedTitle_;
         HandleRect& rect = titleRects_[index];
         if (onCanvas) {
             rect.left = twips.x() - grabDx_;

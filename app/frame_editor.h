@@ -88,6 +88,7 @@ private:
     std::array<HandleRect, kTitleCount> titleRects_{};
     Drag drag_ = Drag::None;
     FrameGrip grip_ = FrameGrip::Move;
+    std::size_t draggedTitle_ = 0;  // the title a title drag moves
     float grabDx_ = 0;
     float grabDy_ = 0;
 };

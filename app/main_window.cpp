@@ -70,7 +70,7 @@ void MainWindow::connectEditors() {
         explanation_->setText(qs(rowDescription(row)));
         if (sheet_->currentColumn() == 1) {
             if (const std::optional<int> target = fontTargetForRow(row))
-                workspace_.graph.fontTarget = static_cast<std::uint8_t>(*target);
+                fontTarget_ = *target;
         }
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };

@@ -95,6 +95,7 @@ public:
     const QString& cataloguePath() const { return cataloguePath_; }
     CanvasPane* canvasPane() const { return canvasPane_; }
     FrameEditor* frameEditor() const { return frameEditor_; }
+    int fontTarget() const { return fontTarget_; }  // the title the font button sets
     DataListView* dataList() const { return dataList_; }
     TitleFontDialog* fontDialog() const { return fontDialog_; }
     // The printer that printing and the calibration wizard print on.
@@ -173,6 +174,7 @@ private:
     PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
+    int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
     int styleSplitterBase_ = 0;  // the splitter's height then

@@ -67,11 +67,11 @@ void MainWindow::connectEditing() {
     sheet_->fontButton()->setFocusProxy(sheet_->textEditor());
     connect(sheet_->fontButton(), &QToolButton::clicked, this, &MainWindow::showFontDialog);
     connect(fontDialog_, &TitleFontDialog::activated, this, [this] {
-        fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
+        fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
         sheet_->fontButton()->show();
     });
     connect(fontDialog_, &TitleFontDialog::chosen, this,
-            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]); });
+            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]); });
     connect(fontDialog_, &TitleFontDialog::dismissed, this, [this] { sheet_->fontButton()->hide(); });
 }
 
@@ -109,7 +109,7 @@ void MainWindow::readBackEditedList() {
 void MainWindow::showFontDialog() {
     // Over the property sheet, near the window's top-left corner.
     fontDialog_->move(geometry().left() + 90 / kScreenTwipsPerPixel, geometry().top() + 1130 / kScreenTwipsPerPixel);
-    fontDialog_->loadRecord(workspace_.graph.titleFonts[workspace_.graph.fontTarget % kTitleCount]);
+    fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
     fontDialog_->show();
     fontDialog_->raise();
     fontDialog_->activateWindow();

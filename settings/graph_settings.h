@@ -136,11 +136,9 @@ struct GraphSettings {
     float printerOffsetTopMm = 0.0f;
 
     std::array<TitleFontRecord, kTitleCount> titleFonts;
-    std::uint8_t fontTarget = 0;
     std::array<bool, kTitleCount> titleDragged = {false, false, false, false};   // its handle was dropped
     std::array<bool, kTitleCount> titleAtDefault = {true, true, true, true};     // the next pass places it
     std::array<TitleOffset, kTitleCount> titleOffset;
-    std::int16_t dragTitle = 0;
 
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
 };

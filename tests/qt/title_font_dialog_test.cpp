@@ -63,7 +63,7 @@ void TitleFontDialogTest::opensWithTheRecordOfTheRow() {
     QVERIFY(!dialog->isModal());
     QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(dialog->parentWidget(), opened.window.get());
-    QCOMPARE(opened.window->workspace().graph.fontTarget, std::uint8_t(kTitleX));
+    QCOMPARE(opened.window->fontTarget(), int(kTitleX));
     QCOMPARE(dialog->faceList()->currentText(), QString("ＭＳ Ｐゴシック"));
     QCOMPARE(dialog->sizeList()->currentText(), QString(" 14"));
     QVERIFY(dialog->styleOption(TitleFontStyle::Normal)->isChecked());
