@@ -22,7 +22,6 @@
 #include "settings/units.h"
 #include "settings/workspace.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -474,8 +473,6 @@ std::optional<std::string> encodePng(const Recording& recording, double widthTwi
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     image.fill(Qt::white);
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
     {
         // Lines as the canvas draws them: whole pixels in their own colour; smooth text.
         QPainter painter(&image);
@@ -483,10 +480,8 @@ std::optional<std::string> encodePng(const Recording& recording, double widthTwi
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         playRecording(painter, recording, QRectF(0, 0, widthPx, heightPx));
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return std::nullopt;
+    const QByteArray bytes = pngOfImage(std::move(image));
+    if (bytes.isEmpty()) return std::nullopt;
     return bytes.toStdString();
 }
 

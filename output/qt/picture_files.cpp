@@ -1,7 +1,6 @@
 // Bitmap copies and image files.
 #include "output/qt/picture_files.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <new>
@@ -11,6 +10,7 @@
 #include "document/atomic_file.h"
 #include "output/emf_writer.h"
 #include "output/pdf_writer.h"
+#include "output/png_writer.h"
 #include "output/qt/pdf_font_files.h"
 #include "output/svg_writer.h"
 #include "output/wmf_writer.h"
@@ -111,13 +111,12 @@ QByteArray svgOfPicture(const Picture& picture, const TextMeasurer& measurer) {
 }
 
 QByteArray pngOfImage(QImage image) {
-    image.setDotsPerMeterX(3780);  // 96 dpi
-    image.setDotsPerMeterY(3780);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return QByteArray();
-    return bytes;
+    if (image.isNull()) return QByteArray();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    const std::vector<std::uint8_t> bytes = writePng(image.width(), image.height(), [&image](std::int32_t y) {
+        return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    });
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 namespace {
