@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -54,6 +55,18 @@ public:
         snapToPixels_ = pixel_ == 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
                         painter.transform().type() == QTransform::TxNone && painter.paintEngine() &&
                         painter.paintEngine()->type() == QPaintEngine::Raster;
+        if (snapToPixels_ && painter.device() && painter.device()->devType() == QInternal::Image &&
+            painter.deviceTransform().type() == QTransform::TxNone && !painter.hasClipping() &&
+            painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0) {
+            QImage* image = static_cast<QImage*>(painter.device());
+            if ((image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                image->devicePixelRatio() == 1.0)
+            {
+                image_ = image;
+                imageBits_ = image->bits();
+                imageStride_ = image->bytesPerLine();
+            }
+        }
     }
 
     void play() {
@@ -147,6 +160,13 @@ private:
     // give the same Qt pen share one slot: a series' solid line pen and its markers' outline pen
     // are the same pen, and a large page alternates between them for every point.
     int penSlotFor(ObjectHandle h) {
+        if (h == lastPenHandle_) return lastPenSlot_;
+        lastPenHandle_ = h;
+        lastPenSlot_ = penSlotOf(h);
+        return lastPenSlot_;
+    }
+
+    int penSlotOf(ObjectHandle h) {
         std::size_t i = validHandle(h) ? static_cast<std::size_t>(h) : 0;
         if (penSlots_.size() <= i) penSlots_.resize(recording_.objects.size() + 1, -1);
         if (penSlots_[i] < 0) {
@@ -236,14 +256,62 @@ private:
     // very pixels that drawing each ellipse would.
     struct StampKey {
         int width, height, pen;
-        QRgb brush;
+        ColorRef brush;
         bool filled;
-        bool operator<(const StampKey& o) const {
-            return std::tie(width, height, pen, brush, filled) < std::tie(o.width, o.height, o.pen, o.brush, o.filled);
-        }
+        auto fields() const { return std::tie(width, height, pen, brush, filled); }
+        bool operator<(const StampKey& o) const { return fields() < o.fields(); }
+        bool operator==(const StampKey& o) const { return fields() == o.fields(); }
+    };
+    // A stamp's covered pixels as runs along its rows, when every pixel is either covered or
+    // left alone: onto a plain image, placing it is then a copy into the image's rows, without
+    // the paint engine's work for each image.
+    struct StampRun {
+        int dy, dx, length, first;  // first: index into Stamp::pixels
+    };
+    struct Stamp {
+        QImage image;
+        bool opaque = true;
+        std::vector<StampRun> runs;
+        std::vector<QRgb> pixels;
     };
     static constexpr int kStampMargin = 2;  // room for the pen beyond the ellipse's rectangle
     static constexpr int kLargestStamp = 256;
+
+    static Stamp stampOf(QImage image) {
+        Stamp stamp;
+        for (int y = 0; y < image.height() && stamp.opaque; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(line[x]);
+                if (alpha == 0) continue;
+                if (alpha != 255) {
+                    stamp.opaque = false;
+                    break;
+                }
+                if (x == 0 || qAlpha(line[x - 1]) != 255)
+                    stamp.runs.push_back(StampRun{y, x, 0, static_cast<int>(stamp.pixels.size())});
+                stamp.pixels.push_back(line[x]);
+                ++stamp.runs.back().length;
+            }
+        }
+        stamp.image = std::move(image);
+        return stamp;
+    }
+
+    // Copies an opaque stamp's runs into the image, cut at its edges.
+    void placeStamp(const Stamp& stamp, int left, int top) const {
+        const int width = image_->width(), height = image_->height();
+        for (const StampRun& run : stamp.runs) {
+            const int y = top + run.dy;
+            if (y < 0 || y >= height) continue;
+            const int x0 = left + run.dx;
+            const int from = std::max(x0, 0), to = std::min(x0 + run.length, width);
+            if (from >= to) continue;
+            QRgb* line = reinterpret_cast<QRgb*>(imageBits_ + y * imageStride_);
+            std::memcpy(line + from, stamp.pixels.data() + run.first + (from - x0),
+                        static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        }
+    }
 
     void stampEllipse(int left, int top, int width, int height, bool filled) {
         if (width > kLargestStamp || height > kLargestStamp) {
@@ -251,20 +319,27 @@ private:
             return;
         }
         const int penSlot = penIsNull() ? -1 : penSlotFor(pen_);
-        const StampKey key{width, height, penSlot, filled ? toQColor(currentBrush().color).rgb() : 0u, filled};
-        auto found = stamps_.find(key);
-        if (found == stamps_.end()) {
-            QImage stamp(width + 2 * kStampMargin, height + 2 * kStampMargin, QImage::Format_ARGB32_Premultiplied);
-            stamp.fill(Qt::transparent);
-            QPainter p(&stamp);
-            p.setRenderHints(painter_.renderHints());
-            p.setPen(penSlot < 0 ? QPen(Qt::NoPen) : pens_[static_cast<std::size_t>(penSlot)]);
-            p.setBrush(filled ? QBrush(QColor::fromRgb(key.brush)) : QBrush(Qt::NoBrush));
-            p.drawEllipse(QRect(kStampMargin, kStampMargin, width - 1, height - 1));
-            p.end();
-            found = stamps_.emplace(key, std::move(stamp)).first;
+        const StampKey key{width, height, penSlot, filled ? currentBrush().color : 0u, filled};
+        if (!lastStamp_ || !(lastStampKey_ == key)) {
+            auto found = stamps_.find(key);
+            if (found == stamps_.end()) {
+                QImage image(width + 2 * kStampMargin, height + 2 * kStampMargin, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHints(painter_.renderHints());
+                p.setPen(penSlot < 0 ? QPen(Qt::NoPen) : pens_[static_cast<std::size_t>(penSlot)]);
+                p.setBrush(filled ? QBrush(toQColor(key.brush)) : QBrush(Qt::NoBrush));
+                p.drawEllipse(QRect(kStampMargin, kStampMargin, width - 1, height - 1));
+                p.end();
+                found = stamps_.emplace(key, stampOf(std::move(image))).first;
+            }
+            lastStamp_ = &found->second;
+            lastStampKey_ = key;
         }
-        painter_.drawImage(QPoint(left - kStampMargin, top - kStampMargin), found->second);
+        if (image_ && lastStamp_->opaque)
+            placeStamp(*lastStamp_, left - kStampMargin, top - kStampMargin);
+        else
+            painter_.drawImage(QPoint(left - kStampMargin, top - kStampMargin), lastStamp_->image);
     }
 
     const QtLogFont& currentFont() {
@@ -317,7 +392,14 @@ private:
     std::map<ObjectHandle, QtLogFont> fonts_;
     std::vector<int> penSlots_;  // per object handle: index into pens_, or -1 before first use
     std::vector<QPen> pens_;
-    std::map<StampKey, QImage> stamps_;
+    ObjectHandle lastPenHandle_ = -1;  // a page of series asks for the same pen point after point
+    int lastPenSlot_ = -1;
+    std::map<StampKey, Stamp> stamps_;
+    const Stamp* lastStamp_ = nullptr;  // the stamp of lastStampKey_: a series repeats one marker
+    StampKey lastStampKey_{};
+    QImage* image_ = nullptr;  // the painter's image, when stamps may be copied straight into it
+    uchar* imageBits_ = nullptr;
+    qsizetype imageStride_ = 0;
     static constexpr ObjectHandle kNoBrush = -1;
     static constexpr ObjectHandle kUnknown = -2;
     int appliedPen_ = -1;
