@@ -456,18 +456,11 @@ std::string shortestDecimal(double value) {
 namespace {
 
 // Rounds half to even without depending on the floating-point rounding mode.
-double nearestEven(double value) {
-    double below = std::floor(value);
-    double fraction = value - below;
-    if (fraction < 0.5) return below;
-    if (fraction > 0.5) return below + 1.0;
-    return std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
-}
-
 template <typename Int>
 Int saturatingRound(double value) {
     if (std::isnan(value)) return 0;
-    double r = nearestEven(value);
+    // The default rounding mode rounds halves to even; nothing in the program changes it.
+    double r = std::nearbyint(value);
     if (r >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
     if (r <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
     return static_cast<Int>(r);

@@ -291,6 +291,7 @@ TEST_P(NumberTextRound, RoundsHalvesToEvenAndSaturates) {
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextRound, ::testing::Values(
     RoundCase{0.5, 0, 0}, RoundCase{1.5, 2, 2}, RoundCase{2.5, 2, 2}, RoundCase{3.5, 4, 4}, RoundCase{-0.5, 0, 0},
     RoundCase{-1.5, -2, -2}, RoundCase{-2.5, -2, -2}, RoundCase{2.4999, 2, 2}, RoundCase{2.5001, 3, 3},
+    RoundCase{0.49999999999999994, 0, 0}, RoundCase{-0.49999999999999994, 0, 0},
     RoundCase{-2.6, -3, -3}, RoundCase{32767.4, 32767, 32767}, RoundCase{32768, 32768, 32767},
     RoundCase{-40000, -40000, -32768}, RoundCase{3e9, 2147483647, 32767}, RoundCase{-3e9, -2147483647 - 1, -32768},
     RoundCase{kInf, 2147483647, 32767}, RoundCase{-kInf, -2147483647 - 1, -32768},
