@@ -97,13 +97,23 @@ void SeriesInk::selectBrush(ObjectHandle brush) {
 }
 
 void SeriesInk::useLinePen() {
+    // A thin solid line is drawn as the markers' outline is: with that one pen, a series of
+    // markers and lines selects no pen between its points.
+    if (lineStyle_ == PenStyle::Solid && lineWidth_ <= 1) {
+        selectPen(outlinePen());
+        return;
+    }
     if (linePen_ == 0) linePen_ = surface_.createPen(lineStyle_, lineWidth_, color_);
     selectPen(linePen_);
 }
 
-void SeriesInk::useOutlinePen() {
+ObjectHandle SeriesInk::outlinePen() {
     if (outlinePen_ == 0) outlinePen_ = surface_.createPen(PenStyle::Solid, 1, color_);
-    selectPen(outlinePen_);
+    return outlinePen_;
+}
+
+void SeriesInk::useOutlinePen() {
+    selectPen(outlinePen());
     selectBrush(baseBrush_);
 }
 

@@ -48,6 +48,7 @@ public:
     DrawingSurface& surface() { return surface_; }
 
 private:
+    ObjectHandle outlinePen();
     void selectPen(ObjectHandle pen);
     void selectBrush(ObjectHandle brush);
 

@@ -70,8 +70,8 @@ public:
     }
 
     void play() {
-        pen_ = findStock(StockObject::BlackPen);
-        brush_ = findStock(StockObject::WhiteBrush);
+        setPen(findStock(StockObject::BlackPen));
+        setBrush(findStock(StockObject::WhiteBrush));
         for (const DrawRecord& r : recording_.records) {
             if (r.op != OpCode::LineTo) flushLine();
             switch (r.op) {
@@ -115,21 +115,26 @@ private:
     void select(ObjectHandle h) {
         if (!validHandle(h)) return;
         switch (recording_.object(h).kind) {
-        case ObjectKind::Pen: pen_ = h; break;
-        case ObjectKind::Brush: brush_ = h; break;
+        case ObjectKind::Pen: setPen(h); break;
+        case ObjectKind::Brush: setBrush(h); break;
         case ObjectKind::Font: font_ = h; break;
         }
     }
 
-    PenDef currentPen() const {
-        if (validHandle(pen_)) return recording_.object(pen_).pen;
-        return PenDef{PenStyle::Solid, 0, 0};  // the black pen of a fresh device context
+    // The selected pen and brush are kept by value: every shape and line asks for them.
+    void setPen(ObjectHandle h) {
+        pen_ = h;
+        // Without one, the black pen of a fresh device context.
+        penDef_ = validHandle(h) ? recording_.object(h).pen : PenDef{PenStyle::Solid, 0, 0};
     }
 
-    BrushDef currentBrush() const {
-        if (validHandle(brush_)) return recording_.object(brush_).brush;
-        return BrushDef{BrushStyle::Solid, rgbColor(255, 255, 255)};
+    void setBrush(ObjectHandle h) {
+        brush_ = h;
+        brushDef_ = validHandle(h) ? recording_.object(h).brush : BrushDef{BrushStyle::Solid, rgbColor(255, 255, 255)};
     }
+
+    const PenDef& currentPen() const { return penDef_; }
+    const BrushDef& currentBrush() const { return brushDef_; }
 
     // Qt pen of a GDI pen, or Qt::NoPen.
     QPen qtPen(const PenDef& def) const {
@@ -200,6 +205,7 @@ private:
     bool penIsNull() const { return currentPen().style == PenStyle::Null; }
 
     void flushLine() {
+        if (line_.isEmpty()) return;
         if (line_.size() >= 2 && !penIsNull()) {
             // A polyline is never filled: the brush can stay as the markers left it.
             applyPen();
@@ -210,7 +216,18 @@ private:
 
     // The device rectangle of a GDI rectangle; right and bottom are exclusive, as in GDI.
     QRectF deviceRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
-        return QRectF(map(left, top), map(right, bottom)).normalized();
+        // QRectF(corner, corner).normalized(), without the call into the library.
+        const QPointF a = map(left, top), b = map(right, bottom);
+        double x = a.x(), y = a.y(), w = b.x() - a.x(), h = b.y() - a.y();
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
+        return QRectF(x, y, w, h);
     }
 
     // The outline runs through the outermost pixels of the covered area, so that the right and
@@ -225,7 +242,7 @@ private:
 
     void rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
         QRectF area = deviceRect(left, top, right, bottom);
-        BrushDef brush = currentBrush();
+        const BrushDef& brush = currentBrush();
         if (brush.style != BrushStyle::Null) painter_.fillRect(area, toQColor(brush.color));
         if (penIsNull()) return;
         applyPen();
@@ -387,6 +404,8 @@ private:
     double refPixel_ = 1;
     double defaultFontHeight_ = 16;
     ObjectHandle pen_ = 0, brush_ = 0, font_ = 0;
+    PenDef penDef_;
+    BrushDef brushDef_;
     std::int32_t posX_ = 0, posY_ = 0;
     QPolygonF line_;
     std::map<ObjectHandle, QtLogFont> fonts_;
