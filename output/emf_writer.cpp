@@ -82,7 +82,7 @@ struct Bounds {
 class EmfWriter {
 public:
     EmfWriter(const Recording& recording, const TextMeasurer& measurer)
-        : recording_(recording), measurer_(measurer), ops_(reduceRecording(recording)) {
+        : recording_(recording), measurer_(measurer) {
         recording.windowArea(wx_, wy_, ww_, wh_);
         recording.viewportArea(vx_, vy_, vw_, vh_);
         if (ww_ == 0) ww_ = 1;
@@ -90,7 +90,12 @@ public:
     }
 
     std::vector<std::uint8_t> write() {
-        out_.reserve(kEmfHeaderSize + 64 + ops_.ops.size() * 24 + ops_.points.size() * 4);
+        // Room for the largest record of each drawing record (an ellipse, or a selection that
+        // deletes an object) and each text, so that the file grows in place; pages never
+        // written are never taken.
+        std::size_t room = kEmfHeaderSize + 64 + recording_.records.size() * 24;
+        for (const std::string& text : recording_.texts) room += 512 + 8 * text.size();
+        out_.reserve(room);
         // The description: the program's name and the picture's, each ended by a zero.
         const std::u16string desc(u"Kelvaro\0Graph\0\0", 15);
         out_.zeros(kEmfHeaderSize);
@@ -100,7 +105,13 @@ public:
 
         createThinPens();
         begin(kEmrSaveDc, 8);
-        for (const MetaOp& op : ops_.ops) writeOp(op);
+        // The operations as the reduction finds them: no reduced copy of the whole picture.
+        forEachReducedOp(recording_, [this](const MetaOps& tables, const MetaOp& op) {
+            ops_ = &tables;
+            writeOp(op);
+            return true;
+        });
+        ops_ = nullptr;
         restoreDefaults();
         // EMR_EOF: no palette; nSizeLast repeats the record size.
         begin(kEmrEof, 20);
@@ -173,18 +184,24 @@ private:
     // picture's mapping is set, in the player's own, and stay alive to the end: a reader that
     // scales a pen of width 0 by the mapping of its creation then draws it one reference pixel
     // wide instead of one twip. Widths 0 and 1 draw alike below 1440 dpi; 0 is written.
+    // A first pass over the operations finds them in the order of their first use.
     void createThinPens() {
-        for (const PenDef& def : ops_.pens) {
-            if (def.width > 1 || isStockPen(def) || findThinPen(def) >= 0) continue;
-            std::uint32_t slot = objects_.keepSlot();
-            thinPens_.emplace_back(def, slot);
-            begin(kEmrCreatePen, 28);
-            out_.u32(slot);
-            out_.u32(static_cast<std::uint32_t>(def.style));
-            out_.i32(0);  // the width is a POINTL whose y is not used
-            out_.i32(0);
-            out_.u32(def.color);
-        }
+        forEachReducedOp(recording_, [this](const MetaOps& tables, const MetaOp& op) {
+            if (op.kind == MetaOpKind::UsePen) createThinPen(tables.pens[static_cast<std::size_t>(op.a)]);
+            return true;
+        });
+    }
+
+    void createThinPen(const PenDef& def) {
+        if (def.width > 1 || isStockPen(def) || findThinPen(def) >= 0) return;
+        std::uint32_t slot = objects_.keepSlot();
+        thinPens_.emplace_back(def, slot);
+        begin(kEmrCreatePen, 28);
+        out_.u32(slot);
+        out_.u32(static_cast<std::uint32_t>(def.style));
+        out_.i32(0);  // the width is a POINTL whose y is not used
+        out_.i32(0);
+        out_.u32(def.color);
     }
 
     std::int64_t findThinPen(const PenDef& def) const {
@@ -251,7 +268,7 @@ private:
             select(selectedFont_, kEmfStockSystemFont, MetaObjectKind::Font);
             return;
         }
-        const LogFont& f = ops_.fonts[static_cast<std::size_t>(index)];
+        const LogFont& f = ops_->fonts[static_cast<std::size_t>(index)];
         font_ = f;
         ObjectSlot taken = objects_.take(f);
         if (taken.create) createFont(f, taken.slot);
@@ -289,7 +306,7 @@ private:
     static bool fitsInt16(std::int32_t v) { return v >= -32768 && v <= 32767; }
 
     void linesTo(std::int32_t first, std::int32_t count) {
-        const MetaPoint* p = ops_.points.data() + first;
+        const MetaPoint* p = ops_->points.data() + first;
         double half = halfPenWidth();
         addLogical(posX_, posY_, half);
         Bounds segment;
@@ -390,8 +407,8 @@ private:
         case MetaOpKind::ViewportExt: record2(kEmrSetViewportExtEx, op.a, op.b); break;
         case MetaOpKind::WindowOrg: record2(kEmrSetWindowOrgEx, op.a, op.b); break;
         case MetaOpKind::WindowExt: record2(kEmrSetWindowExtEx, op.a, op.b); break;
-        case MetaOpKind::UsePen: usePen(ops_.pens[static_cast<std::size_t>(op.a)]); break;
-        case MetaOpKind::UseBrush: useBrush(ops_.brushes[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UsePen: usePen(ops_->pens[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseBrush: useBrush(ops_->brushes[static_cast<std::size_t>(op.a)]); break;
         case MetaOpKind::UseFont: useFont(op.a); break;
         case MetaOpKind::MoveTo:
             record2(kEmrMoveToEx, op.a, op.b);
@@ -461,7 +478,7 @@ private:
 
     const Recording& recording_;
     const TextMeasurer& measurer_;
-    MetaOps ops_;
+    const MetaOps* ops_ = nullptr;  // the reduction's tables during the operation being written
     ByteBuffer out_;
     std::uint32_t records_ = 0;
     MetaObjectTable objects_{1};  // index 0 of the object table is the metafile itself

@@ -30,7 +30,7 @@ std::string truncateCp932(const std::string& text, std::size_t maxBytes) {
 class WmfWriter {
 public:
     WmfWriter(const Recording& recording, std::int32_t xExt, std::int32_t yExt)
-        : recording_(recording), ops_(reduceRecording(recording)), xExt_(xExt), yExt_(yExt) {
+        : recording_(recording), xExt_(xExt), yExt_(yExt) {
         LogicalRect frame = frameInLogicalUnits(recording);
         double fw = frame.right - frame.left;
         double fh = frame.bottom - frame.top;
@@ -46,7 +46,12 @@ public:
     }
 
     WmfResult write() {
-        out_.reserve(kWmfPlaceableSize + kWmfHeaderSize + ops_.ops.size() * 14 + ops_.points.size() * 4);
+        // Room for the largest record of each drawing record (a shape, or a selection that
+        // deletes an object) and each text, so that the file grows in place; pages never
+        // written are never taken.
+        std::size_t room = kWmfPlaceableSize + kWmfHeaderSize + 64 + recording_.records.size() * 16;
+        for (const std::string& text : recording_.texts) room += 128 + 2 * text.size();
+        out_.reserve(room);
         out_.zeros(kWmfPlaceableSize + kWmfHeaderSize);
         begin(kWmfSetMapMode, 1);
         out_.u16(8);  // MM_ANISOTROPIC
@@ -56,7 +61,13 @@ public:
         begin(kWmfSetWindowExt, 2);
         out_.i16(clamp(yExt_));
         out_.i16(clamp(xExt_));
-        for (const MetaOp& op : ops_.ops) writeOp(op);
+        // The operations as the reduction finds them: no reduced copy of the whole picture.
+        forEachReducedOp(recording_, [this](const MetaOps& tables, const MetaOp& op) {
+            ops_ = &tables;
+            writeOp(op);
+            return true;
+        });
+        ops_ = nullptr;
         begin(kWmfEof, 0);
         writeHeaders();
         WmfResult result;
@@ -133,23 +144,33 @@ private:
     // the player's own code page (only a Japanese system gets them right), so a font whose face
     // or texts need more than ASCII says SHIFTJIS_CHARSET, which a Japanese system chooses for
     // DEFAULT_CHARSET anyway.
+    // A first pass over the operations notes each font use (by its index in the reduction's
+    // fonts) that a text needs Japanese for.
     void markJapaneseFonts() {
         constexpr std::uint8_t kDefaultCharset = 1;
-        constexpr std::uint8_t kShiftJisCharset = 128;
         std::int32_t current = -1;
-        for (const MetaOp& op : ops_.ops) {
+        forEachReducedOp(recording_, [&](const MetaOps& tables, const MetaOp& op) {
             if (op.kind == MetaOpKind::UseFont) current = op.a;
-            if (op.kind != MetaOpKind::Text || current < 0) continue;
-            LogFont& f = ops_.fonts[static_cast<std::size_t>(current)];
+            if (op.kind != MetaOpKind::Text || current < 0) return true;
+            const LogFont& f = tables.fonts[static_cast<std::size_t>(current)];
             if (f.charSet == kDefaultCharset &&
-                (hasNonAscii(f.faceName) || hasNonAscii(recording_.texts[static_cast<std::size_t>(op.c)])))
-                f.charSet = kShiftJisCharset;
-        }
+                (hasNonAscii(f.faceName) || hasNonAscii(recording_.texts[static_cast<std::size_t>(op.c)]))) {
+                if (japaneseFonts_.size() <= static_cast<std::size_t>(current))
+                    japaneseFonts_.resize(static_cast<std::size_t>(current) + 1, false);
+                japaneseFonts_[static_cast<std::size_t>(current)] = true;
+            }
+            return true;
+        });
     }
 
     void useFont(std::int32_t index) {
+        constexpr std::uint8_t kShiftJisCharset = 128;
         LogFont f;  // without a font of its own the text takes the player's default
-        if (index >= 0) f = ops_.fonts[static_cast<std::size_t>(index)];
+        if (index >= 0) {
+            f = ops_->fonts[static_cast<std::size_t>(index)];
+            if (static_cast<std::size_t>(index) < japaneseFonts_.size() && japaneseFonts_[static_cast<std::size_t>(index)])
+                f.charSet = kShiftJisCharset;
+        }
         ObjectSlot taken = objects_.take(f);
         if (taken.create) {
             begin(kWmfCreateFontIndirect, 9 + 16);
@@ -184,7 +205,7 @@ private:
     // Each point is its own META_LINETO: readers draw a META_POLYLINE as an SVG polyline, which
     // they fill black by default.
     void linesTo(std::int32_t first, std::int32_t count) {
-        const MetaPoint* p = ops_.points.data() + first;
+        const MetaPoint* p = ops_->points.data() + first;
         moveIfNeeded();
         for (std::int32_t i = 0; i < count; ++i) {
             begin(kWmfLineTo, 2);
@@ -225,8 +246,8 @@ private:
 
     void writeOp(const MetaOp& op) {
         switch (op.kind) {
-        case MetaOpKind::UsePen: usePen(ops_.pens[static_cast<std::size_t>(op.a)]); break;
-        case MetaOpKind::UseBrush: useBrush(ops_.brushes[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UsePen: usePen(ops_->pens[static_cast<std::size_t>(op.a)]); break;
+        case MetaOpKind::UseBrush: useBrush(ops_->brushes[static_cast<std::size_t>(op.a)]); break;
         case MetaOpKind::UseFont: useFont(op.a); break;
         case MetaOpKind::MoveTo:
             posX_ = op.a;
@@ -265,7 +286,8 @@ private:
     }
 
     const Recording& recording_;
-    MetaOps ops_;
+    const MetaOps* ops_ = nullptr;  // the reduction's tables during the operation being written
+    std::vector<bool> japaneseFonts_;  // by font index of the reduction
     std::int32_t xExt_, yExt_;
     double kx_ = 1, ky_ = 1, originX_ = 0, originY_ = 0;
     ByteBuffer out_;
