@@ -152,23 +152,34 @@ struct ScanState {
 
 // The reader's states A to D. Returns how the read ended; `state` holds the completed lines.
 // The cells a read has overwritten, with their former contents, in the order of the changes: a
-// failed read puts them back instead of keeping a copy of the whole table.
+// failed read puts them back instead of keeping a copy of the whole table. Into a cleared table
+// it only notes how far the stores reach: every cell there was empty.
 class CellJournal {
 public:
     void store(DataTable& table, int column, int row, const Cell& cell) {
         Cell& target = table.at(column, row);
-        entries_.push_back(Entry{static_cast<std::size_t>(&target - table.cells.data()), target});
+        if (cleared_) {
+            storedColumns_ = std::max(storedColumns_, column + 1);
+            storedRows_ = std::max(storedRows_, row + 1);
+        } else {
+            entries_.push_back(Entry{static_cast<std::size_t>(&target - table.cells.data()), target});
+        }
         target = cell;
     }
-    // Notes every cell that clearing the table empties.
+    // Notes every cell that clearing the table empties; the table is cleared next.
     void noteCleared(const DataTable& table) {
         auto filled = [](const Cell& cell) { return cell.state != CellState::Empty; };
         const auto begin = table.cells.begin();
         for (auto it = std::find_if(begin, table.cells.end(), filled); it != table.cells.end();
              it = std::find_if(it + 1, table.cells.end(), filled))
             entries_.push_back(Entry{static_cast<std::size_t>(it - begin), *it});
+        cleared_ = true;
     }
     void undo(DataTable& table) const {
+        // Empty again what the read stored (an empty cell is all zero bytes), then the cells
+        // as they were before the clearing.
+        for (int column = 0; column < storedColumns_; ++column)
+            std::memset(static_cast<void*>(&table.at(column, 0)), 0, static_cast<std::size_t>(storedRows_) * sizeof(Cell));
         for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) table.cells[e->index] = e->before;
     }
 
@@ -178,6 +189,8 @@ private:
         Cell before;
     };
     std::vector<Entry> entries_;
+    bool cleared_ = false;
+    int storedColumns_ = 0, storedRows_ = 0;  // the area of a cleared table that the read stored into
 };
 
 template <class Bytes>
