@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -325,8 +324,10 @@ private:
             const int from = std::max(x0, 0), to = std::min(x0 + run.length, width);
             if (from >= to) continue;
             QRgb* line = reinterpret_cast<QRgb*>(imageBits_ + y * imageStride_);
-            std::memcpy(line + from, stamp.pixels.data() + run.first + (from - x0),
-                        static_cast<std::size_t>(to - from) * sizeof(QRgb));
+            // A run is a few pixels: a plain loop, where the library's copy for such sizes cost
+            // a third of the largest page's time.
+            const QRgb* source = stamp.pixels.data() + run.first + (from - x0);
+            for (int x = from; x < to; ++x) line[x] = *source++;
         }
     }
 
