@@ -39,7 +39,7 @@ PaperRecord fuzzedPaper(FuzzedDataProvider& in) {
     p.name = in.ConsumeRandomLengthString(16);
     p.paperWidth = in.ConsumeFloatingPoint<float>();
     p.paperHeight = in.ConsumeFloatingPoint<float>();
-    p.kind = in.ConsumeIntegralInRange<std::int16_t>(0, 2);
+    p.kind = static_cast<RulingKind>(in.ConsumeIntegralInRange<std::int16_t>(0, 2));
     p.marginLeft = in.ConsumeFloatingPoint<float>();
     p.marginTop = in.ConsumeFloatingPoint<float>();
     p.marginRight = in.ConsumeFloatingPoint<float>();
