@@ -89,7 +89,7 @@ TextExtent titleLabelExtent(const std::string& text, const LogFont& font, const 
 
 // Where the title goes: after a drop of its handle, or at its default place the first time a
 // pass draws it there, a new offset (settled); else the one kept in the settings.
-TitleResult titlePlace(const GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
+TitlePlace titlePlace(const GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
                        const HandleRect& dropped) {
     const auto index = static_cast<std::size_t>(k);
     const bool upright = k == kTitleY1 || k == kTitleY2;
@@ -97,7 +97,7 @@ TitleResult titlePlace(const GraphSettings& s, int k, float zoomFactor, const Fr
     const double fl = frame.left, ft = frame.top, fr = frame.right, fb = frame.bottom;
     const double w = labelWidth;
     const double anchorX = k == kTitleY2 ? fr : fl;
-    TitleResult place;
+    TitlePlace place;
     place.offset = s.titleOffset[index];
     if (s.titleDragged[index]) {
         double dx = (dropped.left - anchorX) / zoom;
@@ -123,7 +123,7 @@ TitleResult titlePlace(const GraphSettings& s, int k, float zoomFactor, const Fr
     return place;
 }
 
-void keepTitlePlace(GraphSettings& s, int k, const TitleResult& place) {
+void keepTitlePlace(GraphSettings& s, int k, const TitlePlace& place) {
     if (!place.settled) return;
     const auto index = static_cast<std::size_t>(k);
     s.titleOffset[index] = place.offset;
@@ -145,10 +145,8 @@ void drawTitle(DrawingSurface& surface, const GraphSettings& s, const TextMeasur
     ObjectHandle handle = surface.createFont(font);
     ObjectHandle previous = surface.selectObject(handle);
 
-    const TitleResult place = titlePlace(s, k, zoomFactor, frame, out.labelWidth, dropped);
-    out.settled = place.settled;
-    out.offset = place.offset;
-    const TitleOffset& offset = out.offset;
+    out.place = titlePlace(s, k, zoomFactor, frame, out.labelWidth, dropped);
+    const TitleOffset& offset = out.place.offset;
     const double anchorX = k == kTitleY2 ? frame.right : frame.left;
     const double anchorY = upright ? frame.top : frame.bottom;
     out.x = roundHalfEven(anchorX + offset.dx * zoom);
@@ -234,7 +232,7 @@ void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, fl
 void keepPassResults(Document& document, GraphSettings& settings, const RenderResult& result) {
     for (int k = 1; k <= result.fitRecords && k < kSeriesRecords; ++k)
         document.records[static_cast<std::size_t>(k)].fitText = result.fitTexts[static_cast<std::size_t>(k)];
-    for (int k = 0; k < kTitleCount; ++k) keepTitlePlace(settings, k, result.titles[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < kTitleCount; ++k) keepTitlePlace(settings, k, result.titles[static_cast<std::size_t>(k)].place);
 }
 
 RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,

@@ -48,13 +48,17 @@ struct AxisResult {
     PlacedText factorExponent;      // the power of ten raised after it
 };
 
-// One title as drawn: its label's measured size, where its text starts, and its drag handle.
-// A pass that places a title anew (after a drop of its handle, or at its default place the first
-// time) says so in `settled`; keepPassResults stores `offset` then.
+// Where a pass put a title relative to the frame: anew (`settled`: after a drop of its handle, or
+// at its default place the first time) or as the settings keep it; keepPassResults stores a new one.
+struct TitlePlace {
+    TitleOffset offset;
+    bool settled = false;
+};
+
+// One title as drawn: its label's measured size, where its text starts, its drag handle and its place.
 struct TitleResult {
     bool drawn = false;  // false for an empty title text
-    bool settled = false;
-    TitleOffset offset;  // the offset the title was drawn at
+    TitlePlace place;
     double labelWidth = 0;
     double labelHeight = 0;
     std::int32_t x = 0;
