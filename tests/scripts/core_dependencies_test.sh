@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The core folders include only the folders below them, and no Qt:
-#   document <- paper <- settings <- fit <- render <- output;  settings <- config
+#   document <- paper <- settings <- render <- output;  document <- fit <- render;  settings <- config
+# (fit is numerics on the document's values: it needs neither the paper nor the settings.)
 # $1: folder of kelvaro-render (unused), $2: tests/data.
 set -u
 root="$(cd "$2/../.." && pwd)"
@@ -10,7 +11,7 @@ declare -A allowed=(
     [document]="document"
     [paper]="document paper"
     [settings]="document paper settings"
-    [fit]="document paper settings fit"
+    [fit]="document fit"
     [render]="document paper settings fit render"
     [output]="document paper settings fit render output"
     [config]="document paper settings config"
