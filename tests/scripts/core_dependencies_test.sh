@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The core folders include only the folders below them, and no Qt:
-#   document <- paper <- settings <- fit <- render <- output;  settings <- config
+#   document <- formula <- paper <- settings <- fit <- render <- output;  settings <- config
 # $1: folder of kelvaro-render (unused), $2: tests/data.
 set -u
 root="$(cd "$2/../.." && pwd)"
@@ -8,12 +8,13 @@ failures=0
 
 declare -A allowed=(
     [document]="document"
-    [paper]="document paper"
-    [settings]="document paper settings"
-    [fit]="document paper settings fit"
-    [render]="document paper settings fit render"
-    [output]="document paper settings fit render output"
-    [config]="document paper settings config"
+    [formula]="document formula"
+    [paper]="document formula paper"
+    [settings]="document formula paper settings"
+    [fit]="document formula paper settings fit"
+    [render]="document formula paper settings fit render"
+    [output]="document formula paper settings fit render output"
+    [config]="document formula paper settings config"
 )
 core=" ${!allowed[*]} "
 
