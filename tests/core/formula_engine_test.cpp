@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"log10", "log10(x)", 1000.0, [](double) { return 3.0; }},
         ValueCase{"pow_is_caret", "pow(x, 0.5) - x^0.5", 3.0,
                   [](double) { return 0.0; }},
+        ValueCase{"cube_is_pow", "x^3", 1.1,
+                  [](double x) { return std::pow(x, 3.0); }},
         ValueCase{"caret_over_unary_minus", "-x^2", 3.0,
                   [](double) { return -9.0; }},
         ValueCase{"caret_from_the_right", "2^3^x", 2.0,
