@@ -28,10 +28,8 @@ TEST_P(FormulaValues, EvaluateAsTheLibraryFunctions) {
     ASSERT_FALSE(engine.compile(c.formula).has_value()) << c.formula;
     const double value = engine.valueAt(c.x);
     const double expected = c.expected(c.x);
-    if (std::isnan(expected))
-        EXPECT_TRUE(std::isnan(value)) << value;
-    else
-        EXPECT_EQ(value, expected);
+    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(value)) << value;
+    else EXPECT_EQ(value, expected);
 }
 
 double notFinite(double) { return std::nan(""); }
