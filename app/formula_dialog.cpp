@@ -180,12 +180,10 @@ void FormulaDialog::buildRangeFields(QLayout* into) {
     count_->setValue(101);
     byCount_ = new QRadioButton("点数", this);
     byCount_->setObjectName("optXCount");
-    byCount_->setChecked(true);
     byStep_ = new QRadioButton("間隔 (対数では倍率)", this);
     byStep_->setObjectName("optXStep");
     linear_ = new QRadioButton("線形", this);
     linear_->setObjectName("optLinear");
-    linear_->setChecked(true);
     logarithmic_ = new QRadioButton("対数", this);
     logarithmic_->setObjectName("optLog");
     auto* by = new QButtonGroup(this);
@@ -194,6 +192,9 @@ void FormulaDialog::buildRangeFields(QLayout* into) {
     auto* spacing = new QButtonGroup(this);
     spacing->addButton(linear_);
     spacing->addButton(logarithmic_);
+    // Checked once in their groups: before, every option of the dialog excludes every other.
+    byCount_->setChecked(true);
+    linear_->setChecked(true);
 
     grid->addWidget(new QLabel("開始：", this), 0, 0);
     grid->addWidget(start_, 0, 1);

@@ -17,14 +17,16 @@ constexpr double kNotFinite = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kE = 2.71828182845904523536;
 
+// A value that has none (NaN) makes the result have none too, as every other function does;
+// fmin and fmax would pass over it.
 double minOf(const double* values, int count) {
     double result = values[0];
-    for (int i = 1; i < count; ++i) result = std::fmin(result, values[i]);
+    for (int i = 1; i < count; ++i) result = std::isnan(values[i]) || values[i] < result ? values[i] : result;
     return result;
 }
 double maxOf(const double* values, int count) {
     double result = values[0];
-    for (int i = 1; i < count; ++i) result = std::fmax(result, values[i]);
+    for (int i = 1; i < count; ++i) result = std::isnan(values[i]) || values[i] > result ? values[i] : result;
     return result;
 }
 double powerOf(double base, double exponent) { return std::pow(base, exponent); }
