@@ -1,6 +1,8 @@
 // The real message boxes and file dialogs.
 #include "app/dialog_service.h"
 
+#include <QDialog>
+
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@
 #include "render/qt/qt_text.h"
 
 namespace kelvaro {
+
+int DialogService::runDialog(QDialog& dialog) { return dialog.exec(); }
 
 namespace {
 
