@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace kelvaro {
@@ -57,11 +58,11 @@ bool isScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDF
 bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Converts with iconv; what cannot be converted becomes the replacement, one input unit (of
-// unitBytes bytes) at a time.
-std::string convert(const char* to, const char* from, std::string_view input, std::size_t unitBytes,
-                    const std::string& replacement) {
+// unitBytes bytes) at a time. Nothing when iconv lacks the conversion.
+std::optional<std::string> convert(const char* to, const char* from, std::string_view input, std::size_t unitBytes,
+                                   const std::string& replacement) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
     out.reserve(input.size() * 2);
     std::vector<char> buffer(4096);
@@ -133,8 +134,6 @@ std::string encodeUtf8(std::u32string_view codePoints) {
     return out;
 }
 
-std::string wellFormedUtf8(std::string_view utf8) { return encodeUtf8(decodeUtf8(utf8)); }
-
 std::u16string encodeUtf16(std::u32string_view codePoints) {
     std::u16string out;
     out.reserve(codePoints.size());
@@ -162,12 +161,21 @@ std::u16string truncateUtf16(std::u16string_view utf16, std::size_t maxUnits) {
 }
 
 std::string encodeCp932(std::u32string_view codePoints) {
-    return convert("CP932", "UTF-32LE", utf32le(codePoints), 4, "?");
+    if (std::optional<std::string> cp932 = convert("CP932", "UTF-32LE", utf32le(codePoints), 4, "?")) return *cp932;
+    // Without the code page in iconv, ASCII is all that can be written for sure.
+    std::string ascii;
+    for (char32_t c : codePoints) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    return ascii;
 }
 
 std::string utf8ToCp932(std::string_view utf8) { return encodeCp932(decodeUtf8(utf8)); }
 
-std::string cp932ToUtf8(std::string_view cp932) { return convert("UTF-8", "CP932", cp932, 1, "\xEF\xBF\xBD"); }
+std::string cp932ToUtf8(std::string_view cp932) {
+    if (std::optional<std::string> utf8 = convert("UTF-8", "CP932", cp932, 1, "\xEF\xBF\xBD")) return *utf8;
+    std::u32string ascii;
+    for (char c : cp932) ascii += static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : kReplacementCharacter;
+    return encodeUtf8(ascii);
+}
 
 std::string truncateCp932(std::string_view cp932, std::size_t maxBytes) {
     std::size_t i = 0;

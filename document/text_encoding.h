@@ -22,8 +22,6 @@ std::u32string decodeUtf8(std::string_view utf8);
 // UTF-8 of code points; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 std::string encodeUtf8(std::u32string_view codePoints);
 void appendUtf8(std::string& out, char32_t codePoint);
-// The text as well-formed UTF-8; a well-formed text comes back unchanged.
-std::string wellFormedUtf8(std::string_view utf8);
 
 // UTF-16 code units of code points (pairs beyond U+FFFF; surrogates and values beyond U+10FFFF
 // become U+FFFD).

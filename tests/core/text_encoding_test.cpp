@@ -21,8 +21,8 @@ TEST_P(DecodeUtf8, ReadsEachMaximalInvalidSubpartAsOneReplacement) {
     EXPECT_EQ(decodeUtf8(GetParam().utf8), GetParam().codePoints);
 }
 
-TEST_P(DecodeUtf8, WellFormedTextIsTheDecodedText) {
-    const std::string wellFormed = wellFormedUtf8(GetParam().utf8);
+TEST_P(DecodeUtf8, EncodingGivesWellFormedTextBack) {
+    const std::string wellFormed = encodeUtf8(decodeUtf8(GetParam().utf8));
     EXPECT_EQ(decodeUtf8(wellFormed), GetParam().codePoints);
     if (GetParam().codePoints.find(R) == std::u32string::npos) {
         EXPECT_EQ(wellFormed, GetParam().utf8);
