@@ -20,12 +20,13 @@
 
 #include "app/formula_plot.h"
 #include "formula/formula_grammar.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) { return qtString(text); }
 
 std::vector<std::string> linesOf(const QPlainTextEdit* box) {
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "document/text_encoding.h"
 #include "formula/formula_document.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
@@ -372,8 +373,7 @@ std::optional<int> styleFieldForName(const std::string& name) {
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    for (char32_t c : decodeUtf8(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -385,10 +385,10 @@ std::string jsonString(const std::string& text) {
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                 out += buf;
             } else {
-                out += ch;
+                appendUtf8(out, c);
             }
         }
     }

@@ -87,7 +87,7 @@ enum RenderExit : int {
 // Style table column (1..6) of a field name: axis, mark, style, pattern, color, width.
 std::optional<int> styleFieldForName(const std::string& name);
 
-// A JSON string literal of a UTF-8 text, quotes included.
+// A JSON string literal of a UTF-8 text, quotes included; bytes that are no UTF-8 read as U+FFFD.
 std::string jsonString(const std::string& text);
 
 // Reads options.dataPath, applies the actions and writes the output; messages go to `err` as

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "document/text_encoding.h"
 #include "render/graph_paper_ruling.h"
 #include "render/series_draw.h"
 #include "render/text_measurer.h"
@@ -12,26 +13,8 @@ namespace kelvaro {
 
 namespace {
 
+// A face name holds at most 31 bytes in the Japanese code page, cut at whole characters.
 constexpr std::size_t kFaceNameBytes = 31;
-
-// The face cut to whole characters of at most 31 bytes in the Japanese code page.
-std::string truncatedFaceName(const std::string& face) {
-    if (ansiByteLength(face) <= static_cast<int>(kFaceNameBytes)) return face;
-    std::string out;
-    std::size_t i = 0;
-    while (i < face.size()) {
-        std::size_t len = 1;
-        unsigned char c = static_cast<unsigned char>(face[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        std::string next = out + face.substr(i, len);
-        if (ansiByteLength(next) > static_cast<int>(kFaceNameBytes)) break;
-        out = std::move(next);
-        i += len;
-    }
-    return out;
-}
 
 struct AxisRows {
     int minRow;
@@ -200,10 +183,10 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     int charset = record.charset.value_or(1);
     font.charSet = static_cast<std::uint8_t>(charset < 0 ? 0 : charset > 255 ? 255 : charset);
     if (record.vertical) {
-        font.faceName = truncatedFaceName("@" + record.fontName);
+        font.faceName = truncateUtf8ToCp932Bytes("@" + record.fontName, kFaceNameBytes);
         font.escapement = font.orientation = 2700;
     } else {
-        font.faceName = truncatedFaceName(record.fontName);
+        font.faceName = truncateUtf8ToCp932Bytes(record.fontName, kFaceNameBytes);
         font.escapement = font.orientation = roundHalfEven(static_cast<double>(record.angleDeg) * 10);
     }
     if (record.widthPercent > 0 && measurer) {

@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ends_too_soon", "sin(x)+", 8, "", "式の終わり: 式が途中で終わっています。"},
         FaultCase{"comparison_refused", "x<2", 2, "<", "2文字目「<」: この文字は使えません。"},
         FaultCase{"wide_character_counted_once", "（x)", 1, "（", "1文字目「（」: この文字は使えません。"},
+        FaultCase{"bytes_that_are_no_utf8_shown_as_replacements", "x+\xC0\xAF", 3, "\uFFFD",
+                  "3文字目「\uFFFD」: この文字は使えません。"},
         FaultCase{"two_results_refused", "sin(x), cos(x)", 7, ",", "7文字目「,」: ここに「,」は置けません。"},
         FaultCase{"empty", "  ", 3, "", "式の終わり: 式がありません。"},
         FaultCase{"pow_needs_two", "pow(x)", 6, "pow", "6文字目「pow」: 関数の引数が足りません。"}),
