@@ -51,6 +51,7 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     GraphSettings s = defaultSettings();
     s.sheetText[kRowY1Min] = "100";
     s.sheetText[kRowY1Max] = "1";
+    readPassRows(s);
     FixedPitchMeasurer measurer;
     RenderResult result = renderGraph(doc, s, measurer, a4Canvas());
     EXPECT_FALSE(result.picture.has_value());
@@ -277,6 +278,7 @@ TEST(RenderGraphTest, FitTextsComeBackInTheResult) {
         if (c.rangeError) {
             s.sheetText[kRowY1Min] = "100";
             s.sheetText[kRowY1Max] = "1";
+            readPassRows(s);
         }
         const RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
         EXPECT_EQ(doc.records[2].fitText, "old") << c.name << ": the pass writes into its result only";
@@ -413,6 +415,7 @@ TEST(RenderGraphTest, RangeErrorsAndAbsurdSettings) {
         s.sheetText[static_cast<std::size_t>(c.row)] = c.text;
         if (std::string(c.name) == "huge limits") s.sheetText[kRowXMax] = "1e300";
         if (std::string(c.name) == "garbage text") s.sheetText[kRowXMin] = "abc";
+        readPassRows(s);
         s.xLog = c.xLog;
         s.y1Log = c.y1Log;
         RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
@@ -466,6 +469,7 @@ TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
         for (int row = kRowXMin; row <= kRowY2Max; ++row) s.sheetText[static_cast<std::size_t>(row)] = limits[next(16)];
         s.sheetText[kRowMainTicks] = modes[next(4)];
         s.sheetText[kRowMinorTicks] = modes[next(4)];
+        readPassRows(s);
         s.xLog = static_cast<std::int16_t>(next(2));
         s.y1Log = static_cast<std::int16_t>(next(2));
         s.y2Log = static_cast<std::int16_t>(next(2));
