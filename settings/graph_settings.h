@@ -122,8 +122,9 @@ inline bool operator!=(const PageFrame& a, const PageFrame& b) { return !(a == b
 // One instance, owned by the main window for the whole run: what the user set. frameLeft..frameBottom
 // are the frame in canvas twips, that is pageFrame times zoom rounded to whole twips. The page,
 // zoom and frame of a pass come with its request. The typed fields hold what readSheetRow reads
-// from the rows' texts (the default texts are empty: no ticks, every limit 0); the frame of record
-// is the one value kept apart from its rows, which show it rounded.
+// from the rows' texts (the default texts are empty: no ticks, every limit 0), except that the
+// frame of record is finer than rows 18..21 show it, the log flags are cleared with the document
+// (clearLogFlags) and the orientation changes only with the canvas's shape.
 struct GraphSettings {
     std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
     std::array<std::string, kTitleCount> titleText;     // committed titles
@@ -137,7 +138,7 @@ struct GraphSettings {
     TickMode minorTicks = TickMode::Hidden;          // row 14
 
     float markerSizePercent = 2.0f;  // of the frame's width
-    std::int16_t paperIndex = 2;     // 0..7 standard, 8.. catalogue entry paperIndex - 8
+    std::int16_t paperIndex = 2;     // in the paper list: standard, then catalogue (isCataloguePaper)
     PaperOrientation orientation = PaperOrientation::Portrait;
 
     std::int32_t frameLeft = 1200;
@@ -222,7 +223,8 @@ void writeFrameRowsFromRecord(GraphSettings& settings);
 // zoom, fonts and printer offsets stay. Returns the canvas that A4 portrait gives.
 std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings);
 
-// What the document reset clears here: the log flags.
+// What the document reset clears here: the log flags. Rows 1..3 keep their texts; the sheet's
+// reset after a replacing read writes them linear.
 void clearLogFlags(GraphSettings& settings);
 
 }  // namespace kelvaro

@@ -26,8 +26,8 @@ constexpr int kTickModeCount = 7;
 
 // The captions of the tick mode list, indexed by TickMode.
 inline constexpr std::array<std::string_view, kTickModeCount> kTickModeItems = {
-    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
-    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
+    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)", "小さく表示(Y軸)",
+    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)",  "ｸﾞﾘｯﾄﾞ表示(Y軸)",
 };
 
 inline std::string_view tickModeCaption(TickMode mode) { return kTickModeItems[static_cast<std::size_t>(mode)]; }

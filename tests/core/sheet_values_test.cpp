@@ -22,19 +22,19 @@ TEST_P(ReadTickModeTest, CaptionGivesItsMode) {
     EXPECT_EQ(readTickMode(c.text), c.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadTickModeTest,
-    testing::Values(TickModeCase{"Hidden", "非表示", TickMode::Hidden},
-                    TickModeCase{"ShortBoth", "小さく表示(両軸)", TickMode::ShortBoth},
-                    TickModeCase{"ShortX", "小さく表示(X軸)", TickMode::ShortX},
-                    TickModeCase{"ShortY", "小さく表示(Y軸)", TickMode::ShortY},
-                    TickModeCase{"GridBoth", "ｸﾞﾘｯﾄﾞ表示(両軸)", TickMode::GridBoth},
-                    TickModeCase{"GridX", "ｸﾞﾘｯﾄﾞ表示(X軸)", TickMode::GridX},
-                    TickModeCase{"GridY", "ｸﾞﾘｯﾄﾞ表示(Y軸)", TickMode::GridY},
-                    TickModeCase{"EmptyShowsNone", "", TickMode::Hidden},
-                    TickModeCase{"FullWidthXIsNoCaption", "小さく表示(Ｘ軸)", TickMode::Hidden},
-                    TickModeCase{"TrailingBlankIsNoCaption", "ｸﾞﾘｯﾄﾞ表示(両軸) ", TickMode::Hidden}),
-    [](const testing::TestParamInfo<TickModeCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ReadTickModeTest,
+                         testing::Values(TickModeCase{"Hidden", "非表示", TickMode::Hidden},
+                                         TickModeCase{"ShortBoth", "小さく表示(両軸)", TickMode::ShortBoth},
+                                         TickModeCase{"ShortX", "小さく表示(X軸)", TickMode::ShortX},
+                                         TickModeCase{"ShortY", "小さく表示(Y軸)", TickMode::ShortY},
+                                         TickModeCase{"GridBoth", "ｸﾞﾘｯﾄﾞ表示(両軸)", TickMode::GridBoth},
+                                         TickModeCase{"GridX", "ｸﾞﾘｯﾄﾞ表示(X軸)", TickMode::GridX},
+                                         TickModeCase{"GridY", "ｸﾞﾘｯﾄﾞ表示(Y軸)", TickMode::GridY},
+                                         TickModeCase{"EmptyShowsNone", "", TickMode::Hidden},
+                                         TickModeCase{"FullWidthXIsNoCaption", "小さく表示(Ｘ軸)", TickMode::Hidden},
+                                         TickModeCase{"TrailingBlankIsNoCaption", "ｸﾞﾘｯﾄﾞ表示(両軸) ",
+                                                      TickMode::Hidden}),
+                         [](const testing::TestParamInfo<TickModeCase>& row) { return std::string(row.param.name); });
 
 TEST(TickModeCaptionTest, EveryModeReadsBackFromItsCaption) {
     for (int i = 0; i < kTickModeCount; ++i) {
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitCase{"Auto", "Auto", true, 0}, LimitCase{"UpperCase", "AUTO", true, 0},
                     LimitCase{"MixedCase", "aUtO", true, 0}, LimitCase{"BlankAfterIsNoAuto", "Auto ", false, 0},
                     LimitCase{"Decimal", "12.5", false, 12.5}, LimitCase{"Negative", "-3", false, -3},
-                    LimitCase{"Exponent", "1e3", false, 1000}, LimitCase{"GroupedDigitsStopAtTheComma", "1,000", false, 1},
+                    LimitCase{"Exponent", "1e3", false, 1000},
+                    LimitCase{"GroupedDigitsStopAtTheComma", "1,000", false, 1},
                     LimitCase{"LettersAfter", "12abc", false, 12}, LimitCase{"Letters", "abc", false, 0},
                     LimitCase{"Empty", "", false, 0}, LimitCase{"Hex", "&HFF", false, 255},
                     LimitCase{"Overflow", "1e400", false, HUGE_VAL}),
