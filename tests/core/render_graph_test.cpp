@@ -63,6 +63,27 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     EXPECT_FALSE(result.axes[kAxisX].labels.empty());
 }
 
+// The pass takes the typed limits and tick modes; the rows' texts are only what the sheet shows.
+TEST(RenderGraphTest, ThePassReadsTheTypedValuesNotTheTexts) {
+    Document doc = lineDocument();
+    GraphSettings typed = defaultSettings();
+    typed.axisLimits[kAxisY1] = AxisLimits{AxisLimit::typed(-50), AxisLimit::typed(150)};
+    typed.mainTicks = TickMode::Hidden;
+    typed.minorTicks = TickMode::GridX;
+    GraphSettings shown = typed;
+    shown.sheetText[kRowY1Min] = "1000";
+    shown.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(Y軸)";
+    FixedPitchMeasurer measurer;
+    const RenderResult a = renderGraph(doc, typed, measurer, a4Canvas());
+    const RenderResult b = renderGraph(doc, shown, measurer, a4Canvas());
+    ASSERT_TRUE(a.picture && b.picture);
+    EXPECT_EQ(a.axes[kAxisY1].min, -50);
+    EXPECT_EQ(a.axes[kAxisY1].max, 150);
+    EXPECT_EQ(b.axes[kAxisY1].min, -50);
+    EXPECT_EQ(a.picture->recording->records.size(), b.picture->recording->records.size());
+    EXPECT_EQ(a.picture->recording->texts, b.picture->recording->texts);
+}
+
 const DrawRecord* lastTextOut(const Recording& r, const std::string& text) {
     const DrawRecord* found = nullptr;
     for (const DrawRecord& d : r.records)
