@@ -99,7 +99,7 @@ void MainWindow::saveImage() {
         const QString chosen = dialogs_->saveFileNameWithFilter(this, proposed, kImageFilters, filterIndex);
         if (chosen.isEmpty()) return;
         choice = chooseImageFileFormat(utf8(chosen), filterIndex + 1);
-        if (choice.format == ImageFileFormat::None) return;
+        if (choice.format == OutputKind::None) return;
         const QString finalName = qs(choice.fileName);
         if (!QFileInfo::exists(finalName) ||
             dialogs_->askYesNo(this, replaceFileQuestion(kSaveImageTitle, finalName)) == DialogAnswer::Yes)

@@ -34,20 +34,6 @@
 namespace kelvaro {
 namespace {
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-struct OutputKindName {
-    const char* extension;
-    OutputKind kind;
-};
-const OutputKindName kOutputKinds[] = {
-    {".csv", OutputKind::Csv}, {".png", OutputKind::Png}, {".svg", OutputKind::Svg}, {".pdf", OutputKind::Pdf},
-    {".emf", OutputKind::Emf}, {".wmf", OutputKind::Wmf}, {".bmp", OutputKind::Bmp}};
-
 const char* const kFieldNames[] = {"axis", "mark", "style", "pattern", "color", "width"};
 
 // A whole decimal integer (sign allowed), nothing else.
@@ -75,7 +61,8 @@ std::string parseFieldItem(const std::string& value, int& field, int& item) {
 
 std::string knownExtensions() {
     std::string list;
-    for (const OutputKindName& k : kOutputKinds) list += (list.empty() ? "" : ", ") + std::string(k.extension);
+    for (const OutputKindExtension& k : kOutputKindExtensions)
+        list += (list.empty() ? "" : ", ") + std::string(k.extension);
     return list;
 }
 
@@ -204,16 +191,6 @@ const std::vector<RenderOption>& renderOptionTable() {
          }},
     };
     return table;
-}
-
-std::optional<OutputKind> outputKindForPath(const std::string& path) {
-    std::size_t dot = path.find_last_of('.');
-    std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-    const std::string extension = lowerAscii(path.substr(dot));
-    for (const OutputKindName& k : kOutputKinds)
-        if (extension == k.extension) return k.kind;
-    return std::nullopt;
 }
 
 ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& arguments) {
@@ -593,10 +570,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
 
     FileWriteResult written;
     if (pictureFile) {
-        const ImageFileFormat format = options.outputKind == OutputKind::Emf   ? ImageFileFormat::Emf
-                                       : options.outputKind == OutputKind::Wmf ? ImageFileFormat::Wmf
-                                                                               : ImageFileFormat::Bmp;
-        ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
+        ImageFileResult file = writeImageFile(*result.picture, options.outputKind, options.outputPath, measurer);
         if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
         written = FileWriteResult{file.written, file.error, 0};
     } else if (options.outputKind == OutputKind::Png &&

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "output/output_kind.h"
+
 namespace kelvaro {
 
-enum class OutputKind { Csv, Png, Svg, Pdf, Emf, Wmf, Bmp };
 
 // A change to the sheet or the style table, applied after the read in the order given.
 enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper };
@@ -54,9 +55,6 @@ struct RenderOption {
     std::function<std::string(RenderOptions&, const std::string& value)> apply;
 };
 const std::vector<RenderOption>& renderOptionTable();
-
-// The output kind that a file name's extension asks for (case-insensitive), if any.
-std::optional<OutputKind> outputKindForPath(const std::string& path);
 
 struct ParsedRenderArguments {
     RenderOptions options;

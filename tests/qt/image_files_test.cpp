@@ -85,9 +85,9 @@ void ImageFilesTest::bitmapCopyAtScreenResolution() {
 void ImageFilesTest::imageFilesAreWritten_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("emf") << int(ImageFileFormat::Emf) << QByteArray::fromHex("01000000");
-    QTest::newRow("wmf") << int(ImageFileFormat::Wmf) << QByteArray::fromHex("d7cdc69a");
-    QTest::newRow("bmp") << int(ImageFileFormat::Bmp) << QByteArray("BM");
+    QTest::newRow("emf") << int(OutputKind::Emf) << QByteArray::fromHex("01000000");
+    QTest::newRow("wmf") << int(OutputKind::Wmf) << QByteArray::fromHex("d7cdc69a");
+    QTest::newRow("bmp") << int(OutputKind::Bmp) << QByteArray("BM");
 }
 
 void ImageFilesTest::imageFilesAreWritten() {
@@ -97,19 +97,19 @@ void ImageFilesTest::imageFilesAreWritten() {
     QVERIFY(dir.isValid());
     QString path = dir.filePath("graph.out");
     QtTextMeasurer measurer;
-    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer);
+    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer);
     QVERIFY(r.written);
     QVERIFY(r.warning.empty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(magic.size()), magic);
-    if (format == int(ImageFileFormat::Bmp)) {
+    if (format == int(OutputKind::Bmp)) {
         QImage image(path, "BMP");
         QCOMPARE(image.size(), QSize(438, 228));
         QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
     }
     // A file that cannot be created is reported.
-    QVERIFY(!writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format),
+    QVERIFY(!writeImageFile(*examplePicture(), static_cast<OutputKind>(format),
                             dir.filePath("missing/graph.out").toStdString(), measurer)
                  .written);
 }
@@ -117,8 +117,8 @@ void ImageFilesTest::imageFilesAreWritten() {
 void ImageFilesTest::vectorFilesDrawAsTheBitmap_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("svg") << int(ImageFileFormat::Svg) << QByteArray("<?xml");
-    QTest::newRow("pdf") << int(ImageFileFormat::Pdf) << QByteArray("%PDF-");
+    QTest::newRow("svg") << int(OutputKind::Svg) << QByteArray("<?xml");
+    QTest::newRow("pdf") << int(OutputKind::Pdf) << QByteArray("%PDF-");
 }
 
 // The SVG and PDF pages have the picture's size with its frame filling them, so that drawn at
@@ -129,12 +129,12 @@ void ImageFilesTest::vectorFilesDrawAsTheBitmap() {
     QTemporaryDir dir;
     const QString path = dir.filePath("graph.out");
     QtTextMeasurer measurer;
-    QVERIFY(writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer).written);
+    QVERIFY(writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer).written);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(magic.size()), magic);
     QImage image;
-    if (format == int(ImageFileFormat::Svg)) {
+    if (format == int(OutputKind::Svg)) {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
         QCOMPARE(svg.defaultSize(), QSize(438, 228));
