@@ -76,7 +76,7 @@ std::optional<Picture> MainWindow::copyImageToClipboard(ClipboardCopy* copy) {
         WaitCursor wait;
         ExportPictureResult exported = renderExportPicture(workspace_.document, workspace_.graph, *measurer_);
         picture = exported.render.picture;
-        const ClipboardCopy made = putPictureOnClipboard(*QGuiApplication::clipboard(), picture, *measurer_);
+        const ClipboardCopy made = putPictureOnClipboard(*QGuiApplication::clipboard(), picture);
         if (copy) *copy = made;
         showMessages(exported.render.messages);
     }

@@ -8,13 +8,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "output/bmp_writer.h"
+#include "output/emf_writer.h"
 #include "output/qt/clipboard_picture.h"
 #include "output/qt/picture_files.h"
+#include "output/wmf_writer.h"
 #include "render/qt/qt_text_measurer.h"
 
 using namespace kelvaro;
 
 namespace {
+
+QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 // A 6600 x 3440 twip page as the export pass records it: frame 0.995 x 0.993 of the page.
 std::optional<Picture> examplePicture() {
@@ -60,6 +67,8 @@ private slots:
     void vectorFilesDrawAsTheBitmap_data();
     void vectorFilesDrawAsTheBitmap();
     void clipboardOffersThreeFormats();
+    void clipboardEncodesAFormatWhenAsked_data();
+    void clipboardEncodesAFormatWhenAsked();
 };
 
 void ImageFilesTest::bitmapCopyAtScreenResolution() {
@@ -154,8 +163,7 @@ void ImageFilesTest::vectorFilesDrawAsTheBitmap() {
 }
 
 void ImageFilesTest::clipboardOffersThreeFormats() {
-    QtTextMeasurer measurer;
-    std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture(), measurer);
+    std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture());
     QVERIFY(data);
     QVERIFY(data->data(kEmfMimeType).startsWith(QByteArray::fromHex("01000000")));
     QCOMPARE(data->data(kEmfMimeType).mid(40, 4), QByteArray(" EMF"));
@@ -169,7 +177,43 @@ void ImageFilesTest::clipboardOffersThreeFormats() {
     QCOMPARE(svg.defaultSize(), QSize(438, 228));
     Picture bitmap;
     bitmap.kind = PictureKind::Bitmap;
-    QVERIFY(!clipboardPictureData(bitmap, measurer));
+    QVERIFY(!clipboardPictureData(bitmap));
+}
+
+void ImageFilesTest::clipboardEncodesAFormatWhenAsked_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("encodings");  // the encoders that asking for it runs: the bitmap is drawn first
+    QTest::addColumn<QByteArray>("expected");
+    const Picture picture = *examplePicture();
+    QtTextMeasurer measurer;
+    const QByteArray emf = toBytes(writeEmf(*picture.recording, measurer));
+    const std::optional<Picture> classic = toClassicMetafile(picture);
+    const QByteArray wmf = toBytes(writeWmf(*classic->recording, classic->xExt, classic->yExt).bytes);
+    const std::optional<Picture> bitmap = toBitmap(picture);
+    QTest::newRow("image/emf") << QString(kEmfMimeType) << 1 << emf;
+    QTest::newRow("image/x-emf") << QString(kEmfMimeTypeX) << 1 << emf;
+    QTest::newRow("image/wmf") << QString(kWmfMimeType) << 1 << wmf;
+    QTest::newRow("image/x-wmf") << QString(kWmfMimeTypeX) << 1 << wmf;
+    QTest::newRow("image/bmp") << QString(kBmpMimeType) << 2 << toBytes(writeBmp(*bitmap->raster));
+    QTest::newRow("image/png") << QString(kPngMimeType) << 2 << pngOfImage(imageFromRaster(*bitmap->raster));
+    QTest::newRow("image/svg+xml") << QString(kSvgMimeType) << 1 << svgOfPicture(picture, measurer);
+}
+
+void ImageFilesTest::clipboardEncodesAFormatWhenAsked() {
+    QFETCH(QString, type);
+    QFETCH(int, encodings);
+    QFETCH(QByteArray, expected);
+    std::unique_ptr<PictureMimeData> data = clipboardPictureData(*examplePicture());
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList({kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX,
+                                           "application/x-qt-image", kBmpMimeType, kPngMimeType, kSvgMimeType}));
+    QVERIFY(data->hasFormat(type));
+    QCOMPARE(data->encodings(), 0);
+    QCOMPARE(data->data(type), expected);
+    QCOMPARE(data->encodings(), encodings);
+    // Kept: asking again encodes nothing.
+    QCOMPARE(data->data(type), expected);
+    QCOMPARE(data->encodings(), encodings);
 }
 
 QTEST_MAIN(ImageFilesTest)
