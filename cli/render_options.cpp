@@ -53,17 +53,22 @@ const RenderOption* findOption(const std::string& name) {
 
 const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = {
-        {{"-h", "--help"}, "", "show this help and exit",
+        {{"-h", "--help"},
+         "",
+         "show this help and exit",
          [](RenderOptions& o, const std::string&) {
              o.showHelp = true;
              return std::string();
          }},
-        {{"--version"}, "", "show the version and exit",
+        {{"--version"},
+         "",
+         "show the version and exit",
          [](RenderOptions& o, const std::string&) {
              o.showVersion = true;
              return std::string();
          }},
-        {{"-o", "--output"}, "OUT",
+        {{"-o", "--output"},
+         "OUT",
          "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
              "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
              "the picture of the save command as EMF, WMF or BMP",
@@ -72,14 +77,18 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.outputPath = value;
              return std::string();
          }},
-        {{"--format"}, "KIND", "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
+        {{"--format"},
+         "KIND",
+         "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
          [](RenderOptions& o, const std::string& value) {
              std::optional<OutputKind> kind = outputKindForPath("." + value);
              if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
              o.format = kind;
              return std::string();
          }},
-        {{"--set"}, "ROW=TEXT", "commit TEXT into property sheet row ROW (0..21) as the sheet does",
+        {{"--set"},
+         "ROW=TEXT",
+         "commit TEXT into property sheet row ROW (0..21) as the sheet does",
          [](RenderOptions& o, const std::string& value) {
              std::size_t eq = value.find('=');
              std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
@@ -91,7 +100,8 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
-        {{"--series"}, "COL:FIELD=INDEX",
+        {{"--series"},
+         "COL:FIELD=INDEX",
          "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
          [](RenderOptions& o, const std::string& value) {
              std::size_t colon = value.find(':');
@@ -105,7 +115,9 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
-        {{"--all"}, "FIELD=INDEX", "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
+        {{"--all"},
+         "FIELD=INDEX",
+         "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
          [](RenderOptions& o, const std::string& value) {
              RenderAction a;
              a.kind = RenderActionKind::AllSeriesItem;
@@ -114,7 +126,9 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
-        {{"--zoom"}, "PERCENT", "set the zoom as typed into the zoom box (10..100)",
+        {{"--zoom"},
+         "PERCENT",
+         "set the zoom as typed into the zoom box (10..100)",
          [](RenderOptions& o, const std::string& value) {
              RenderAction a;
              a.kind = RenderActionKind::Zoom;
@@ -122,7 +136,9 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
-        {{"--paper"}, "INDEX", "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
+        {{"--paper"},
+         "INDEX",
+         "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
          [](RenderOptions& o, const std::string& value) {
              std::optional<int> index = parseInt(value);
              if (!index || *index < 0) return "'" + value + "' is no paper index";
@@ -132,26 +148,32 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
-        {{"--picture"}, "", "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
+        {{"--picture"},
+         "",
+         "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
          [](RenderOptions& o, const std::string&) {
              o.picture = true;
              return std::string();
          }},
-        {{"--settings"}, "FILE",
+        {{"--settings"},
+         "FILE",
          "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
          [](RenderOptions& o, const std::string& value) {
              if (value.empty()) return std::string("--settings needs a file name");
              o.settingsPath = value;
              return std::string();
          }},
-        {{"--catalogue"}, "FILE", "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
+        {{"--catalogue"},
+         "FILE",
+         "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
          [](RenderOptions& o, const std::string& value) {
              if (value.empty()) return std::string("--catalogue needs a file name");
              o.cataloguePath = value;
              o.catalogueNamed = true;
              return std::string();
          }},
-        {{"--print"}, "[PRINTER]",
+        {{"--print"},
+         "[PRINTER]",
          "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
          "printer offsets of the settings file; a following word is the queue unless it is the last argument "
          "and no data file was given yet",
@@ -160,7 +182,9 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.printerName = value;
              return std::string();
          }},
-        {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
+        {{"--report"},
+         "",
+         "print the axes, fit texts and messages of the pass on standard output as JSON",
          [](RenderOptions& o, const std::string&) {
              o.report = true;
              return std::string();
@@ -237,14 +261,11 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
     if (!parsed.error.empty()) return parsed;
     RenderOptions& o = parsed.options;
     std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
-    if (o.outputPath == "-" && !o.format)
-        parsed.error = "-o - needs --format KIND";
-    else if (o.outputPath == "-" && o.report)
-        parsed.error = "-o - and --report would both write to standard output";
+    if (o.outputPath == "-" && !o.format) parsed.error = "-o - needs --format KIND";
+    else if (o.outputPath == "-" && o.report) parsed.error = "-o - and --report would both write to standard output";
     else if (!kind && !o.outputPath.empty())
         parsed.error = "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
-    else if (kind)
-        o.outputKind = *kind;
+    else if (kind) o.outputKind = *kind;
     return parsed;
 }
 

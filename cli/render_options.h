@@ -15,10 +15,10 @@ namespace kelvaro {
 enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper };
 struct RenderAction {
     RenderActionKind kind = RenderActionKind::SetRow;
-    int row = 0;     // SetRow: sheet row 0..21
-    int column = 0;  // SeriesItem: 0-based data column
-    int field = 0;   // SeriesItem, AllSeriesItem: style table column 1..6
-    int item = 0;    // list or menu item; Paper: the paper index
+    int row = 0;       // SetRow: sheet row 0..21
+    int column = 0;    // SeriesItem: 0-based data column
+    int field = 0;     // SeriesItem, AllSeriesItem: style table column 1..6
+    int item = 0;      // list or menu item; Paper: the paper index
     std::string text;  // SetRow: the text; Zoom: the percentage as typed
 };
 
@@ -26,7 +26,7 @@ struct RenderOptions {
     std::string dataPath;
     std::string outputPath;
     OutputKind outputKind = OutputKind::Csv;  // from --format, else from the extension of outputPath
-    std::optional<OutputKind> format;          // --format
+    std::optional<OutputKind> format;         // --format
     bool showHelp = false;
     bool report = false;
     // PNG, SVG, PDF: the export picture of the copy command instead of the page. EMF, WMF and BMP

@@ -94,5 +94,4 @@ std::string reportJson(const RenderResult& result, const Document& document) {
     return j.str();
 }
 
-
 }  // namespace kelvaro
