@@ -9,9 +9,10 @@
 #include "document/number_text.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
+#include "output/qt/graph_printing.h"
+#include "output/qt/pdf_font_files.h"
 #include "output/qt/picture_files.h"
 #include "output/raster_limits.h"
-#include "output/qt/pdf_font_files.h"
 #include "output/svg_writer.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/painter_playback.h"
@@ -73,7 +74,7 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     return std::string();
 }
 
-// The printed page as PDF bytes; nothing when the file could not be made.
+// The picture's page as PDF bytes; nothing when the file could not be made.
 std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer) {
     QtPdfFontSource fonts;
     std::string bytes = writePdf(recording, page, measurer, fonts);
@@ -157,6 +158,8 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     QtTextMeasurer measurer;
     RenderResult result;
     double pageWidth = 0, pageHeight = 0;
+    std::string pdf;
+    PrintOutcome printedPdf = PrintOutcome::Printed;
     const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
                              options.outputKind == OutputKind::Bmp;
     if (pictureFile || options.picture) {
@@ -174,20 +177,15 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             if (onCanvas.rangeError) result = std::move(onCanvas);
         }
     } else if (options.outputKind == OutputKind::Pdf) {
-        // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
+        // As the print command into a PDF file where no printer is installed: zoom 1, no ruling,
+        // the frame in page twips; no printer offsets.
         ws.graph.printerOffsetLeftMm = 0;
         ws.graph.printerOffsetTopMm = 0;
-        const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = paper.orientation == PaperOrientation::Landscape;
-        pageWidth = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
-        pageHeight = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
-        RenderTarget page;
-        page.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
-        page.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
-        page.printer = true;
-        page.twipsPerPixelX = page.twipsPerPixelY = kPdfTwipsPerDot;
-        result = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, page));
-        keepPassResults(ws.document, ws.graph, result);
+        try {
+            printedPdf = printGraphToPdf(ws.document, ws.graph, ws.canvas, measurer, pdf, &result).outcome;
+        } catch (const std::bad_alloc&) {
+            printedPdf = PrintOutcome::CannotStart;
+        }
     } else {
         const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
         pageWidth = canvas.target.pageWidthTwips;
@@ -227,12 +225,14 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
                 written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
                     return writeSvg(recording, widthPx, heightPx, measurer, write);
                 });
-            } else {
-                std::optional<std::string> bytes =
-                    options.outputKind == OutputKind::Pdf
-                        ? encodePdf(recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer)
-                        : encodePng(recording, pageWidth, pageHeight);
-                if (bytes) written = writeWholeFile(options.outputPath, *bytes);
+            } else if (options.outputKind == OutputKind::Pdf && !options.picture) {
+                if (printedPdf == PrintOutcome::Printed) written = writeWholeFile(options.outputPath, pdf);
+            } else if (options.outputKind == OutputKind::Pdf) {
+                if (std::optional<std::string> bytes =
+                        encodePdf(recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer))
+                    written = writeWholeFile(options.outputPath, *bytes);
+            } else if (std::optional<std::string> bytes = encodePng(recording, pageWidth, pageHeight)) {
+                written = writeWholeFile(options.outputPath, *bytes);
             }
         } catch (const std::bad_alloc&) {
             written.error = "not enough memory for the picture";
