@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/ascii_text.h"
 #include "document/atomic_file.h"
 #include "document/text_encoding.h"
 
@@ -22,15 +23,6 @@ std::string_view trimmed(std::string_view s) {
     if (first == std::string_view::npos) return {};
     std::size_t last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
-}
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
 }
 
 enum class LineKind { Other, Section, Key };
@@ -84,7 +76,7 @@ std::vector<IniLine> parseLines(const std::string& bytes) {
 // Index of the first section header with this name.
 std::optional<std::size_t> findSection(const std::vector<IniLine>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) return i;
+        if (lines[i].kind == LineKind::Section && sameAsciiIgnoringCase(lines[i].name, section)) return i;
     return std::nullopt;
 }
 
@@ -98,7 +90,7 @@ std::size_t sectionEnd(const std::vector<IniLine>& lines, std::size_t header) {
 std::optional<std::size_t> findKey(const std::vector<IniLine>& lines, std::size_t header, std::string_view key) {
     std::size_t end = sectionEnd(lines, header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key)) return i;
+        if (lines[i].kind == LineKind::Key && sameAsciiIgnoringCase(lines[i].name, key)) return i;
     return std::nullopt;
 }
 
