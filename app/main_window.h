@@ -10,7 +10,7 @@
 
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
-#include "document/data_file_reader.h"
+#include "document/data_file_open.h"
 #include "output/qt/printer_holder.h"
 #include "render/picture.h"
 #include "settings/sheet_commit.h"

@@ -3,7 +3,7 @@
 
 #include "app/render_print.h"
 #include "document/atomic_file.h"
-#include "document/data_file_reader.h"
+#include "document/data_file_open.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
 #include "output/export_picture.h"
