@@ -124,12 +124,17 @@ void DataListViewTest::escapeAndFocusLossDiscard() {
     QVERIFY(!list->isEditing());
     QVERIFY(action(w, "mnuDelete")->isVisible());
     QCOMPARE(text(list, 0, 1), QString("2"));
+    // The cell stays where the box was, with the focus back on the list.
+    QCOMPARE(list->currentListCell().row, 0);
+    QCOMPARE(list->currentListCell().column, 1);
+    QVERIFY(list->hasFocus());
 
     QTest::keyClicks(list, "7");
     QCOMPARE(list->editBox()->text(), QString("7"));
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 5);
     QVERIFY(!list->isEditing());
     QCOMPARE(text(list, 0, 1), QString("2"));
+    QCOMPARE(list->currentListCell().column, 1);
     QVERIFY(!w.workspace().document.state.listEdited);
 }
 
