@@ -68,6 +68,11 @@ ListBlock DataListView::selectedBlock() const {
     return block;
 }
 
+ListCell DataListView::selectionStart() const {
+    const ListBlock block = selectedBlock();
+    return {block.row2, block.column2};
+}
+
 void DataListView::openEditor(const QString& text) {
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return;

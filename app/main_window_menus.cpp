@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/main_window_support.h"
+#include "app/menu_bar_keys.h"
 #include "app/menu_commands.h"
 #include "app/style_grid.h"
 
@@ -81,6 +82,8 @@ void MainWindow::buildMenus() {
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName("mnuHelp");
     help->addActions({tools_->helpShow, tools_->about});
+
+    new MenuBarKeys(menuBar());
 }
 
 void MainWindow::buildBulkMenu() {
