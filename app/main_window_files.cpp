@@ -11,6 +11,7 @@
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "document/data_file_writer.h"
@@ -127,7 +128,7 @@ void MainWindow::importClipboard() {
     const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
     if (!result) return;
     takeReadResult(*result);
-    if (mnuGraphVisible_->isChecked()) {
+    if (views_->graphVisible->isChecked()) {
         showGraphView();
     } else {
         showDataList();

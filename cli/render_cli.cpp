@@ -4,7 +4,7 @@
 #include "cli/render_print.h"
 #include "cli/render_report.h"
 #include "document/atomic_file.h"
-#include "document/data_file_reader.h"
+#include "document/data_file_open.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
 #include "formula/formula_document.h"

@@ -1,5 +1,6 @@
 // The data file reader: its grammar, limits, outcomes and messages, the clipboard bytes, the open
 // procedure's texts, and garbage that must end in a defined outcome.
+#include "document/data_file_open.h"
 #include "document/data_file_reader.h"
 
 #include "same_cells.h"
