@@ -86,10 +86,9 @@ const RenderOption* findOption(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
-const std::vector<RenderOption>& renderOptionTable() {
-    static const std::vector<RenderOption> table = {
+// The program's own options and the output.
+std::vector<RenderOption> programOptions() {
+    return {
         {{"-h", "--help"}, "", "show this help and exit",
          [](RenderOptions& o, const std::string&) {
              o.showHelp = true;
@@ -116,6 +115,12 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.format = kind;
              return std::string();
          }},
+    };
+}
+
+// The entries of the sheet, the style table, the zoom box and the paper list, in their order.
+std::vector<RenderOption> drawingOptions() {
+    return {
         {{"--set"}, "ROW=TEXT", "commit TEXT into property sheet row ROW (0..21) as the sheet does",
          [](RenderOptions& o, const std::string& value) {
              std::size_t eq = value.find('=');
@@ -169,6 +174,12 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.actions.push_back(a);
              return std::string();
          }},
+    };
+}
+
+// The picture instead of the page, the settings and catalogue files, printing and the report.
+std::vector<RenderOption> fileOptions() {
+    return {
         {{"--picture"}, "", "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
          [](RenderOptions& o, const std::string&) {
              o.picture = true;
@@ -203,6 +214,17 @@ const std::vector<RenderOption>& renderOptionTable() {
              return std::string();
          }},
     };
+}
+
+}  // namespace
+
+const std::vector<RenderOption>& renderOptionTable() {
+    static const std::vector<RenderOption> table = [] {
+        std::vector<RenderOption> all = programOptions();
+        for (const std::vector<RenderOption>& part : {drawingOptions(), fileOptions()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
     return table;
 }
 
@@ -216,6 +238,74 @@ std::optional<OutputKind> outputKindForPath(const std::string& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// The value of `option` (called `name`), joined to it or the next argument, which `i` then
+// passes; an error text when it has none or takes none.
+std::string takeOptionValue(const RenderOption& option, const std::string& name,
+                            const std::optional<std::string>& joinedValue, const std::vector<std::string>& arguments,
+                            bool dataFileToCome, std::size_t& i, std::string& value) {
+    if (option.valueName.compare(0, 1, "[") == 0) {
+        // An optional value: joined, or the next word unless that is an option or the data
+        // file still to come.
+        const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 1, "-") != 0 &&
+                                 !(i + 2 == arguments.size() && dataFileToCome);
+        if (joinedValue) value = *joinedValue;
+        else if (nextIsValue) value = arguments[++i];
+        return std::string();
+    }
+    if (option.valueName.empty()) {
+        return joinedValue ? "option '" + name + "' takes no value" : std::string();
+    }
+    if (joinedValue) {
+        value = *joinedValue;
+    } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+    } else {
+        return "option '" + name + "' needs a value (" + option.valueName + ")";
+    }
+    return std::string();
+}
+
+// Applies the option at `arguments[i]` (and its value, which `i` then passes); an error text when
+// it is unknown or its value is refused.
+std::string applyOption(const std::vector<std::string>& arguments, bool dataFileToCome, std::size_t& i,
+                        RenderOptions& options) {
+    const std::string& argument = arguments[i];
+    std::string name = argument;
+    std::optional<std::string> joinedValue;
+    std::size_t equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+        name = argument.substr(0, equals);
+        joinedValue = argument.substr(equals + 1);
+    }
+    const RenderOption* option = findOption(name);
+    if (!option) return "unknown option '" + name + "'";
+    std::string value;
+    std::string error = takeOptionValue(*option, name, joinedValue, arguments, dataFileToCome, i, value);
+    if (!error.empty()) return error;
+    return option->apply(options, value);
+}
+
+// The data file among the words that are no options, and what the options ask for together;
+// an error text when they do not fit.
+std::string settleOptions(RenderOptions& o, const std::vector<std::string>& positional) {
+    if (positional.empty()) return "no data file given";
+    if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
+    if (o.outputPath.empty() && !o.report && !o.print) return "no output given (-o OUT, --report or --print)";
+    if (!o.outputPath.empty() && o.print) return "give either -o OUT or --print, not both";
+    o.dataPath = positional[0];
+    std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
+    if (o.outputPath == "-" && !o.format) return "-o - needs --format KIND";
+    if (o.outputPath == "-" && o.report) return "-o - and --report would both write to standard output";
+    if (!kind && !o.outputPath.empty())
+        return "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
+    if (kind) o.outputKind = *kind;
+    return std::string();
+}
+
+}  // namespace
+
 ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& arguments) {
     ParsedRenderArguments parsed;
     std::vector<std::string> positional;
@@ -224,74 +314,15 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             positional.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        std::string name = argument;
-        std::optional<std::string> joinedValue;
-        std::size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            joinedValue = argument.substr(equals + 1);
-        }
-        const RenderOption* option = findOption(name);
-        if (!option) {
-            parsed.error = "unknown option '" + name + "'";
-            return parsed;
-        }
-        std::string value;
-        if (option->valueName.compare(0, 1, "[") == 0) {
-            // An optional value: joined, or the next word unless that is an option or the data
-            // file still to come.
-            const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 1, "-") != 0 &&
-                                     !(i + 2 == arguments.size() && positional.empty());
-            if (joinedValue) value = *joinedValue;
-            else if (nextIsValue) value = arguments[++i];
-        } else if (option->valueName.empty()) {
-            if (joinedValue) {
-                parsed.error = "option '" + name + "' takes no value";
-                return parsed;
-            }
-        } else if (joinedValue) {
-            value = *joinedValue;
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            parsed.error = "option '" + name + "' needs a value (" + option->valueName + ")";
-            return parsed;
-        }
-        std::string error = option->apply(parsed.options, value);
-        if (!error.empty()) {
+        } else if (std::string error = applyOption(arguments, positional.empty(), i, parsed.options); !error.empty()) {
             parsed.error = error;
             return parsed;
         }
     }
     if (parsed.options.showHelp || parsed.options.showVersion) return parsed;
-    if (positional.empty()) {
-        parsed.error = "no data file given";
-    } else if (positional.size() > 1) {
-        parsed.error = "only one data file may be given, not '" + positional[1] + "' too";
-    } else if (parsed.options.outputPath.empty() && !parsed.options.report && !parsed.options.print) {
-        parsed.error = "no output given (-o OUT, --report or --print)";
-    } else if (!parsed.options.outputPath.empty() && parsed.options.print) {
-        parsed.error = "give either -o OUT or --print, not both";
-    } else {
-        parsed.options.dataPath = positional[0];
-    }
-    if (!parsed.error.empty()) return parsed;
-    RenderOptions& o = parsed.options;
-    std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
-    if (o.outputPath == "-" && !o.format)
-        parsed.error = "-o - needs --format KIND";
-    else if (o.outputPath == "-" && o.report)
-        parsed.error = "-o - and --report would both write to standard output";
-    else if (!kind && !o.outputPath.empty())
-        parsed.error = "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
-    else if (kind)
-        o.outputKind = *kind;
+    parsed.error = settleOptions(parsed.options, positional);
     return parsed;
 }
 
@@ -485,10 +516,27 @@ std::optional<std::string> encodePng(const Recording& recording, double widthTwi
     return bytes.toStdString();
 }
 
-}  // namespace
+// The exit status a read of the data file ends with, when it ends the run.
+std::optional<int> readFailure(const ReadResult& read, const std::string& dataPath, std::ostream& err) {
+    switch (read.outcome) {
+    case ReadOutcome::FileNotFound:
+    case ReadOutcome::CannotOpen:
+        err << "kelvaro-render: cannot open '" << dataPath << "': " << read.errorDetail << "\n";
+        return kRenderBadArguments;
+    case ReadOutcome::ReadError:
+        err << "kelvaro-render: cannot read '" << dataPath << "': " << read.errorDetail << "\n";
+        return kRenderReadFailed;
+    case ReadOutcome::UnsupportedFormat:
+    case ReadOutcome::Abandoned:
+        return kRenderReadFailed;
+    default:
+        return std::nullopt;
+    }
+}
 
-int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
-    Workspace ws;
+// The workspace as the window has it after opening the data file and taking the options' entries;
+// an exit status when the catalogue, the file or an entry ends the run.
+std::optional<int> prepareWorkspace(Workspace& ws, const RenderOptions& options, std::ostream& err) {
     initializeWorkspace(ws);
     if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
         err << "kelvaro-render: cannot read the catalogue '" << options.cataloguePath << "'\n";
@@ -500,20 +548,7 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     OpenResult opened = openDataFile(ws.document, options.dataPath);
     const ReadResult& read = opened.read;
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
-    switch (read.outcome) {
-    case ReadOutcome::FileNotFound:
-    case ReadOutcome::CannotOpen:
-        err << "kelvaro-render: cannot open '" << options.dataPath << "': " << read.errorDetail << "\n";
-        return kRenderBadArguments;
-    case ReadOutcome::ReadError:
-        err << "kelvaro-render: cannot read '" << options.dataPath << "': " << read.errorDetail << "\n";
-        return kRenderReadFailed;
-    case ReadOutcome::UnsupportedFormat:
-    case ReadOutcome::Abandoned:
-        return kRenderReadFailed;
-    default:
-        break;
-    }
+    if (const std::optional<int> failure = readFailure(read, options.dataPath, err)) return failure;
     settleAfterRead(ws, read);
 
     for (const RenderAction& action : options.actions) {
@@ -523,111 +558,152 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             return kRenderBadArguments;
         }
     }
+    return std::nullopt;
+}
 
+bool isPictureFile(OutputKind kind) {
+    return kind == OutputKind::Emf || kind == OutputKind::Wmf || kind == OutputKind::Bmp;
+}
+
+// The pass of one output and the page it draws on, in twips.
+struct RenderedPage {
+    RenderResult result;
+    double widthTwips = 0;
+    double heightTwips = 0;
+};
+
+// As the copy command after a draw: the titles' places as the canvas settles them, then the
+// picture at zoom 1, just large enough for the frame and the titles.
+RenderedPage renderPicture(Workspace& ws, const TextMeasurer& measurer) {
+    const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+    ExportPictureResult exported = renderCopyPicture(ws.document, ws.graph, measurer, canvas);
+    RenderedPage page;
+    page.result = std::move(exported.render);
+    page.widthTwips = exported.widthTwips;
+    page.heightTwips = exported.heightTwips;
+    // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
+    if (page.result.rangeError) {
+        RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
+        keepPassResults(ws.document, ws.graph, onCanvas);
+        if (onCanvas.rangeError) page.result = std::move(onCanvas);
+    }
+    return page;
+}
+
+// As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
+RenderedPage renderPrintedPage(Workspace& ws, const TextMeasurer& measurer) {
+    ws.graph.printerOffsetLeftMm = 0;
+    ws.graph.printerOffsetTopMm = 0;
+    const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
+    const bool landscape = paper.orientation == PaperOrientation::Landscape;
+    RenderedPage rendered;
+    rendered.widthTwips = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
+    rendered.heightTwips = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
+    RenderTarget page;
+    page.pageWidthTwips = static_cast<std::int32_t>(rendered.widthTwips);
+    page.pageHeightTwips = static_cast<std::int32_t>(rendered.heightTwips);
+    page.printer = true;
+    page.twipsPerPixelX = page.twipsPerPixelY = kPdfTwipsPerDot;
+    rendered.result = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, page));
+    keepPassResults(ws.document, ws.graph, rendered.result);
+    return rendered;
+}
+
+RenderedPage renderCanvasPage(Workspace& ws, const TextMeasurer& measurer) {
+    const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+    RenderedPage rendered;
+    rendered.widthTwips = canvas.target.pageWidthTwips;
+    rendered.heightTwips = canvas.target.pageHeightTwips;
+    rendered.result = renderGraph(ws.document, ws.graph, measurer, canvas);
+    keepPassResults(ws.document, ws.graph, rendered.result);
+    return rendered;
+}
+
+RenderedPage renderForOutput(Workspace& ws, const RenderOptions& options, const TextMeasurer& measurer) {
+    if (isPictureFile(options.outputKind) || options.picture) return renderPicture(ws, measurer);
+    if (options.outputKind == OutputKind::Pdf) return renderPrintedPage(ws, measurer);
+    return renderCanvasPage(ws, measurer);
+}
+
+// PNG, SVG or PDF of the page.
+FileWriteResult writePageFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer) {
+    FileWriteResult written;
+    if (options.outputKind == OutputKind::Png &&
+        !rasterSizeAllowed(pagePixels(page.widthTwips), pagePixels(page.heightTwips))) {
+        written.error = rasterLimitText(pagePixels(page.widthTwips), pagePixels(page.heightTwips));
+        return written;
+    }
+    try {
+        const Recording& recording = *page.result.picture->recording;
+        if (options.outputKind == OutputKind::Svg) {
+            // Written as it is made: the largest page's SVG need never be held whole.
+            const int widthPx = static_cast<int>(pagePixels(page.widthTwips));
+            const int heightPx = static_cast<int>(pagePixels(page.heightTwips));
+            written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
+                return writeSvg(recording, widthPx, heightPx, measurer, write);
+            });
+        } else {
+            std::optional<std::string> bytes =
+                options.outputKind == OutputKind::Pdf
+                    ? encodePdf(recording, PdfPage{page.widthTwips, page.heightTwips, kPdfTwipsPerDot}, measurer)
+                    : encodePng(recording, page.widthTwips, page.heightTwips);
+            if (bytes) written = writeWholeFile(options.outputPath, *bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        written.error = "not enough memory for the picture";
+    }
+    return written;
+}
+
+FileWriteResult writeOutputFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer,
+                                std::ostream& err) {
+    if (!isPictureFile(options.outputKind)) return writePageFile(page, options, measurer);
+    const ImageFileFormat format = options.outputKind == OutputKind::Emf   ? ImageFileFormat::Emf
+                                   : options.outputKind == OutputKind::Wmf ? ImageFileFormat::Wmf
+                                                                           : ImageFileFormat::Bmp;
+    ImageFileResult file = writeImageFile(*page.result.picture, format, options.outputPath, measurer);
+    if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
+    return FileWriteResult{file.written, file.error, 0};
+}
+
+int reportWriteFailure(const std::string& path, const std::string& error, std::ostream& err) {
+    err << "kelvaro-render: cannot write '" << path << "'" << (error.empty() ? "" : ": " + error) << "\n";
+    return kRenderBadArguments;
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    Workspace ws;
+    if (const std::optional<int> failure = prepareWorkspace(ws, options, err)) return *failure;
     if (options.print) return printFromCommandLine(ws, options.printerName, options.settingsPath, err);
 
     const bool writeOutput = !options.outputPath.empty();
-    if (writeOutput && options.outputKind == OutputKind::Csv) {
-        if (const FileWriteResult csv = writeDataFile(ws.document, options.outputPath); !csv.ok) {
-            err << "kelvaro-render: cannot write '" << options.outputPath << "'"
-                << (csv.error.empty() ? "" : ": " + csv.error) << "\n";
-            return kRenderBadArguments;
+    const bool csv = writeOutput && options.outputKind == OutputKind::Csv;
+    if (csv) {
+        if (const FileWriteResult written = writeDataFile(ws.document, options.outputPath); !written.ok) {
+            return reportWriteFailure(options.outputPath, written.error, err);
         }
         if (!options.report) return kRenderSuccess;
     }
 
     QtTextMeasurer measurer;
-    RenderResult result;
-    double pageWidth = 0, pageHeight = 0;
-    const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
-                             options.outputKind == OutputKind::Bmp;
-    if (pictureFile || options.picture) {
-        // As the copy command after a draw: the titles' places as the canvas settles them, then
-        // the picture at zoom 1, just large enough for the frame and the titles.
-        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
-        ExportPictureResult exported = renderCopyPicture(ws.document, ws.graph, measurer, canvas);
-        pageWidth = exported.widthTwips;
-        pageHeight = exported.heightTwips;
-        result = std::move(exported.render);
-        // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
-        if (result.rangeError) {
-            RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
-            keepPassResults(ws.document, ws.graph, onCanvas);
-            if (onCanvas.rangeError) result = std::move(onCanvas);
-        }
-    } else if (options.outputKind == OutputKind::Pdf) {
-        // As the print command: zoom 1, no ruling, the frame in page twips; no printer offsets.
-        ws.graph.printerOffsetLeftMm = 0;
-        ws.graph.printerOffsetTopMm = 0;
-        const PrintPaper paper = printPaper(ws.graph, ws.canvas.widthTwips, ws.canvas.heightTwips);
-        const bool landscape = paper.orientation == PaperOrientation::Landscape;
-        pageWidth = landscape ? paper.paperHeightTwips : paper.paperWidthTwips;
-        pageHeight = landscape ? paper.paperWidthTwips : paper.paperHeightTwips;
-        RenderTarget page;
-        page.pageWidthTwips = static_cast<std::int32_t>(pageWidth);
-        page.pageHeightTwips = static_cast<std::int32_t>(pageHeight);
-        page.printer = true;
-        page.twipsPerPixelX = page.twipsPerPixelY = kPdfTwipsPerDot;
-        result = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, page));
-        keepPassResults(ws.document, ws.graph, result);
-    } else {
-        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
-        pageWidth = canvas.target.pageWidthTwips;
-        pageHeight = canvas.target.pageHeightTwips;
-        result = renderGraph(ws.document, ws.graph, measurer, canvas);
-        keepPassResults(ws.document, ws.graph, result);
-    }
-
-    for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";
+    const RenderedPage page = renderForOutput(ws, options, measurer);
+    for (const UserMessage& m : page.result.messages) err << m.title << ": " << m.text << "\n";
     if (options.report) {
-        out << reportJson(result, ws.document) << std::flush;
+        out << reportJson(page.result, ws.document) << std::flush;
         if (!out) {
             err << "kelvaro-render: cannot write the report to standard output\n";
             return kRenderBadArguments;
         }
     }
     // The CSV holds the data whatever the drawing made of it.
-    if (writeOutput && options.outputKind == OutputKind::Csv) return kRenderSuccess;
-    if (result.rangeError || !result.picture) return kRenderRangeError;
+    if (csv) return kRenderSuccess;
+    if (page.result.rangeError || !page.result.picture) return kRenderRangeError;
     if (!writeOutput) return kRenderSuccess;
 
-    FileWriteResult written;
-    if (pictureFile) {
-        const ImageFileFormat format = options.outputKind == OutputKind::Emf   ? ImageFileFormat::Emf
-                                       : options.outputKind == OutputKind::Wmf ? ImageFileFormat::Wmf
-                                                                               : ImageFileFormat::Bmp;
-        ImageFileResult file = writeImageFile(*result.picture, format, options.outputPath, measurer);
-        if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
-        written = FileWriteResult{file.written, file.error, 0};
-    } else if (options.outputKind == OutputKind::Png &&
-               !rasterSizeAllowed(pagePixels(pageWidth), pagePixels(pageHeight))) {
-        written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));
-    } else {
-        try {
-            const Recording& recording = *result.picture->recording;
-            if (options.outputKind == OutputKind::Svg) {
-                // Written as it is made: the largest page's SVG need never be held whole.
-                const int widthPx = static_cast<int>(pagePixels(pageWidth));
-                const int heightPx = static_cast<int>(pagePixels(pageHeight));
-                written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
-                    return writeSvg(recording, widthPx, heightPx, measurer, write);
-                });
-            } else {
-                std::optional<std::string> bytes =
-                    options.outputKind == OutputKind::Pdf
-                        ? encodePdf(recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer)
-                        : encodePng(recording, pageWidth, pageHeight);
-                if (bytes) written = writeWholeFile(options.outputPath, *bytes);
-            }
-        } catch (const std::bad_alloc&) {
-            written.error = "not enough memory for the picture";
-        }
-    }
-    if (!written.ok) {
-        err << "kelvaro-render: cannot write '" << options.outputPath << "'"
-            << (written.error.empty() ? "" : ": " + written.error) << "\n";
-        return kRenderBadArguments;
-    }
+    const FileWriteResult written = writeOutputFile(page, options, measurer, err);
+    if (!written.ok) return reportWriteFailure(options.outputPath, written.error, err);
     return kRenderSuccess;
 }
 

@@ -15,7 +15,6 @@ cd "$(dirname "$0")/.."
 skip=(
     app/main_window_layout.cpp
     app/main_window_menus.cpp
-    app/render_cli.cpp
     app/title_font_dialog.cpp
     document/data_file_reader.cpp
     document/number_text.cpp
