@@ -15,13 +15,11 @@ cd "$(dirname "$0")/.."
 skip=(
     app/main_window_layout.cpp
     app/main_window_menus.cpp
-    app/title_font_dialog.cpp
     document/data_file_reader.cpp
     document/number_text.cpp
     fit/normal_equations.cpp
     output/pdf_writer.cpp
     render/axis_layout.cpp
-    render/render_graph.cpp
     render/series_draw.cpp
 )
 
