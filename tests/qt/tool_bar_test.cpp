@@ -29,9 +29,9 @@ public:
     bool openButtonEnabledDuringDialog = true;
 };
 
-// The tests' tooltip delay: short, so that the rows run in moments; the wait itself is checked
-// with the real delay and with a long one.
-constexpr int kTestDelayMs = 10;
+// The tests' tooltip delay: none, so that the box shows at the next turn of the event loop; the
+// wait itself is checked with the real delay and with a long one.
+constexpr int kTestDelayMs = 0;
 
 void sendEnter(QWidget* widget) {
     QEnterEvent enter(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), widget->mapToGlobal(QPointF(5, 5)));
@@ -176,7 +176,7 @@ void ToolBarTest::pressHidesTheTooltipUntilTheNextVisit() {
     QVERIFY(tooltip->isHidden());
     QTest::mouseRelease(paste, Qt::LeftButton);
     sendEnter(paste);  // still on the button: no new tooltip
-    QTest::qWait(10 * kTestDelayMs);
+    QTest::qWait(20);
     QVERIFY(tooltip->isHidden());
     sendLeave(paste);
     sendEnter(paste);
