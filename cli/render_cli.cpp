@@ -6,6 +6,8 @@
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "document/text_encoding.h"
+#include "formula/formula_document.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
 #include "output/qt/picture_files.h"
@@ -213,6 +215,29 @@ std::vector<RenderOption> fileOptions() {
              o.report = true;
              return std::string();
          }},
+        {{"--formula"}, "EXPR",
+         "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
+         "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
+         "min max, constants pi e, operators + - * / ^)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulas.push_back(value);
+             return std::string();
+         }},
+        {{"--x"}, "START:END:COUNT", "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaX = value;
+             return std::string();
+         }},
+        {{"--xlog"}, "", "space the X of --formula logarithmically",
+         [](RenderOptions& o, const std::string&) {
+             o.formulaXLog = true;
+             return std::string();
+         }},
+        {{"--const"}, "NAME=VALUE", "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaConstants.push_back(value);
+             return std::string();
+         }},
     };
 }
 
@@ -287,14 +312,26 @@ std::string applyOption(const std::vector<std::string>& arguments, bool dataFile
     return option->apply(options, value);
 }
 
+// Where the data comes from: one data file, or the converter's formulas; an error text when the
+// words that are no options and the formula options do not say it once.
+std::string dataSourceError(const RenderOptions& o, const std::vector<std::string>& positional) {
+    const bool fromFormulas = !o.formulas.empty();
+    if (fromFormulas && !positional.empty()) return "give either a data file or --formula, not both";
+    if (fromFormulas && o.formulaX.empty()) return "--formula needs --x START:END:COUNT";
+    if (!fromFormulas && (!o.formulaX.empty() || o.formulaXLog || !o.formulaConstants.empty()))
+        return "--x, --xlog and --const go with --formula";
+    if (positional.empty() && !fromFormulas) return "no data file given";
+    if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
+    return std::string();
+}
+
 // The data file among the words that are no options, and what the options ask for together;
 // an error text when they do not fit.
 std::string settleOptions(RenderOptions& o, const std::vector<std::string>& positional) {
-    if (positional.empty()) return "no data file given";
-    if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
+    if (std::string error = dataSourceError(o, positional); !error.empty()) return error;
     if (o.outputPath.empty() && !o.report && !o.print) return "no output given (-o OUT, --report or --print)";
     if (!o.outputPath.empty() && o.print) return "give either -o OUT or --print, not both";
-    o.dataPath = positional[0];
+    if (o.formulas.empty()) o.dataPath = positional[0];
     std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
     if (o.outputPath == "-" && !o.format) return "-o - needs --format KIND";
     if (o.outputPath == "-" && o.report) return "-o - and --report would both write to standard output";
@@ -331,6 +368,7 @@ std::string renderUsage() {
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
          "       kelvaro-render DATA --report [options]\n"
          "       kelvaro-render DATA --print [PRINTER] [options]\n"
+         "       kelvaro-render --formula EXPR... --x START:END:COUNT [--xlog] -o OUT [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
          "open command does, gives the sheet and the series their defaults, applies --set,\n"
@@ -355,7 +393,8 @@ std::string renderUsage() {
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
          "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
          "     written (the old output file is then left as it was)\n"
-         "  3  the range error of the drawing: no image was written\n";
+         "  3  the range error of the drawing: no image was written\n"
+         "  4  a --formula, --const or --x that is wrong (the message says where): no output\n";
     return s.str();
 }
 
@@ -369,8 +408,7 @@ std::optional<int> styleFieldForName(const std::string& name) {
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    for (char32_t c : decodeUtf8(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -382,10 +420,10 @@ std::string jsonString(const std::string& text) {
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                 out += buf;
             } else {
-                out += ch;
+                appendUtf8(out, c);
             }
         }
     }
@@ -534,8 +572,58 @@ std::optional<int> readFailure(const ReadResult& read, const std::string& dataPa
     }
 }
 
-// The workspace as the window has it after opening the data file and taking the options' entries;
-// an exit status when the catalogue, the file or an entry ends the run.
+// DATA into the document as the open command reads it; the exit status of a read that failed.
+int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+    OpenResult opened = openDataFile(ws.document, options.dataPath);
+    const ReadResult& read = opened.read;
+    for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
+    if (const std::optional<int> failure = readFailure(read, options.dataPath, err)) return *failure;
+    settleAfterRead(ws, read);
+    return kRenderSuccess;
+}
+
+// The converter's data from --formula, --const and --x into the document, as the dialog's OK puts
+// a new document; the converter's message and kRenderFormulaError when something is wrong.
+int formulaDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+    FormulaInput input;
+    input.formulas = options.formulas;
+    input.constantLines = options.formulaConstants;
+    input.range.spacing = options.formulaXLog ? XSpacing::Logarithmic : XSpacing::Linear;
+    const std::string& x = options.formulaX;
+    const std::size_t first = x.find(':');
+    const std::size_t second = first == std::string::npos ? first : x.find(':', first + 1);
+    std::string problem;
+    const std::optional<int> count =
+        second == std::string::npos ? std::nullopt : parseInt(x.substr(second + 1));
+    if (!count) {
+        problem = "--x は 開始:終了:点数 の形で書いてください。";
+    } else {
+        input.range.count = *count;
+        const ConstantsResult constants = defineConstants(input.constantLines);
+        const std::pair<std::string, const char*> ends[] = {{x.substr(0, first), "Ｘの開始値"},
+                                                            {x.substr(first + 1, second - first - 1), "Ｘの終了値"}};
+        double* values[] = {&input.range.start, &input.range.end};
+        for (int i = 0; i < 2 && problem.empty() && !constants.fault; ++i) {
+            const ConstantValue value = evaluateConstantText(ends[i].first, constants.constants);
+            if (value.fault) problem = std::string(ends[i].second) + ": " + describeFault(*value.fault);
+            *values[i] = value.value;
+        }
+    }
+    FormulaRun run;
+    if (problem.empty()) {
+        run = evaluateFormulas(input);
+        if (run.problem) problem = run.problem->message;
+    }
+    if (!problem.empty()) {
+        err << "数式→データコンバータ: " << problem << "\n";
+        return kRenderFormulaError;
+    }
+    settleAfterRead(ws, putFormulaTable(ws.document, run.table, FormulaTarget::NewDocument));
+    return kRenderSuccess;
+}
+
+// The workspace as the window has it after opening the data file (or the converter's data) and
+// taking the options' entries; an exit status when the catalogue, the data or an entry ends the run.
 std::optional<int> prepareWorkspace(Workspace& ws, const RenderOptions& options, std::ostream& err) {
     initializeWorkspace(ws);
     if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
@@ -545,11 +633,8 @@ std::optional<int> prepareWorkspace(Workspace& ws, const RenderOptions& options,
     if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
     writeSheetCaptions(ws);
     ws.document.state.appendBase = -1;
-    OpenResult opened = openDataFile(ws.document, options.dataPath);
-    const ReadResult& read = opened.read;
-    for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
-    if (const std::optional<int> failure = readFailure(read, options.dataPath, err)) return failure;
-    settleAfterRead(ws, read);
+    const int status = options.formulas.empty() ? readDocument(ws, options, err) : formulaDocument(ws, options, err);
+    if (status != kRenderSuccess) return status;
 
     for (const RenderAction& action : options.actions) {
         std::string error = applyAction(ws, action);

@@ -33,17 +33,6 @@ double powerOfTen(int k) {
     return table[static_cast<std::size_t>(k - kMinPower)];
 }
 
-bool isAutoText(const std::string& text) {
-    if (text.size() != 4) return false;
-    static const char kAuto[] = "AUTO";
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != kAuto[i]) return false;
-    }
-    return true;
-}
-
 bool usableNumber(const Cell& cell) { return cell.isNumber() && std::isfinite(cell.value); }
 
 int clampLastRow(int lastRow) { return lastRow < kTableRows - 1 ? lastRow : kTableRows - 1; }
@@ -90,7 +79,7 @@ double tickAt(double n, const StepFraction& f, int p) {
     return (n * f.num) / (powerOfTen(-p) * f.den);
 }
 
-bool storeTransform(AxisLayout& layout, int axis, double scale, double origin, const FrameRect& frame) {
+bool storeTransform(AxisLayout& layout, AxisId axis, double scale, double origin, const FrameRect& frame) {
     float s = static_cast<float>(scale);
     if (!std::isfinite(s) || (scale != 0 && (s == 0 || !std::isnormal(s)))) return false;
     double offset = axis == kAxisX ? frame.left - origin * static_cast<double>(s)
@@ -154,15 +143,15 @@ int firstNonNullRow(const DataTable& table, int column) {
 namespace {
 
 // The X axis: each automatic end from the X column.
-AxisRange xAxisRange(const Document& document, const std::string* const texts[2], bool isLog) {
+AxisRange xAxisRange(const Document& document, const AxisLimits& limits, bool isLog) {
     AxisRange range;
     const DataTable& table = document.table;
     int xColumn = xColumnOf(document);
     for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
-        const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+        const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
         double& value = end == ColumnEnd::Smallest ? range.min : range.max;
-        if (!isAutoText(text)) {
-            value = numericPrefix(text);
+        if (!limit.automatic) {
+            value = limit.value;
             if (!std::isfinite(value)) range.error = true;
             continue;
         }
@@ -181,17 +170,17 @@ AxisRange xAxisRange(const Document& document, const std::string* const texts[2]
 
 // A Y axis: each automatic end over the series on the axis, started by the first of them that
 // holds a number.
-AxisRange yAxisRange(const Document& document, const std::string* const texts[2], bool isLog, int axis) {
+AxisRange yAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
     AxisRange range;
     const DataTable& table = document.table;
     int last = document.table.lastColumn;
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
     bool started = false;
     for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
-        const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+        const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
         double& value = end == ColumnEnd::Smallest ? range.min : range.max;
-        if (!isAutoText(text)) {
-            value = numericPrefix(text);
+        if (!limit.automatic) {
+            value = limit.value;
             if (!std::isfinite(value)) range.error = true;
             started = true;
             continue;
@@ -222,17 +211,15 @@ AxisRange yAxisRange(const Document& document, const std::string* const texts[2]
 
 }  // namespace
 
-AxisRange computeAxisRange(const Document& document, const std::string& minText, const std::string& maxText,
-                           bool isLog, int axis) {
-    const std::string* const texts[2] = {&minText, &maxText};
-    if (axis == kAxisX) return xAxisRange(document, texts, isLog);
-    return yAxisRange(document, texts, isLog, axis);
+AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
+    if (axis == kAxisX) return xAxisRange(document, limits, isLog);
+    return yAxisRange(document, limits, isLog, axis);
 }
 
 namespace {
 
 // A logarithmic axis runs from the decade at or below min to the one at or above max.
-AxisLayout layOutDecades(AxisLayout layout, int axis, double min, double max, double extent, const FrameRect& frame) {
+AxisLayout layOutDecades(AxisLayout layout, AxisId axis, double min, double max, double extent, const FrameRect& frame) {
     int k = -30;
     int low;
     if (min <= 0) {
@@ -294,7 +281,7 @@ AxisLayout failedLayout(AxisLayout layout) {
 
 }  // namespace
 
-AxisLayout layoutAxis(int axis, double min, double max, bool isLog, const FrameRect& frame) {
+AxisLayout layoutAxis(AxisId axis, double min, double max, bool isLog, const FrameRect& frame) {
     AxisLayout layout;
     layout.isLog = isLog;
     if (std::isnan(min) || std::isnan(max) || min > max) return failedLayout(layout);
