@@ -43,8 +43,8 @@ bool MainWindow::askSave() {
     const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
     switch (dialogs_->askYesNoCancel(this, question)) {
     case DialogAnswer::Yes:
+        // Only a save that succeeded clears the flag: a cancelled or failed one asks again later.
         saveAs();
-        state.modified = false;
         return !state.saveFailed;
     case DialogAnswer::No:
         state.modified = false;

@@ -69,6 +69,8 @@ private slots:
     void rangeErrorShowsMessageAndWhiteCanvas();
     void unsupportedFileShowsMessage();
     void closeIsCancelledByThePrompt();
+    void unsavedDataIsAskedForAgainAtExit_data();
+    void unsavedDataIsAskedForAgainAtExit();
     void fitButtonShowsTheFunction();
     void rightClickPopsUpTheBulkMenu();
     void newDocumentShowsTheListAndForgetsTheName();
@@ -465,6 +467,31 @@ void MainWindowTest::closeIsCancelledByThePrompt() {
     script_.questionAnswers = {DialogAnswer::No};
     action("mnuExit")->trigger();
     QVERIFY(!window_->isVisible());
+}
+
+void MainWindowTest::unsavedDataIsAskedForAgainAtExit_data() {
+    QTest::addColumn<QString>("saveAnswer");  // empty: the save dialog is cancelled
+    QTest::newRow("save dialog cancelled") << QString();
+    QTest::newRow("save into a missing folder fails") << QString("missing/kept");
+}
+
+void MainWindowTest::unsavedDataIsAskedForAgainAtExit() {
+    QFETCH(QString, saveAnswer);
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    action("mnuClipPaste")->trigger();
+    script_.questionAnswers = {DialogAnswer::Yes};
+    if (!saveAnswer.isEmpty()) script_.saveAnswers.push_back(dir_->filePath(saveAnswer));
+    action("mnuExit")->trigger();
+    QVERIFY(window_->isVisible());
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(script_.shown.size(), std::size_t(saveAnswer.isEmpty() ? 0 : 1));
+    // The data is still unsaved: the next exit asks again, and Cancel keeps the window.
+    script_.questionAnswers = {DialogAnswer::Cancel};
+    action("mnuExit")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(2));
+    QCOMPARE(QString::fromStdString(script_.asked[1].title), QString("保存確認"));
+    QVERIFY(window_->isVisible());
+    QVERIFY(!window_->close());
 }
 
 void MainWindowTest::fitButtonShowsTheFunction() {
