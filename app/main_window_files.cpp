@@ -155,6 +155,7 @@ bool MainWindow::saveAsInto() {
             return false;
         }
         state.fileName = splitDataPath(utf8(finalName)).fileName;
+        state.readCutShort = false;
         setWindowTitle(qs(windowCaption(state.fileName)));
         return true;
     }
@@ -165,13 +166,25 @@ void MainWindow::saveAs() {
 }
 
 void MainWindow::saveOverwrite() {
-    const std::string& fileName = workspace_.document.state.fileName;
+    DocumentState& state = workspace_.document.state;
+    const std::string& fileName = state.fileName;
     if (fileName.empty()) {
         saveAs();
         return;
     }
+    if (state.readCutShort) {
+        const UserMessage question{"上書き保存",
+                                   fileName + " は途中までしか読み込んでいません。\n"
+                                              "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？",
+                                   MessageIcon::Warning};
+        if (dialogs_->askYesNo(this, question) != DialogAnswer::Yes) return;
+    }
     const FileWriteResult written = writeDataFile(workspace_.document, fileName);
-    if (!written.ok) dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
+    if (!written.ok) {
+        dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
+        return;
+    }
+    state.readCutShort = false;
 }
 
 void MainWindow::newDocument() {

@@ -323,7 +323,8 @@ std::string renderUsage() {
          "     --report alone: the report was printed)\n"
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
          "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
-         "     written (the old output file is then left as it was)\n"
+         "     written (the old output file is then left as it was), or an output that is the input\n"
+         "     itself when that was read only in part\n"
          "  3  the range error of the drawing: no image was written\n";
     return s.str();
 }
@@ -513,6 +514,12 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         return kRenderReadFailed;
     default:
         break;
+    }
+    // The document holds only part of the file: writing it over that file would lose the rest.
+    if (!options.outputPath.empty() && read.stoppedEarly && sameFile(options.dataPath, options.outputPath)) {
+        err << "kelvaro-render: '" << options.outputPath << "' is the input, read only in part; writing it would lose "
+            << "the rest of its lines (choose another output)\n";
+        return kRenderBadArguments;
     }
     settleAfterRead(ws, read);
 

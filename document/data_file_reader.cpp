@@ -333,6 +333,9 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
     }
 
     result.outcome = outcome;
+    result.stoppedEarly = outcome == ReadOutcome::UnsupportedFormat || outcome == ReadOutcome::TooManyColumns ||
+                          outcome == ReadOutcome::BlankFieldStop ||
+                          (outcome == ReadOutcome::TooManyRows && bytes.peek() >= 0);
     switch (outcome) {
     case ReadOutcome::UnsupportedFormat:
         clearDocument(document);
@@ -461,6 +464,7 @@ OpenResult openDataFile(Document& document, const std::string& path) {
     }
     DataPath parts = splitDataPath(path);
     document.state.fileName = parts.fileName;
+    document.state.readCutShort = open.read.stoppedEarly;
     open.captionChanged = true;
     open.caption = windowCaption(parts.fileName);
     open.openDir = parts.folder;

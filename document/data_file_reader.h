@@ -40,6 +40,10 @@ struct ReadResult {
     bool tableRead = false;
     std::int16_t appendBase = -1;  // the base this read appended after (-1: replaced)
     std::string errorDetail;       // for ReadError, FileNotFound and CannotOpen: why, for command-line tools
+    // The read stopped before the end of the bytes (the row or column limit with more to come, a
+    // blank-separated field that is no number, an unsupported line): the document does not hold
+    // the whole file.
+    bool stoppedEarly = false;
 };
 
 // Reads the file at `path` (bytes, any extension) into `document`, with
@@ -69,7 +73,8 @@ DataPath splitDataPath(const std::string& path);
 std::string windowCaption(const std::string& fileName);
 
 // The open procedure after its dialog: reads `path` into the document and, unless nothing was
-// taken (file not found or not openable, abandoned, read error), sets state.fileName. The caller shows the
+// taken (file not found or not openable, abandoned, read error), sets state.fileName and
+// state.readCutShort. The caller shows the
 // messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
 struct OpenResult {
     ReadResult read;

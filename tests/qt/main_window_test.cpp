@@ -75,6 +75,8 @@ private slots:
     void rightClickPopsUpTheBulkMenu();
     void newDocumentShowsTheListAndForgetsTheName();
     void overwriteSaveWritesTheOpenFile();
+    void overwriteSaveOfAFileReadInPartAsksFirst_data();
+    void overwriteSaveOfAFileReadInPartAsksFirst();
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
     void settingsFileIsReadAtStart();
@@ -546,6 +548,42 @@ void MainWindowTest::overwriteSaveWritesTheOpenFile() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("1.5,2\r\n3,4\r\n"));
+}
+
+void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QByteArray rows;
+    for (int i = 1; i <= 3001; ++i) rows += QByteArray::number(i) + "," + QByteArray::number(2 * i) + "\r\n";
+    QTest::newRow("3001 lines, no keeps the file") << rows << int(DialogAnswer::No) << false;
+    QTest::newRow("3001 lines, yes writes 3000") << rows << int(DialogAnswer::Yes) << true;
+    QTest::newRow("blank stop, no keeps the file") << QByteArray("1 2\r\n3 x\r\n5 6\r\n") << int(DialogAnswer::No) << false;
+}
+
+void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    const QString path = writeFile("part.csv", contents);
+    openFile(path);
+    script_.shown.clear();
+    script_.questionAnswers = {DialogAnswer(answer)};
+    action("mnuSave")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.asked[0].title), QString("上書き保存"));
+    QCOMPARE(QString::fromStdString(script_.asked[0].text),
+             QString("part.csv は途中までしか読み込んでいません。\n"
+                     "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == contents, !written);
+    file.close();
+    // Once written, the file holds the document: the next overwrite asks nothing.
+    if (written) {
+        action("mnuSave")->trigger();
+        QCOMPARE(script_.asked.size(), std::size_t(1));
+    }
 }
 
 void MainWindowTest::addDataAppendsColumns() {
