@@ -61,16 +61,19 @@ AboutBox::AboutBox(QWidget* parent)
     const QString home = QString::fromLatin1(kProjectHomePage);
     grid->addWidget(linkLabel("Label4", mail, QUrl("mailto:" + mail), this), 2, 1);
     grid->addWidget(linkLabel("Label5", home, QUrl(home), this), 3, 1);
+    auto* licence = new QLabel("ﾗｲｾﾝｽ: GNU GPL ﾊﾞｰｼﾞｮﾝ3 以降 (GPL-3.0-or-later)", this);
+    licence->setObjectName("lblLicense");
+    grid->addWidget(licence, 4, 1);
 
     auto* icon = pictureLabel("program", QSize(16, 16), this);
     icon->setObjectName("Image2");
-    grid->addWidget(icon, 4, 0, Qt::AlignBottom | Qt::AlignHCenter);
+    grid->addWidget(icon, 5, 0, Qt::AlignBottom | Qt::AlignHCenter);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("Command1");
     ok->setDefault(true);
     ok->setMinimumWidth(88);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    grid->addWidget(ok, 4, 1, Qt::AlignRight);
+    grid->addWidget(ok, 5, 1, Qt::AlignRight);
     setFixedSize(sizeHint().expandedTo(QSize(300, 162)));
 }
 

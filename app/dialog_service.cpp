@@ -1,6 +1,8 @@
 // The real message boxes and file dialogs.
 #include "app/dialog_service.h"
 
+#include <QDialog>
+
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QGuiApplication>
@@ -14,6 +16,8 @@
 #include <cmath>
 
 namespace kelvaro {
+
+int DialogService::runDialog(QDialog& dialog) { return dialog.exec(); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "document/user_message.h"
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -37,6 +38,8 @@ public:
         (void)filterIndex;
         return saveFileName(parent, proposedPath, filters);
     }
+    // A dialog of the program's own, modal: QDialog::Accepted or Rejected.
+    virtual int runDialog(QDialog& dialog);
     // The printer dialog on `printer`; true when the user accepted it. By default nothing is
     // shown and nothing changes.
     virtual bool setupPrinter(QWidget* parent, QPrinter& printer) {

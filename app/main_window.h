@@ -11,6 +11,7 @@
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
 #include "document/data_file_reader.h"
+#include "formula/formula_document.h"
 #include "output/qt/printer_holder.h"
 #include "render/picture.h"
 #include "settings/sheet_commit.h"
@@ -82,6 +83,10 @@ public:
     void copyImage();
     void saveImage();
     // The tools and help menus: each window opens once and is raised when it is open already.
+    void showFormulaConverter();
+    // The converter's table into the document (a new one or columns added), settled and drawn as
+    // after a read. The one place the converter changes the document.
+    void putFormulaData(const FormulaTable& table, FormulaTarget target);
     void showPaperWizard();
     void showPrinterWizard();
     void showAbout();

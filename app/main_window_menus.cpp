@@ -99,7 +99,8 @@ void MainWindow::buildMenus() {
 
     QMenu* tools = menuBar()->addMenu("ツール(&T)");
     tools->setObjectName("mnuTool");
-    addCommand(tools, "mnuConverter", "数式→データコンバータ")->setEnabled(false);
+    connect(addCommand(tools, "mnuConverter", "数式→データコンバータ"), &QAction::triggered, this,
+            &MainWindow::showFormulaConverter);
     tools->addSeparator();
     connect(addCommand(tools, "mnuGraphPaper", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)"), &QAction::triggered, this,
             &MainWindow::showPaperWizard);

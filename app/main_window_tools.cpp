@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "app/about_box.h"
+#include "app/formula_dialog.h"
 #include "app/help_window.h"
 #include "app/main_window_support.h"
 #include "app/paper_wizard.h"
@@ -12,6 +13,7 @@
 #include "app/property_sheet.h"
 #include "app/status_clock.h"
 #include "app/tool_bar.h"
+#include "config/formula_history.h"
 #include "config/printer_offsets.h"
 
 namespace kelvaro {
@@ -42,6 +44,24 @@ void MainWindow::connectToolBar() {
     connect(this, &MainWindow::documentCommandsShown, toolBar_, [this] {
         for (int button : {1, 2, 3, 7, 4}) toolBar_->setButtonVisible(button, true);
     });
+}
+
+void MainWindow::showFormulaConverter() {
+    const FormulaHistory history = readFormulaHistory(settingsFile_);
+    FormulaDialog dialog(history, documentXRange(workspace_.document), this);
+    if (dialogs_->runDialog(dialog) != QDialog::Accepted || dialog.run().problem) return;
+    writeFormulaHistory(settingsFile_, FormulaHistory{rememberTexts(history.formulas, dialog.run().table.formulas),
+                                                      rememberTexts(history.constants, dialog.input().constantLines)});
+    if (dialog.target() == FormulaTarget::NewDocument && !askSave()) return;
+    putFormulaData(dialog.run().table, dialog.target());
+}
+
+void MainWindow::putFormulaData(const FormulaTable& table, FormulaTarget target) {
+    const ReadResult result = putFormulaTable(workspace_.document, table, target);
+    takeReadResult(result);
+    if (!result.tableRead) return;
+    if (target == FormulaTarget::NewDocument) setWindowTitle(qs(windowCaption(std::string(kNoTitleName))));
+    showGraphView();
 }
 
 void MainWindow::showPaperWizard() {

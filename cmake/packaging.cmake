@@ -59,6 +59,8 @@ install(FILES ${CMAKE_BINARY_DIR}/man/kelvaro.1.gz ${CMAKE_BINARY_DIR}/man/kelva
 install(FILES ${CMAKE_BINARY_DIR}/man/ja/kelvaro.1.gz ${CMAKE_BINARY_DIR}/man/ja/kelvaro-render.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvaro)
+# The licence in Debian's machine-readable form, where dpkg and the package's users look for it.
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvaro)
 
 # cpack -G DEB: a package for /usr. Library dependencies come from dpkg-shlibdeps; the fonts the
 # pages are drawn with and Qt's Japanese texts are named here.

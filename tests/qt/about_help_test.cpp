@@ -81,6 +81,10 @@ void AboutHelpTest::aboutBoxTextsAndLinks() {
     QCOMPARE(kind->text(), QString("３２ビットグラフ作成ソフト"));
     QVERIFY(kind->font().italic());
     QVERIFY(!box->findChild<QLabel*>("Image1")->pixmap().isNull());
+    auto* licence = box->findChild<QLabel*>("lblLicense");
+    QVERIFY(licence);
+    QCOMPARE(licence->text(), QString("ﾗｲｾﾝｽ: GNU GPL ﾊﾞｰｼﾞｮﾝ3 以降 (GPL-3.0-or-later)"));
+    QVERIFY(licence->isVisible());
 
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");

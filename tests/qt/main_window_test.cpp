@@ -212,7 +212,7 @@ void MainWindowTest::menuBarCaptions() {
     for (QAction* a : window_->menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "描画(&D)", "ツール(&T)", "ﾍﾙﾌﾟ(&H)"}));
     QCOMPARE(action("mnuDraw")->text(), QString("描画(&D)"));
-    QVERIFY(!action("mnuConverter")->isEnabled());
+    QVERIFY(action("mnuConverter")->isEnabled());  // the formula converter
     QCOMPARE(QString(action("mnuAutoFillItem")->isChecked() ? "checked" : ""), QString("checked"));  // none, at 0
 }
 

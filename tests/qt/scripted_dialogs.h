@@ -1,8 +1,10 @@
 // Dialogs answered from a script, for driving the main window in tests.
 #pragma once
 
+#include <QDialog>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "app/dialog_service.h"
@@ -21,6 +23,10 @@ struct DialogScript {
     std::vector<QString> saveFilters;   // the filters each such dialog offered
     std::deque<bool> printerAnswers;    // the printer dialog: accepted or not; none left: cancelled
     int printerSetups = 0;
+    // The program's own modal dialogs: each answer fills the dialog and returns its result; none
+    // left: rejected.
+    std::deque<std::function<int(QDialog&)>> dialogAnswers;
+    int dialogRuns = 0;
 };
 
 class ScriptedDialogs : public DialogService {
@@ -59,6 +65,14 @@ public:
         const bool accepted = script_.printerAnswers.front();
         script_.printerAnswers.pop_front();
         return accepted;
+    }
+
+    int runDialog(QDialog& dialog) override {
+        ++script_.dialogRuns;
+        if (script_.dialogAnswers.empty()) return QDialog::Rejected;
+        const std::function<int(QDialog&)> answer = script_.dialogAnswers.front();
+        script_.dialogAnswers.pop_front();
+        return answer(dialog);
     }
 
 private:

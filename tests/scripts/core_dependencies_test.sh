@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The core folders include only the folders below them, and no Qt:
-#   document <- paper <- settings <- fit <- render <- output;  settings <- config
+#   document <- paper <- settings <- render <- output;  document <- formula <- fit <- render;
+#   settings <- config
+# (fit is numerics on the document's values and the formula engine: it needs neither the paper nor
+# the settings.)
 # $1: folder of kelvaro-render (unused), $2: tests/data.
 set -u
 root="$(cd "$2/../.." && pwd)"
@@ -8,11 +11,12 @@ failures=0
 
 declare -A allowed=(
     [document]="document"
+    [formula]="document formula"
     [paper]="document paper"
     [settings]="document paper settings"
-    [fit]="document paper settings fit"
-    [render]="document paper settings fit render"
-    [output]="document paper settings fit render output"
+    [fit]="document formula fit"
+    [render]="document formula paper settings fit render"
+    [output]="document formula paper settings fit render output"
     [config]="document paper settings config"
 )
 core=" ${!allowed[*]} "

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 for f in bin/kelvaro bin/kelvaro-render share/kelvaro/GraphPaper.dat share/applications/kelvaro.desktop \
     share/metainfo/io.github.kelvaro.Kelvaro.metainfo.xml share/icons/hicolor/scalable/apps/kelvaro.svg \
     share/man/man1/kelvaro.1.gz share/man/man1/kelvaro-render.1.gz \
-    share/man/ja/man1/kelvaro.1.gz share/man/ja/man1/kelvaro-render.1.gz; do
+    share/man/ja/man1/kelvaro.1.gz share/man/ja/man1/kelvaro-render.1.gz share/doc/kelvaro/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -61,6 +61,8 @@ desktop-file-validate "$prefix/share/applications/kelvaro.desktop" >"$work/v.log
     fail "desktop-file-validate: $(cat "$work/v.log")"
 appstreamcli validate --no-net "$prefix/share/metainfo/io.github.kelvaro.Kelvaro.metainfo.xml" >"$work/v.log" 2>&1 ||
     fail "appstreamcli validate: $(cat "$work/v.log")"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/io.github.kelvaro.Kelvaro.metainfo.xml" ||
+    fail "metainfo names no GPL-3.0-or-later licence"
 grep -q '^MimeType=.*text/csv;.*text/tab-separated-values;.*text/plain;' "$prefix/share/applications/kelvaro.desktop" ||
     fail "desktop entry misses a MIME type"
 for lang_key in 'Name=' 'Comment=' 'Comment\[ja\]=' 'GenericName\[ja\]='; do

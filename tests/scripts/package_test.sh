@@ -27,13 +27,16 @@ dpkg-deb --contents "$deb" | awk '{print $6}' >"$work/contents"
 grep -v '^\./usr/' "$work/contents" | grep -v '^\./$' >"$work/outside" && fail "files outside /usr: $(cat "$work/outside")"
 for f in usr/bin/kelvaro usr/bin/kelvaro-render usr/share/kelvaro/GraphPaper.dat usr/share/applications/kelvaro.desktop \
     usr/share/metainfo/io.github.kelvaro.Kelvaro.metainfo.xml usr/share/man/man1/kelvaro.1.gz \
-    usr/share/man/ja/man1/kelvaro-render.1.gz usr/share/icons/hicolor/48x48/apps/kelvaro.png; do
+    usr/share/man/ja/man1/kelvaro-render.1.gz usr/share/icons/hicolor/48x48/apps/kelvaro.png \
+    usr/share/doc/kelvaro/copyright; do
     grep -qx "\./$f" "$work/contents" || fail "package lacks /$f"
 done
 
 # Unpacked into a scratch root, the programs run and keep their files in the scratch home.
 root="$work/root"
 dpkg -x "$deb" "$root"
+grep -qx 'License: GPL-3.0-or-later' "$root/usr/share/doc/kelvaro/copyright" ||
+    fail "the package's copyright file names no GPL-3.0-or-later licence"
 home="$work/home"
 mkdir -p "$home"
 env -u XDG_CONFIG_HOME HOME="$home" "$root/usr/bin/kelvaro-render" --version | grep -Eq '^kelvaro-render [0-9]+\.[0-9]+' ||

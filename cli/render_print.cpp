@@ -1,12 +1,12 @@
 // kelvaro-render's print.
-#include "app/render_print.h"
+#include "cli/render_print.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <ostream>
 
-#include "app/render_cli.h"
+#include "cli/render_cli.h"
 #include "config/printer_offsets.h"
 #include "config/settings_file.h"
 #include "output/qt/graph_printing.h"

@@ -1,5 +1,5 @@
 // kelvaro-render: a data file in, CSV or an image out.
-#include "app/render_cli.h"
+#include "cli/render_cli.h"
 #include "config/config_folder.h"
 #include "paper/paper_catalogue.h"
 

@@ -1,7 +1,7 @@
 // kelvaro-render's option table, parser and run.
-#include "app/render_cli.h"
+#include "cli/render_cli.h"
 
-#include "app/render_print.h"
+#include "cli/render_print.h"
 #include "document/atomic_file.h"
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
