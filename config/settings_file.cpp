@@ -427,6 +427,80 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key, 
     return written;
 }
 
+namespace {
+
+// Bytes outside printable ASCII, and "%", as %XX: the value stays the same in any code page.
+std::string percentEncoded(std::string_view bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c > 0x20 && c < 0x7F && c != '%') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool isUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        const auto second = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+            (c == 0xF4 && second > 0x8F))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = hex(text[i + 1]);
+        const int low = hex(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SettingsFile::readOpenFolder(std::string_view defaultFolder) const {
+    if (std::optional<std::string> stored = lookUp(path_, kFileBytesSection, kOpenDirKey)) {
+        if (std::optional<std::string> bytes = percentDecoded(*stored); bytes && !bytes->empty()) return *bytes;
+    }
+    return readSettingText(kFileSection, kOpenDirKey, defaultFolder);
+}
+
+bool SettingsFile::writeOpenFolder(const std::string& folderBytes) const {
+    // A name that is no UTF-8 is most likely CP932 (Shift_JIS) already: older readers get it as is.
+    const bool legacy =
+        writeSetting(kFileSection, kOpenDirKey, isUtf8(folderBytes) ? folderBytes : cp932ToUtf8(folderBytes));
+    return writeSetting(kFileBytesSection, kOpenDirKey, percentEncoded(folderBytes)) && legacy;
+}
+
 std::string settingsFilePath(const std::string& executablePath) {
     std::filesystem::path exe(executablePath);
     return (exe.parent_path() / (exe.stem().string() + ".ini")).string();

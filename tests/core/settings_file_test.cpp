@@ -136,6 +136,38 @@ TEST_F(SettingsFileTest, LargeFileIsReadWithinAFewTimesItsSize) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+struct FolderCase {
+    const char* label;
+    std::string folder;  // bytes
+    std::string legacy;  // what File/OpenDir holds for older readers (UTF-8)
+};
+
+class SettingsFileFolderTest : public SettingsFileTest, public ::testing::WithParamInterface<FolderCase> {};
+
+// The open folder comes back byte for byte; File/OpenDir keeps what CP932 can say of it.
+TEST_P(SettingsFileFolderTest, OpenFolderComesBackExactly) {
+    const FolderCase& c = GetParam();
+    SettingsFile file(path_);
+    ASSERT_TRUE(file.writeOpenFolder(c.folder));
+    EXPECT_EQ(file.readOpenFolder("/default/"), c.folder);
+    EXPECT_EQ(file.readSettingText("File", "OpenDir", ""), c.legacy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SettingsFileFolderTest,
+    ::testing::Values(FolderCase{"Cp932", "/home/u/データ/", "/home/u/データ/"},
+                      FolderCase{"CafeAndHangul", "/home/u/café-데이터/", "/home/u/caf?-???" "/"},
+                      FolderCase{"ShiftJisBytes", "/home/u/\x83\x66\x81\x5B\x83\x5E/", "/home/u/データ/"},
+                      FolderCase{"BytesFFFE", "/home/u/\xFF\xFE/", "/home/u/??" "/"},
+                      FolderCase{"PercentAndBlank", "/home/u/50% off/", "/home/u/50% off/"}),
+    [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.label); });
+
+TEST_F(SettingsFileTest, OpenFolderOfAnOlderFileIsTheLegacyKey) {
+    writeFile("[File]\r\nOpenDir=/home/\x83\x66\x81\x5B\x83\x5E/\r\n");
+    EXPECT_EQ(SettingsFile(path_).readOpenFolder("/default/"), "/home/データ/");
+    EXPECT_EQ(SettingsFile(folder_.file("none.ini")).readOpenFolder("/default/"), "/default/");
+}
+
 TEST_F(SettingsFileTest, IntegerReading) {
     writeFile("[Main]\r\nA=2\r\nB=abc\r\nC= -12x\r\nD=\r\nE=99999999999\r\n");
     SettingsFile file(path_);

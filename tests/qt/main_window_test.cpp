@@ -16,9 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/main_window.h"
+#include "app/path_text.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
@@ -76,6 +79,8 @@ private slots:
     void newDocumentShowsTheListAndForgetsTheName();
     void overwriteSaveWritesTheOpenFile();
     void overwriteSaveOfAFileReadInPartAsksFirst_data();
+    void pathsKeepTheirBytes_data();
+    void pathsKeepTheirBytes();
     void overwriteSaveOfAFileReadInPartAsksFirst();
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
@@ -584,6 +589,38 @@ void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst() {
         action("mnuSave")->trigger();
         QCOMPARE(script_.asked.size(), std::size_t(1));
     }
+}
+
+void MainWindowTest::pathsKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::newRow("folder named in Shift_JIS") << QByteArray("\x83\x66\x81\x5B\x83\x5E");
+    QTest::newRow("bytes FF FE") << QByteArray("\xFF\xFE");
+    QTest::newRow("cafe and hangul in UTF-8") << QByteArray("caf\xC3\xA9-\xEB\x8D\xB0\xEC\x9D\xB4\xED\x84\xB0");
+}
+
+// A folder whose name is no UTF-8 (or no CP932) is opened from the dialog and from the command
+// line, saved back into, and offered again by the next open dialog.
+void MainWindowTest::pathsKeepTheirBytes() {
+    QFETCH(QByteArray, folderName);
+    const std::string folder = dir_->path().toStdString() + "/" + folderName.toStdString();
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    const std::string data = folder + "/data.csv";
+    std::ofstream(data, std::ios::binary) << "1.50,2,5\r\n2,4,4\r\n";
+    script_.openAnswers.push_back(pathText(data));
+    action("mnuOpen")->trigger();
+    QVERIFY2(script_.shown.empty(), script_.shown.empty() ? "" : script_.shown[0].text.c_str());
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(2));
+    action("mnuSave")->trigger();
+    std::ifstream saved(data, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(saved), {}), std::string("1.5,2,5\r\n2,4,4\r\n"));
+    action("mnuOpen")->trigger();  // cancelled
+    QCOMPARE(pathBytes(script_.openFolders.back()), folder + "/");
+
+    const std::string second = folder + "/second.csv";
+    std::ofstream(second, std::ios::binary) << "7,8\r\n9,10\r\n";
+    window_->openFileAtStart(second);
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(1));
 }
 
 void MainWindowTest::addDataAppendsColumns() {
