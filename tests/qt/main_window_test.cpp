@@ -56,6 +56,7 @@ private slots:
     void startsEmptyWithDocumentCommandsDisabled();
     void menuBarCaptions_data();
     void menuBarCaptions();
+    void menuKeysPassOverTheDrawCommand();
     void openShowsDefaultsAndDrawing();
     void logarithmicAxisSetsLimitsToAuto();
     void marginEntryMovesTheFrame();
@@ -219,6 +220,30 @@ void MainWindowTest::menuBarCaptions() {
     QCOMPARE(action("mnuDraw")->text(), QString("描画(&D)"));
     QVERIFY(action("mnuConverter")->isEnabled());  // the formula converter
     QCOMPARE(QString(action("mnuAutoFillItem")->isChecked() ? "checked" : ""), QString("checked"));  // none, at 0
+}
+
+void MainWindowTest::menuKeysPassOverTheDrawCommand() {
+    // From the View menu, Right goes on to Tools past "描画(&D)", and Left comes back; Right on
+    // the last menu wraps to the first.
+    window_->activateWindow();
+    QMenuBar* bar = window_->menuBar();
+    auto* view = window_->findChild<QMenu*>("mnuView");
+    auto* tools = window_->findChild<QMenu*>("mnuTool");
+    auto* help = window_->findChild<QMenu*>("mnuHelp");
+    auto* file = window_->findChild<QMenu*>("mnuFile");
+    bar->setActiveAction(view->menuAction());
+    QTRY_VERIFY(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Right);
+    QTRY_VERIFY(tools->isVisible());
+    QCOMPARE(bar->activeAction(), tools->menuAction());
+    QTest::keyClick(tools, Qt::Key_Left);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(bar->activeAction(), view->menuAction());
+    bar->setActiveAction(help->menuAction());
+    QTRY_VERIFY(help->isVisible());
+    QTest::keyClick(help, Qt::Key_Right);
+    QTRY_VERIFY(file->isVisible());
+    file->close();
 }
 
 void MainWindowTest::openShowsDefaultsAndDrawing() {
@@ -815,11 +840,15 @@ void MainWindowTest::splittersStayWithinTheirLimits() {
     dragHandle(styleSplitter, QPoint(0, 2000));
     QVERIFY(styleSplitter->sizes().value(0) <= outerHeight - 1960 / 15 - splitterTop);
     QVERIFY(styleSplitter->sizes().value(0) > outerHeight / 2);
-    // The property pane: 500 to 4500 twips wide.
+    // The property pane: from 500 twips to 4500 twips or half the window, whichever is wider (the
+    // window is never narrow enough for the 4500 twips to count).
+    window_->resize(1016, window_->height());
+    QTRY_COMPARE(window_->width(), 1016);
     dragHandle(paneSplitter, QPoint(2000, 0));
-    QCOMPARE(pane->width(), 4500 / 15);
+    QCOMPARE(pane->width(), 1016 / 2);
     dragHandle(paneSplitter, QPoint(-2000, 0));
     QCOMPARE(pane->width(), 500 / 15);
+
 }
 
 void MainWindowTest::sheetValuesStayClearOfTheScrollBar_data() {
