@@ -65,6 +65,7 @@ public:
 
     // Opens a file at start-up as the open command does, without the save prompt.
     void openFileAtStart(const QString& path);
+    void openFileAtStart(const std::string& pathBytes);
 
     // The commands of the menus.
     void newDocument();

@@ -128,6 +128,12 @@ int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err)
     default:
         break;
     }
+    // The document holds only part of the file: writing it over that file would lose the rest.
+    if (!options.outputPath.empty() && read.stoppedEarly && sameFile(options.dataPath, options.outputPath)) {
+        err << "kelvaro-render: '" << options.outputPath << "' is the input, read only in part; writing it would lose "
+            << "the rest of its lines (choose another output)\n";
+        return kRenderBadArguments;
+    }
     settleAfterRead(ws, read);
     return kRenderSuccess;
 }

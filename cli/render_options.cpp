@@ -336,7 +336,8 @@ std::string renderUsage() {
          "     --report alone: the report was printed)\n"
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
          "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
-         "     written (the old output file is then left as it was)\n"
+         "     written (the old output file is then left as it was), or an output that is the input\n"
+         "     itself when that was read only in part\n"
          "  3  the range error of the drawing: no image was written\n"
          "  4  a --formula, --const or --x that is wrong (the message says where): no output\n";
     return s.str();

@@ -25,6 +25,7 @@ OpenResult openDataFile(Document& document, const std::string& path) {
     }
     DataPath parts = splitDataPath(path);
     document.state.fileName = parts.fileName;
+    document.state.readCutShort = open.read.stoppedEarly;
     open.captionChanged = true;
     open.caption = windowCaption(parts.fileName);
     open.openDir = parts.folder;

@@ -21,7 +21,8 @@ DataPath splitDataPath(const std::string& path);
 std::string windowCaption(const std::string& fileName);
 
 // The open procedure after its dialog: reads `path` into the document and, unless nothing was
-// taken (file not found or not openable, abandoned, read error), sets state.fileName. The caller shows the
+// taken (file not found or not openable, abandoned, read error), sets state.fileName and
+// state.readCutShort (the read left lines of the file untaken). The caller shows the
 // messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
 struct OpenResult {
     ReadResult read;

@@ -170,6 +170,10 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
         rollback.putBack(document);
         return restoredResult(std::move(result), ReadOutcome::ReadError);
     }
+    // A read that left lines of the file untaken: writing the document over that file would lose them.
+    result.stoppedEarly = outcome == ReadOutcome::UnsupportedFormat || outcome == ReadOutcome::TooManyColumns ||
+                          outcome == ReadOutcome::BlankFieldStop ||
+                          (outcome == ReadOutcome::TooManyRows && bytes.peek() >= 0);
     return takeScan(document, state, outcome, rollback, std::move(result));
 }
 

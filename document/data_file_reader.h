@@ -40,6 +40,10 @@ struct ReadResult {
     bool tableRead = false;
     std::int16_t appendBase = -1;  // the base this read appended after (-1: replaced)
     std::string errorDetail;       // for ReadError, FileNotFound and CannotOpen: why, for command-line tools
+    // The read stopped before the end of the bytes (the row or column limit with more to come, a
+    // blank-separated field that is no number, an unsupported line): the document does not hold
+    // the whole file.
+    bool stoppedEarly = false;
 };
 
 // Reads the file at `path` (bytes, any extension) into `document`, with
