@@ -75,14 +75,6 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     return std::string();
 }
 
-// The picture's page as PDF bytes; nothing when the file could not be made.
-std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer) {
-    QtPdfFontSource fonts;
-    std::string bytes = writePdf(recording, page, measurer, fonts);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
-}
-
 // Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
 double pagePixels(double twips) { return std::max(1.0, std::round(twips / kScreenTwipsPerPixel)); }
 
@@ -267,7 +259,7 @@ RenderedPage renderForOutput(Workspace& ws, const RenderOptions& options, const 
     return renderCanvasPage(ws, measurer);
 }
 
-// PNG, SVG or PDF of the page or the picture.
+// PNG, SVG or PDF of the page.
 FileWriteResult writePageFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer) {
     FileWriteResult written;
     if (options.outputKind == OutputKind::Png &&
@@ -284,14 +276,10 @@ FileWriteResult writePageFile(const RenderedPage& page, const RenderOptions& opt
             written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
                 return writeSvg(recording, widthPx, heightPx, measurer, write);
             });
-        } else if (options.outputKind == OutputKind::Pdf && !options.picture) {
+        } else if (options.outputKind == OutputKind::Pdf) {
             if (page.printed == PrintOutcome::Printed) written = writeWholeFile(options.outputPath, page.pdf);
-        } else {
-            std::optional<std::string> bytes =
-                options.outputKind == OutputKind::Pdf
-                    ? encodePdf(recording, PdfPage{page.widthTwips, page.heightTwips, kPdfTwipsPerDot}, measurer)
-                    : encodePng(recording, page.widthTwips, page.heightTwips);
-            if (bytes) written = writeWholeFile(options.outputPath, *bytes);
+        } else if (std::optional<std::string> bytes = encodePng(recording, page.widthTwips, page.heightTwips)) {
+            written = writeWholeFile(options.outputPath, *bytes);
         }
     } catch (const std::bad_alloc&) {
         written.error = "not enough memory for the picture";
@@ -301,7 +289,9 @@ FileWriteResult writePageFile(const RenderedPage& page, const RenderOptions& opt
 
 FileWriteResult writeOutputFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer,
                                 std::ostream& err) {
-    if (!isPictureFile(options.outputKind)) return writePageFile(page, options, measurer);
+    // The picture goes through the save command's writer, so that the tool and the window write
+    // the same file.
+    if (!isPictureFile(options.outputKind) && !options.picture) return writePageFile(page, options, measurer);
     ImageFileResult file = writeImageFile(*page.result.picture, options.outputKind, options.outputPath, measurer);
     if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
     return FileWriteResult{file.written, file.error, 0};
