@@ -99,6 +99,8 @@ public:
     void showHelp();
     // Proceed (true) or cancel (false).
     bool askSave();
+    // "いいえ(N)" to the save prompt: the data list's entries not yet drawn are dropped.
+    void discardListEdits();
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);

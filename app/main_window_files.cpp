@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStackedWidget>
 #include <QTableWidget>
 
 #include <sys/stat.h>
@@ -53,11 +54,23 @@ bool MainWindow::askSave() {
         return !state.saveFailed;
     case DialogAnswer::No:
         state.modified = false;
+        discardListEdits();
         return true;
     case DialogAnswer::Cancel:
         break;
     }
     return false;
+}
+
+void MainWindow::discardListEdits() {
+    DocumentState& state = workspace_.document.state;
+    if (!state.listEdited) return;
+    // The list goes back to the document's numbers: a later draw must not read the discarded
+    // entries back over what opens next.
+    state.listEdited = false;
+    state.listFilled = false;
+    dataList_->clearTexts();
+    if (viewStack_->currentWidget() == dataList_) showDataList();
 }
 
 void MainWindow::takeReadResult(const ReadResult& result) {

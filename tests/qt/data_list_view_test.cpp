@@ -1,6 +1,7 @@
 // The data list as a user drives it: typing with auto-fill, copy and paste through the list's
 // own buffer, the Edit menu's states, and what the next draw reads back.
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -55,6 +56,7 @@ private slots:
     void clearedColumnEndsTheDocument();
     void textIsDrawnAtZeroAndStylesGoBackToDefault();
     void savePromptAsksAfterAnEdit();
+    void answeringNoDiscardsTheListEditBeforeAnotherFileOpens();
     void insertRowPushesRowsDown();
     void newDocumentShowsAnEmptyList();
     void emptiedListDrawsAnEmptyDocument();
@@ -264,6 +266,31 @@ void DataListViewTest::savePromptAsksAfterAnEdit() {
     QCOMPARE(opened.script.asked.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(opened.script.asked[0].text), QString("データが変更されています。保存しますか？"));
     QCOMPARE(text(w.dataList(), 0, 0), QString("8"));  // cancelled: the list keeps the entry
+}
+
+void DataListViewTest::answeringNoDiscardsTheListEditBeforeAnotherFileOpens() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    showList(w);
+    typeEntry(w.dataList(), "8");
+    const QByteArray other = "10,20\r\n30,40\r\n";
+    QFile file(opened.dir.filePath("other.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(other) == other.size());
+    file.close();
+    opened.script.questionAnswers.push_back(DialogAnswer::No);
+    opened.script.openAnswers.push_back(file.fileName());
+    action(w, "mnuOpen")->trigger();
+    QCOMPARE(opened.script.asked.size(), std::size_t(1));
+    // The draw shows the opened file, not the discarded list, and the overwrite save leaves it as it was.
+    draw(w);
+    QCOMPARE(w.workspace().document.table.lastRow, std::int16_t(1));
+    QCOMPARE(w.workspace().document.table.at(1, 1).value, 40.0);
+    showList(w);
+    QCOMPARE(text(w.dataList(), 0, 0), QString("10"));
+    action(w, "mnuSave")->trigger();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), other);
 }
 
 void DataListViewTest::insertRowPushesRowsDown() {
