@@ -77,6 +77,7 @@ bool samplePolynomial(const CurveInput& input, int order, FitCurve& curve) {
     });
     if (!sampled) return false;
     curve.text = functionText(order, c, xmin, xmax);
+    curve.statistics = polynomialStatistics(input.points, input.count, order, c.data());
     return true;
 }
 

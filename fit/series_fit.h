@@ -2,10 +2,12 @@
 // the function text, or the failure. Drawing the curve is the renderer's business.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/series_style.h"
+#include "fit/fit_statistics.h"
 
 namespace kelvaro {
 
@@ -26,6 +28,8 @@ struct FitCurve {
     std::string text;         // the fitted function with its X range; empty for the spline
     // The message of this fit's failure (title kFitErrorTitle), also when its curve cannot be drawn.
     std::string failureText;
+    // How good the fit is, for a fit whose coefficients were found (none for the spline).
+    std::optional<FitStatistics> statistics;
 };
 
 // The curve of a curve style (the spline or a fit) through points[0..count - 1], raw data values

@@ -322,6 +322,7 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     for (std::size_t axis = 0; axis < result.axes.size(); ++axis) context.axes[axis] = result.axes[axis].map;
     context.messages = &result.messages;
     context.fitTexts = &result.fitTexts;
+    context.fitStatistics = &result.fitStatistics;
     drawAllSeries(surface, document, context);
 
     {

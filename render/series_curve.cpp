@@ -73,6 +73,7 @@ void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
     const int count = pointCount(request);
     const FitCurve curve =
         fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog);
+    if (request.fitStatistics != nullptr) *request.fitStatistics = curve.statistics;
     CurvePen pen(*request.surface, *request.record);
     const bool drawn = drawPath(curve.path, request);
     if (!drawn || !curve.complete) {
