@@ -117,7 +117,10 @@ void FrameEditor::hideFrameEditing() {
     resizeOutline_->hide();
     setGeometryTwips(moveOutline_, outline_);
     setGeometryTwips(resizeOutline_, outline_);
-    for (QLabel* handle : handles_) handle->hide();
+    for (QLabel* handle : handles_) {
+        handle->hide();
+        handle->setAutoFillBackground(true);
+    }
 }
 
 void FrameEditor::placeHandles() {
@@ -125,6 +128,7 @@ void FrameEditor::placeHandles() {
         QLabel* handle = handles_[static_cast<std::size_t>(i)];
         const OutlineRect rect = handleRect(outline_, i);
         handle->setGeometry(twipsToPixels(rect.left), twipsToPixels(rect.top), 5, 5);  // 75 twips
+        handle->setAutoFillBackground(true);
         handle->show();
         handle->raise();
     }
@@ -176,7 +180,14 @@ void FrameEditor::pressHandle(int index, Qt::MouseButton button) {
     showTitleHandles(false);
     if (button != Qt::LeftButton) return;
     grip_ = static_cast<FrameGrip>(index);
-    for (QLabel* handle : handles_) handle->hide();
+    // The pressed handle holds the mouse grab until the release: hiding it would end the grab
+    // under a real pointer, so it only stops painting while the others hide.
+    for (QLabel* handle : handles_) {
+        if (handle->property("index").toInt() == index)
+            handle->setAutoFillBackground(false);
+        else
+            handle->hide();
+    }
     resizeRect_ = outline_;
     setGeometryTwips(resizeOutline_, resizeRect_);
     resizeOutline_->show();

@@ -124,13 +124,17 @@ void CanvasEditingTest::resizeByHandleSevenWritesTheWidth() {
     QVERIFY(handle->isVisible());
     const QPointF corner(g.frameRight, g.frameBottom);
     sendMouse(handle, canvas, QEvent::MouseButtonPress, corner + QPointF(30, 30));
-    for (int i = 0; i < kHandleCount; ++i) QVERIFY(!editor->handle(i)->isVisible());
+    // The pressed handle keeps the mouse grab (a hidden widget loses it under a real pointer) and
+    // only stops painting; the other seven hide.
+    for (int i = 0; i < kHandleCount; ++i) QCOMPARE(editor->handle(i)->isVisible(), i == 7);
+    QVERIFY(!handle->autoFillBackground());
     const QPointF target(g.frameLeft + 5670 * z, g.frameBottom + 200 * z);
     sendMouse(handle, canvas, QEvent::MouseMove, target);
     QCOMPARE(firstLine(editor->liveBox()), QString("幅 : 100. (mm)"));
     sendMouse(handle, canvas, QEvent::MouseButtonRelease, target);
     QCOMPARE(w.findChild<PropertySheet*>("GraphProperty")->value(kRowGraphWidth), QString("100."));
     QVERIFY(editor->handle(7)->isVisible());
+    QVERIFY(editor->handle(7)->autoFillBackground());
 }
 
 void CanvasEditingTest::handleThreePastTheRightEdgeKeepsTheLastRectangle() {
