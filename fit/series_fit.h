@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/series_style.h"
+#include "document/user_fit_model.h"
 #include "fit/fit_statistics.h"
 
 namespace kelvaro {
@@ -34,6 +35,8 @@ struct FitCurve {
 
 // The curve of a curve style (the spline or a fit) through points[0..count - 1], raw data values
 // in row order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
-FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog);
+// The formula fit takes its model from `userFit` (none: an empty formula, which fails).
+FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog,
+                        const UserFitModel* userFit = nullptr);
 
 }  // namespace kelvaro

@@ -7,6 +7,7 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace kelvaro {
@@ -131,12 +132,25 @@ FormulaEngine::FormulaEngine(FormulaEngine&&) noexcept = default;
 FormulaEngine& FormulaEngine::operator=(FormulaEngine&&) noexcept = default;
 
 std::optional<FormulaFault> FormulaEngine::compile(std::string_view text, bool allowX) {
+    return compileOver(text, allowX, {}, nullptr);
+}
+
+std::optional<FormulaFault> FormulaEngine::compileWithParameters(std::string_view text,
+                                                                 const std::vector<std::string>& names,
+                                                                 const double* values) {
+    return compileOver(text, true, names, values);
+}
+
+std::optional<FormulaFault> FormulaEngine::compileOver(std::string_view text, bool allowX,
+                                                       const std::vector<std::string>& names, const double* values) {
     if (std::optional<FormulaFault> fault = strangeCharacter(text)) return fault;
     if (trimmed(text).empty()) return FormulaFault{text.size() + 1, std::string(), "式がありません。"};
     mu::Parser& parser = parser_->parser;
     parser.ClearVar();
-    if (allowX) parser.DefineVar(std::string(kFormulaVariable), &parser_->x);
     try {
+        if (allowX) parser.DefineVar(std::string(kFormulaVariable), &parser_->x);
+        // muparser reads a variable through a non-const pointer but never writes it.
+        for (std::size_t i = 0; i < names.size(); ++i) parser.DefineVar(names[i], const_cast<double*>(values + i));
         parser.SetExpr(std::string(text));
         // The first evaluation finishes the parse: muparser reports some faults
         // only there.
@@ -163,6 +177,45 @@ double FormulaEngine::valueAt(double x) {
         return kNotFinite;
     }
     return std::isfinite(value) ? value : kNotFinite;
+}
+
+namespace {
+
+// Each unknown name the parser meets becomes a variable stored here.
+double* addUnknownName(const char* /*name*/, void* store) {
+    auto& values = *static_cast<std::deque<double>*>(store);
+    values.push_back(1.0);
+    return &values.back();
+}
+
+}  // namespace
+
+FormulaNames formulaParameterNames(std::string_view text, const std::vector<FormulaConstant>& constants) {
+    FormulaNames result;
+    FormulaEngine engine(constants);
+    if (std::optional<FormulaFault> fault = strangeCharacter(text)) {
+        result.fault = fault;
+        return result;
+    }
+    mu::Parser parser;
+    defineFunctions(parser);
+    for (const FormulaConstant& constant : constants) parser.DefineConst(constant.name, constant.value);
+    std::deque<double> store;
+    double x = 1.0;
+    try {
+        parser.DefineVar(std::string(kFormulaVariable), &x);
+        parser.SetVarFactory(addUnknownName, &store);
+        parser.SetExpr(std::string(text));
+        for (const auto& [name, place] : parser.GetUsedVar())
+            if (name != kFormulaVariable) result.names.push_back(name);
+    } catch (const mu::Parser::exception_type&) {
+        result.names.clear();
+    }
+    // The full check, with its message, over the names found.
+    std::vector<double> values(result.names.size(), 1.0);
+    result.fault = engine.compileWithParameters(text, result.names, values.data());
+    if (result.fault) result.names.clear();
+    return result;
 }
 
 ConstantValue evaluateConstantText(std::string_view text, const std::vector<FormulaConstant>& constants) {
