@@ -68,6 +68,11 @@ ListBlock DataListView::selectedBlock() const {
     return block;
 }
 
+ListCell DataListView::selectionStart() const {
+    const ListBlock block = selectedBlock();
+    return {block.row2, block.column2};
+}
+
 void DataListView::openEditor(const QString& text) {
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return;
@@ -96,10 +101,12 @@ void DataListView::commitEditor() {
 void DataListView::closeEditor(bool refocus) {
     if (!editBox_->isVisible() || closing_) return;
     closing_ = true;
+    // The list takes the focus before the box hides: a focused widget that hides hands the
+    // focus on, and the list would step its current cell to the next column.
+    if (refocus || editBox_->hasFocus()) setFocus();
     editBox_->hide();
     editBox_->clear();
     closing_ = false;
-    if (refocus) setFocus();
     emit editingEnded();
 }
 

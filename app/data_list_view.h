@@ -29,6 +29,8 @@ public:
     void setCurrentListCell(int row, int column);
     // The selection from the current cell to its other corner.
     ListBlock selectedBlock() const;
+    // The cell where the selection started (the current cell follows a drag to its end).
+    ListCell selectionStart() const;
 
     // The commands.
     void startEditing();

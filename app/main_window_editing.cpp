@@ -77,7 +77,7 @@ void MainWindow::connectEditing() {
 
 void MainWindow::updateListCommands() {
     const ListCommandStates states = listCommandStates(dataList_->listModel()->list(),
-                                                       viewStack_->currentWidget() == dataList_, dataList_->currentListCell());
+                                                       viewStack_->currentWidget() == dataList_, dataList_->selectionStart());
     mnuDataEdit_->setEnabled(states.edit);
     mnuCopy_->setEnabled(states.copy);
     mnuCut_->setEnabled(states.cut);

@@ -121,6 +121,9 @@ void MainWindow::importClipboard() {
     // The clipboard hands over lines ended by LF alone; the reader's lines end in CR LF.
     text.replace("\r\n", "\n");
     text.replace('\n', "\r\n");
+    // Pasted data replaces the document: unsaved work gets the save prompt first, unless the
+    // clipboard holds nothing to read.
+    if (!clipboardImportBytes(utf8(text)) || !askSave()) return;
     const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
     if (!result) return;
     takeReadResult(*result);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "app/main_window_support.h"
+#include "app/menu_bar_keys.h"
 #include "app/style_grid.h"
 
 namespace kelvaro {
@@ -112,6 +113,8 @@ void MainWindow::buildMenus() {
     connect(addCommand(help, "mnuHelpShow", "ﾍﾙﾌﾟの表示", QKeySequence("Ctrl+H")), &QAction::triggered, this,
             &MainWindow::showHelp);
     connect(addCommand(help, "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
+
+    new MenuBarKeys(menuBar());
 
     // The data list's editing is not in this program yet.
     for (QAction* later : {mnuDataEdit_, mnuCut_, mnuCopy_, mnuPaste_, mnuDelete_, mnuInsertRow_}) {

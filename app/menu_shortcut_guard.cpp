@@ -1,13 +1,40 @@
 // Keeps the editors of the main window from claiming the keys of its menu commands.
 #include "app/menu_shortcut_guard.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace kelvaro {
+
+namespace {
+
+// A field the user types text into, with a caret.
+bool isTextField(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+// The keys that edit a text field's own text: select all, copy, cut, paste, undo and redo.
+bool isTextEditingKey(const QKeyEvent* key) {
+    for (const QKeySequence::StandardKey standard : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                                     QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key->matches(standard)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 MenuShortcutGuard::MenuShortcutGuard(QWidget* window) : QObject(window), window_(window) {
     qApp->installEventFilter(this);
@@ -26,6 +53,9 @@ bool MenuShortcutGuard::eventFilter(QObject* watched, QEvent* event) {
     const bool plainKey = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
                           !(key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
     if (plainKey) return false;
+    // In a text field Ctrl+A, C, X, V and Z edit its text: a paste into a title must never
+    // replace the document.
+    if (isTextField(widget) && isTextEditingKey(key)) return false;
     const QKeySequence pressed(key->keyCombination());
     for (const QAction* action : window_->findChildren<QAction*>()) {
         if (!action->isEnabled() || !action->isVisible()) continue;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -124,12 +125,17 @@ void DataListViewTest::escapeAndFocusLossDiscard() {
     QVERIFY(!list->isEditing());
     QVERIFY(action(w, "mnuDelete")->isVisible());
     QCOMPARE(text(list, 0, 1), QString("2"));
+    // The cell stays where the box was, with the focus back on the list.
+    QCOMPARE(list->currentListCell().row, 0);
+    QCOMPARE(list->currentListCell().column, 1);
+    QVERIFY(list->hasFocus());
 
     QTest::keyClicks(list, "7");
     QCOMPARE(list->editBox()->text(), QString("7"));
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 5);
     QVERIFY(!list->isEditing());
     QCOMPARE(text(list, 0, 1), QString("2"));
+    QCOMPARE(list->currentListCell().column, 1);
     QVERIFY(!w.workspace().document.state.listEdited);
 }
 
@@ -184,6 +190,19 @@ void DataListViewTest::editMenuFollowsBufferAndCell() {
     QVERIFY(!action(w, "mnuCopy")->isEnabled());
     QVERIFY(!action(w, "mnuCut")->isEnabled());
     QVERIFY(action(w, "mnuDelete")->isEnabled());
+    // A block dragged from a cell with text to an empty one: Copy and Cut follow the cell where
+    // the drag started, and copy the block.
+    const auto cellCentre = [&](int row, int column) { return list->visualRect(list->model()->index(row, column)).center(); };
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 1));
+    QMouseEvent dragTo(QEvent::MouseMove, cellCentre(3, 3), list->viewport()->mapToGlobal(cellCentre(3, 3)), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &dragTo);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 3));
+    QVERIFY(text(list, 3, 3).isEmpty());
+    emit edit->aboutToShow();
+    QVERIFY(action(w, "mnuCopy")->isEnabled());
+    QVERIFY(action(w, "mnuCut")->isEnabled());
+    list->setCurrentListCell(50, 50);
     // A copied block whose first cell is empty leaves paste disabled.
     selectBlock(list, 50, 50, 51, 51);
     action(w, "mnuCopy")->trigger();

@@ -53,6 +53,7 @@ private slots:
     void startsEmptyWithDocumentCommandsDisabled();
     void menuBarCaptions_data();
     void menuBarCaptions();
+    void menuKeysPassOverTheDrawCommand();
     void openShowsDefaultsAndDrawing();
     void logarithmicAxisSetsLimitsToAuto();
     void marginEntryMovesTheFrame();
@@ -210,6 +211,30 @@ void MainWindowTest::menuBarCaptions() {
     QCOMPARE(action("mnuDraw")->text(), QString("描画(&D)"));
     QVERIFY(action("mnuConverter")->isEnabled());  // the formula converter
     QCOMPARE(QString(action("mnuAutoFillItem")->isChecked() ? "checked" : ""), QString("checked"));  // none, at 0
+}
+
+void MainWindowTest::menuKeysPassOverTheDrawCommand() {
+    // From the View menu, Right goes on to Tools past "描画(&D)", and Left comes back; Right on
+    // the last menu wraps to the first.
+    window_->activateWindow();
+    QMenuBar* bar = window_->menuBar();
+    auto* view = window_->findChild<QMenu*>("mnuView");
+    auto* tools = window_->findChild<QMenu*>("mnuTool");
+    auto* help = window_->findChild<QMenu*>("mnuHelp");
+    auto* file = window_->findChild<QMenu*>("mnuFile");
+    bar->setActiveAction(view->menuAction());
+    QTRY_VERIFY(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Right);
+    QTRY_VERIFY(tools->isVisible());
+    QCOMPARE(bar->activeAction(), tools->menuAction());
+    QTest::keyClick(tools, Qt::Key_Left);
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(bar->activeAction(), view->menuAction());
+    bar->setActiveAction(help->menuAction());
+    QTRY_VERIFY(help->isVisible());
+    QTest::keyClick(help, Qt::Key_Right);
+    QTRY_VERIFY(file->isVisible());
+    file->close();
 }
 
 void MainWindowTest::openShowsDefaultsAndDrawing() {

@@ -77,6 +77,7 @@ private slots:
     void messageBoxKeepsAJapaneseLineWhole();
     void zoomingKeepsTheTypedMillimetresAndThePicture();
     void exitAfterAClipboardImportAsksToSave();
+    void clipboardImportOverUnsavedDataAsksFirst();
     void fitButtonLeavesTheRowThatBecameX();
     void highlightLeavesARowThatLostItsSeries();
 
@@ -163,10 +164,13 @@ void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs_data() {
                                   "mnuGraphVisible", "mnuHelpShow"};
     for (const QString& place : places) {
         for (const QString& command : commands) {
-            // Del deletes a character in a text field; every key with Ctrl, and F2, is the menus'.
+            // In a text field Del deletes a character and Ctrl+A, X, C and V edit the text; every
+            // other key with Ctrl, and F2, is the menus'.
             const bool textField = place == "zoom box" || place == "sheet text";
+            const bool textKey = command == "mnuDelete" || command == "mnuAdd" || command == "mnuCut" ||
+                                 command == "mnuCopy" || command == "mnuClipPaste";
             QTest::addRow("%s, %s", qPrintable(place), qPrintable(command))
-                << place << command << !(textField && command == "mnuDelete");
+                << place << command << !(textField && textKey);
         }
     }
 }
@@ -212,10 +216,14 @@ void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs() {
     const QKeyCombination key = menuCommand->shortcut()[0];
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setCursorPosition(0);
     if (editor == zoom_) zoom_->lineEdit()->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText("7");
     QTest::keyClick(editor, key.key(), key.keyboardModifiers());
     QCOMPARE(triggered.count(), reachesCommand ? 1 : 0);
-    // A key the menu took leaves the text alone; Del took its first character.
-    const QString textAfter = reachesCommand ? textBefore : textBefore.mid(1);
+    // A key the menu took leaves the text alone; Del took its first character, Ctrl+V put the
+    // clipboard's text before it, and Ctrl+A, X (nothing selected) and C change nothing.
+    QString textAfter = textBefore;
+    if (!reachesCommand && command == "mnuDelete") textAfter = textBefore.mid(1);
+    if (!reachesCommand && command == "mnuClipPaste") textAfter = "7" + textBefore;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) QCOMPARE(line->text(), textAfter);
     if (editor == zoom_) QCOMPARE(zoom_->currentText(), textAfter);
 }
@@ -463,6 +471,28 @@ void MainWindowUsageTest::exitAfterAClipboardImportAsksToSave() {
     QCOMPARE(QString::fromStdString(script_.asked[0].text), QString("データが変更されています。保存しますか？"));
     QVERIFY(window_->isVisible());
     QCOMPARE(window_->workspace().document.table.lastRow, std::int16_t(1));
+}
+
+void MainWindowUsageTest::clipboardImportOverUnsavedDataAsksFirst() {
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    action("mnuClipPaste")->trigger();
+    QVERIFY(script_.asked.empty());
+    // Pasted numbers are unsaved: a second import asks, and Cancel keeps them.
+    QGuiApplication::clipboard()->setText("5\t6\t7\n");
+    script_.questionAnswers = {DialogAnswer::Cancel};
+    action("mnuClipPaste")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.asked[0].text), QString("データが変更されています。保存しますか？"));
+    QCOMPARE(window_->workspace().document.table.lastRow, std::int16_t(1));
+    QCOMPARE(window_->workspace().document.table.at(1, 1).value, 4.0);
+    // No discards them; nothing to read asks nothing.
+    script_.questionAnswers = {DialogAnswer::No};
+    action("mnuClipPaste")->trigger();
+    QCOMPARE(window_->workspace().document.table.lastRow, std::int16_t(0));
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(2));
+    QGuiApplication::clipboard()->setText("");
+    action("mnuClipPaste")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(2));
 }
 
 void MainWindowUsageTest::fitButtonLeavesTheRowThatBecameX() {
