@@ -1,11 +1,13 @@
 // kelvaro-render's option table, parser and run.
 #include "cli/render_cli.h"
 
+#include "cli/fit_options.h"
 #include "cli/render_print.h"
 #include "document/atomic_file.h"
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "formula/formula_engine.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
 #include "output/qt/picture_files.h"
@@ -70,6 +72,17 @@ std::string parseFieldItem(const std::string& value, int& field, int& item) {
     if (!index || *index < 0) return "'" + value.substr(eq + 1) + "' is no item index";
     field = *column;
     item = *index;
+    return std::string();
+}
+
+std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActionKind kind) {
+    if (!fit.error.empty()) return fit.error;
+    RenderAction a;
+    a.kind = kind;
+    a.column = fit.column;
+    a.text = fit.formula;
+    a.fitParameters = fit.parameters;
+    o.actions.push_back(a);
     return std::string();
 }
 
@@ -197,6 +210,14 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.printerName = value;
              return std::string();
          }},
+        {{"--fit"}, "COL=FORMULA",
+         "draw data column COL with the least-squares fit of y = FORMULA (the converter's syntax); its parameters "
+         "are the names other than x that it uses",
+         [](RenderOptions& o, const std::string& value) { return addFitAction(o, parseFitFormulaOption(value), RenderActionKind::FitFormula); }},
+        {{"--start"}, "COL=NAME=VALUE[,...]", "start values of the --fit parameters of column COL (1 where none is given)",
+         [](RenderOptions& o, const std::string& value) { return addFitAction(o, parseFitStartOption(value), RenderActionKind::FitStart); }},
+        {{"--bounds"}, "COL=NAME=LOW:HIGH[,...]", "bounds of the --fit parameters of column COL (LOW or HIGH may be empty)",
+         [](RenderOptions& o, const std::string& value) { return addFitAction(o, parseFitBoundsOption(value), RenderActionKind::FitBounds); }},
         {{"--report"}, "", "print the axes, fit texts and messages of the pass on standard output as JSON",
          [](RenderOptions& o, const std::string&) {
              o.report = true;
@@ -442,6 +463,22 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     case RenderActionKind::SetRow: {
         SheetCommitResult r = commitSheetValue(ws, a.row, a.text);
         if (!r.accepted) return "row " + std::to_string(a.row) + " does not take '" + a.text + "'";
+        return std::string();
+    }
+    case RenderActionKind::FitFormula:
+    case RenderActionKind::FitStart:
+    case RenderActionKind::FitBounds: {
+        if (a.column > ws.document.table.lastColumn)
+            return "column " + std::to_string(a.column) + " is not in the document";
+        SeriesRecord& record = ws.document.records[static_cast<std::size_t>(a.column + 1)];
+        if (a.kind == RenderActionKind::FitFormula) {
+            const FormulaNames names = formulaParameterNames(a.text);
+            if (names.fault) return "--fit " + std::to_string(a.column) + ": " + describeFault(*names.fault);
+            record.userFit.formula = a.text;
+            record.style = LineStyle::FormulaFit;
+        } else {
+            mergeFitParameters(record.userFit, a.fitParameters, a.kind == RenderActionKind::FitBounds);
+        }
         return std::string();
     }
     case RenderActionKind::SeriesItem: {

@@ -7,7 +7,7 @@
 #include <muParser.h>
 
 #include <cmath>
-#include <deque>
+#include <algorithm>
 #include <limits>
 
 namespace kelvaro {
@@ -179,42 +179,28 @@ double FormulaEngine::valueAt(double x) {
     return std::isfinite(value) ? value : kNotFinite;
 }
 
-namespace {
-
-// Each unknown name the parser meets becomes a variable stored here.
-double* addUnknownName(const char* /*name*/, void* store) {
-    auto& values = *static_cast<std::deque<double>*>(store);
-    values.push_back(1.0);
-    return &values.back();
-}
-
-}  // namespace
-
 FormulaNames formulaParameterNames(std::string_view text, const std::vector<FormulaConstant>& constants) {
+    // Each name the parser cannot place becomes a parameter, one at a time, until the text
+    // compiles or fails for another reason, which is then its fault.
     FormulaNames result;
     FormulaEngine engine(constants);
-    if (std::optional<FormulaFault> fault = strangeCharacter(text)) {
-        result.fault = fault;
-        return result;
+    std::vector<double> values;
+    for (std::size_t round = 0; round <= text.size(); ++round) {
+        values.assign(result.names.size(), 1.0);
+        std::optional<FormulaFault> fault = engine.compileWithParameters(text, result.names, values.data());
+        if (!fault) break;
+        const bool unknownName = fault->reason == reasonOf(mu::ecUNASSIGNABLE_TOKEN) && isIdentifier(fault->token) &&
+                                 fault->token != kFormulaVariable && !isReservedFormulaName(fault->token);
+        bool known = false;
+        for (const std::string& name : result.names) known = known || name == fault->token;
+        if (!unknownName || known) {
+            result.names.clear();
+            result.fault = std::move(fault);
+            return result;
+        }
+        result.names.push_back(fault->token);
     }
-    mu::Parser parser;
-    defineFunctions(parser);
-    for (const FormulaConstant& constant : constants) parser.DefineConst(constant.name, constant.value);
-    std::deque<double> store;
-    double x = 1.0;
-    try {
-        parser.DefineVar(std::string(kFormulaVariable), &x);
-        parser.SetVarFactory(addUnknownName, &store);
-        parser.SetExpr(std::string(text));
-        for (const auto& [name, place] : parser.GetUsedVar())
-            if (name != kFormulaVariable) result.names.push_back(name);
-    } catch (const mu::Parser::exception_type&) {
-        result.names.clear();
-    }
-    // The full check, with its message, over the names found.
-    std::vector<double> values(result.names.size(), 1.0);
-    result.fault = engine.compileWithParameters(text, result.names, values.data());
-    if (result.fault) result.names.clear();
+    std::sort(result.names.begin(), result.names.end());
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/formula_fit.h"
+#include "formula/formula_engine.h"
 #include "nist_data.h"
 
 namespace kelvaro {
@@ -141,6 +142,43 @@ TEST(FormulaFit, CurveTextAndMessage) {
     EXPECT_EQ(failed.failureText,
               "ユーザー定義式で、近似中にエラーが発生しました。\r\n（式に x 以外の名前（パラメーター）がありません。）");
 }
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+struct NamesCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> names;
+    const char* faultToken;  // nullptr: no fault
+};
+
+const NamesCase kNamesCases[] = {
+    {"TwoParameters", "b1*(1-exp(-b2*x))", {"b1", "b2"}, nullptr},
+    {"AlphabeticalAndOnce", "z*x+a*z", {"a", "z"}, nullptr},
+    {"FunctionsAndConstantsAreNoParameters", "a*sin(pi*x)+e", {"a"}, nullptr},
+    {"NoParameter", "2*x", {}, nullptr},
+    {"UnfinishedIsAFault", "b1*(1-", {}, ""},
+    {"StrangeCharacter", "a*x＋b", {}, "＋"},
+};
+
+class FormulaParameterNamesTest : public ::testing::TestWithParam<NamesCase> {};
+
+TEST_P(FormulaParameterNamesTest, NamesOrFault) {
+    const NamesCase& c = GetParam();
+    const FormulaNames got = formulaParameterNames(c.text);
+    EXPECT_EQ(got.names, c.names);
+    ASSERT_EQ(got.fault.has_value(), c.faultToken != nullptr);
+    if (got.fault) {
+        EXPECT_EQ(got.fault->token, c.faultToken) << describeFault(*got.fault);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormulaFit, FormulaParameterNamesTest, ::testing::ValuesIn(kNamesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvaro
