@@ -150,7 +150,54 @@ double studentQuantile(double p, int dof) {
     return gsl_cdf_tdist_Pinv(p, static_cast<double>(dof));
 }
 
-FitStatistics polynomialStatistics(const FitPoint* points, int count, int order, const double* c) {
+namespace {
+
+// Statistics from the normal equations' sums: rss = Σy² - 2 cᵀXᵀy + cᵀXᵀXc. False when that
+// cancels too much (the residuals or the spread below a millionth of Σy²).
+bool statisticsFromSums(FitStatistics& stats, int count, const PolynomialSums& sums) {
+    const std::size_t p = stats.parameters.size();
+    double rss = sums.squareSum;
+    for (std::size_t j = 0; j < p; ++j) {
+        const double cj = stats.parameters[j].value;
+        rss -= 2 * cj * sums.momentSum[j];
+        for (std::size_t k = 0; k < p; ++k) rss += cj * stats.parameters[k].value * sums.powerSum[j + k];
+    }
+    const double n = count;
+    const double tss = sums.squareSum - sums.momentSum[0] * sums.momentSum[0] / n;
+    const double floor = 1e-6 * sums.squareSum;
+    if (!(rss > floor) || !(tss > floor) || !std::isfinite(rss)) return false;
+    stats.n = count;
+    stats.dof = count - static_cast<int>(p);
+    stats.rss = rss;
+    stats.rSquared = 1 - rss / tss;
+    stats.adjustedRSquared = stats.dof > 0 && count > 1 ? 1 - (1 - stats.rSquared) * (n - 1) / stats.dof : kNaN;
+    stats.residualStdDev = stats.dof > 0 ? std::sqrt(rss / stats.dof) : kNaN;
+    for (FitParameter& parameter : stats.parameters) parameter.stdError = kNaN;
+    stats.covariance.clear();
+    if (stats.dof <= 0) return true;
+    std::vector<double> normal(p * p);
+    for (std::size_t j = 0; j < p; ++j)
+        for (std::size_t k = 0; k < p; ++k) normal[j * p + k] = sums.powerSum[j + k];
+    if (!invertSymmetric(normal, p)) return true;
+    const double variance = rss / stats.dof;
+    for (double& v : normal) v *= variance;
+    for (std::size_t k = 0; k < p; ++k) stats.parameters[k].stdError = std::sqrt(normal[k * p + k]);
+    stats.covariance = std::move(normal);
+    return true;
+}
+
+}  // namespace
+
+FitStatistics polynomialStatistics(const FitPoint* points, int count, int order, const double* c,
+                                   const PolynomialSums* sums) {
+    if (sums != nullptr && count > 0) {
+        FitStatistics stats;
+        stats.space = "Y = c0 + c1*X";
+        if (order >= 2) stats.space += " + c2*X^2";
+        if (order >= 3) stats.space += " + c3*X^3";
+        stats.parameters = coefficients(c, order + 1);
+        if (statisticsFromSums(stats, count, *sums)) return stats;
+    }
     std::string space = "Y = c0 + c1*X";
     if (order >= 2) space += " + c2*X^2";
     if (order >= 3) space += " + c3*X^3";

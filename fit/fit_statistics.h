@@ -31,8 +31,18 @@ struct FitStatistics {
     std::string message;  // why an iterative fit did not converge
 };
 
-// Statistics of y = c0 + c1 x + ... + c(order) x^order at the given coefficients.
-FitStatistics polynomialStatistics(const FitPoint* points, int count, int order, const double* c);
+// The sums of the polynomial fit's normal equations, and the sum of y².
+struct PolynomialSums {
+    double powerSum[7] = {};   // sum x^p
+    double momentSum[4] = {};  // sum x^p y
+    double squareSum = 0;      // sum y²
+};
+
+// Statistics of y = c0 + c1 x + ... + c(order) x^order at the given coefficients. With the fit's
+// sums they come from those, without a further pass over the points, unless the residuals are too
+// small beside the data for that to keep its digits.
+FitStatistics polynomialStatistics(const FitPoint* points, int count, int order, const double* c,
+                                   const PolynomialSums* sums = nullptr);
 // Statistics of ln(sign y) = c0 + c1 x.
 FitStatistics exponentialStatistics(const FitPoint* points, int count, double c0, double c1, double sign);
 // Statistics of y = c0 + c1 ln x + c2 (ln x)^2.
