@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "render/qt/qt_text.h"
+
 namespace kelvaro {
 
 DataListModel::DataListModel(QObject* parent) : QAbstractTableModel(parent), list_(std::make_unique<DataList>()) {
@@ -17,7 +19,7 @@ int DataListModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant DataListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return QString::fromStdString(list_->text(index.row(), index.column()));
+    return qtString(list_->text(index.row(), index.column()));
 }
 
 QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -28,7 +30,7 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
 
 QString DataListModel::text(int row, int column) const {
     if (row < 0 || row >= list_->rowCount() || column < 0 || column >= kListColumns) return {};
-    return QString::fromStdString(list_->text(row, column));
+    return qtString(list_->text(row, column));
 }
 
 void DataListModel::setText(int row, int column, const QString& text) {

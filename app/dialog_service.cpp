@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/qt/qt_text.h"
+
 namespace kelvaro {
 
 int DialogService::runDialog(QDialog& dialog) { return dialog.exec(); }
@@ -78,8 +80,8 @@ QString chosenFile(QFileDialog& dialog) {
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const UserMessage& message,
                                             QMessageBox::StandardButtons buttons) {
-    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), QString::fromStdString(message.title),
-                                             QString::fromStdString(message.text), buttons, parent);
+    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), qtString(message.title),
+                                             qtString(message.text), buttons, parent);
     // Qt wraps a line wider than about 500 pixels at any character of Japanese text, which can
     // leave "た。" alone on the next line. A line that fits a sensible width stays whole; a longer
     // one is cut into lines of equal length.

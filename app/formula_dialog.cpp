@@ -20,12 +20,13 @@
 
 #include "app/formula_plot.h"
 #include "formula/formula_grammar.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 
 namespace {
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) { return qtString(text); }
 
 std::vector<std::string> linesOf(const QPlainTextEdit* box) {
     std::vector<std::string> lines;
@@ -180,12 +181,10 @@ void FormulaDialog::buildRangeFields(QLayout* into) {
     count_->setValue(101);
     byCount_ = new QRadioButton("点数", this);
     byCount_->setObjectName("optXCount");
-    byCount_->setChecked(true);
     byStep_ = new QRadioButton("間隔 (対数では倍率)", this);
     byStep_->setObjectName("optXStep");
     linear_ = new QRadioButton("線形", this);
     linear_->setObjectName("optLinear");
-    linear_->setChecked(true);
     logarithmic_ = new QRadioButton("対数", this);
     logarithmic_->setObjectName("optLog");
     auto* by = new QButtonGroup(this);
@@ -194,6 +193,9 @@ void FormulaDialog::buildRangeFields(QLayout* into) {
     auto* spacing = new QButtonGroup(this);
     spacing->addButton(linear_);
     spacing->addButton(logarithmic_);
+    // Checked once in their groups: before, every option of the dialog excludes every other.
+    byCount_->setChecked(true);
+    linear_->setChecked(true);
 
     grid->addWidget(new QLabel("開始：", this), 0, 0);
     grid->addWidget(start_, 0, 1);

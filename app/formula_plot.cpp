@@ -76,10 +76,8 @@ void FormulaPlot::paintEvent(QPaintEvent*) {
             run.clear();
         };
         for (std::size_t row = 0; row < values.size() && row < table_.x.size(); ++row) {
-            if (std::isfinite(values[row]))
-                run << point(row, values[row]);
-            else
-                flush();
+            if (std::isfinite(values[row])) run << point(row, values[row]);
+            else flush();
         }
         flush();
     }

@@ -34,6 +34,9 @@ using namespace window;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Kelvaro 32  Version 2.02");
+// Room left on the screen for the window manager's title bar and borders, which the window
+// cannot know before it is shown.
+const QSize kWindowDecorationAllowance(16, 48);
 
 }  // namespace
 
@@ -109,11 +112,17 @@ void MainWindow::connectEditors() {
 void MainWindow::startUp() {
     clearWorkspace(workspace_);
 
-    const QSize startSize(1016, 740);
-    resize(startSize);
+    QSize startSize(1016, 740);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // On a small screen the window, with its title bar and borders, fits what the screen
+        // has free, so that the status bar shows.
         const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        startSize = startSize.boundedTo(area.size() - kWindowDecorationAllowance);
+        resize(startSize);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + std::max(0, (area.height() - height() - kWindowDecorationAllowance.height()) / 2));
+    } else {
+        resize(startSize);
     }
     paneSplitter_->setSizes({4200 / kScreenTwipsPerPixel, startSize.width() - 4200 / kScreenTwipsPerPixel});
     styleSplitter_->setSizes({startSize.height() - 170, 130});

@@ -31,6 +31,13 @@ namespace kelvaro {
 
 using namespace window;
 
+namespace {
+
+// The property pane's widest: 4500 twips, or half the window in a wider window.
+int propertyPaneMaximumWidth(int windowWidth) { return std::max(4500 / kScreenTwipsPerPixel, windowWidth / 2); }
+
+}  // namespace
+
 void MainWindow::buildLayout() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -104,9 +111,10 @@ void MainWindow::buildLayout() {
     paneColumn->addWidget(propertyHeading_);
     paneColumn->addWidget(sheet_, 1);
     paneColumn->addWidget(explanationFrame_);
-    // The vertical splitter may stand from 500 to 4500 twips from the left.
+    // The vertical splitter may stand from 500 twips from the left to 4500 twips or half the
+    // window, whichever is wider, so that long titles fit in a wide window.
     propertyPane_->setMinimumWidth(500 / kScreenTwipsPerPixel);
-    propertyPane_->setMaximumWidth(4500 / kScreenTwipsPerPixel);
+    propertyPane_->setMaximumWidth(propertyPaneMaximumWidth(width()));
 
     // Canvas area and the data list in its place.
     viewStack_ = new QStackedWidget;
@@ -215,6 +223,7 @@ void MainWindow::growStyleTable() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    propertyPane_->setMaximumWidth(propertyPaneMaximumWidth(width()));
     styleTable_->fitButton()->hide();
     sheet_->fontButton()->hide();
 }

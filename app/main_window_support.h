@@ -8,10 +8,11 @@
 #include <string_view>
 
 #include "app/paper_canvas.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro::window {
 
-inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+inline QString qs(std::string_view text) { return qtString(text); }
 inline std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 template <typename Items>

@@ -10,12 +10,13 @@
 #include "app/dialog_service.h"
 #include "app/numeric_box_filter.h"
 #include "app/paper_preview.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) { return qtString(text); }
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 // The size boxes: white and editable, or grey and locked for a standard size.

@@ -12,13 +12,14 @@
 #include "app/numeric_box_filter.h"
 #include "app/pdf_print_file.h"
 #include "output/qt/printer_holder.h"
+#include "render/qt/qt_text.h"
 #include "render/qt/qt_text_measurer.h"
 
 namespace kelvaro {
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString qs(std::string_view text) { return qtString(text); }
 
 constexpr const char* kTestPrintTitle = "テスト印刷";
 

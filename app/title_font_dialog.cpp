@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "render/qt/qt_font.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 
@@ -107,7 +108,7 @@ TitleFontStyle TitleFontDialog::chosenStyle() const {
 }
 
 void TitleFontDialog::loadRecord(const TitleFontRecord& record) {
-    faceList_->setEditText(QString::fromStdString(record.fontName));
+    faceList_->setEditText(qtString(record.fontName));
     sizeList_->setEditText(QString::fromStdString(titleFontSizeText(record)));
     options_[static_cast<int>(titleFontStyle(record))]->setChecked(true);
     refreshFontPreview();

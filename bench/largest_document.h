@@ -30,8 +30,9 @@ inline Document largestDocument() {
 inline GraphSettings largestDocumentSettings() {
     GraphSettings s;
     for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
-    s.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(両軸)";
-    s.sheetText[kRowMinorTicks] = "小さく表示(両軸)";
+    s.sheetText[kRowMainTicks] = std::string(tickModeCaption(TickMode::GridBoth));
+    s.sheetText[kRowMinorTicks] = std::string(tickModeCaption(TickMode::ShortBoth));
+    for (int r = kRowXMin; r <= kRowMinorTicks; ++r) readSheetRow(s, r);
     s.titleText = {"グラフ", "X", "Y1", "Y2"};
     return s;
 }

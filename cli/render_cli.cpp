@@ -7,6 +7,8 @@
 #include "document/data_file_reader.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "document/text_encoding.h"
+#include "formula/formula_document.h"
 #include "formula/formula_engine.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
@@ -223,6 +225,29 @@ const std::vector<RenderOption>& renderOptionTable() {
              o.report = true;
              return std::string();
          }},
+        {{"--formula"}, "EXPR",
+         "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
+         "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
+         "min max, constants pi e, operators + - * / ^)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulas.push_back(value);
+             return std::string();
+         }},
+        {{"--x"}, "START:END:COUNT", "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaX = value;
+             return std::string();
+         }},
+        {{"--xlog"}, "", "space the X of --formula logarithmically",
+         [](RenderOptions& o, const std::string&) {
+             o.formulaXLog = true;
+             return std::string();
+         }},
+        {{"--const"}, "NAME=VALUE", "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaConstants.push_back(value);
+             return std::string();
+         }},
     };
     return table;
 }
@@ -291,7 +316,15 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         }
     }
     if (parsed.options.showHelp || parsed.options.showVersion) return parsed;
-    if (positional.empty()) {
+    const bool fromFormulas = !parsed.options.formulas.empty();
+    if (fromFormulas && !positional.empty()) {
+        parsed.error = "give either a data file or --formula, not both";
+    } else if (fromFormulas && parsed.options.formulaX.empty()) {
+        parsed.error = "--formula needs --x START:END:COUNT";
+    } else if (!fromFormulas && (!parsed.options.formulaX.empty() || parsed.options.formulaXLog ||
+                                 !parsed.options.formulaConstants.empty())) {
+        parsed.error = "--x, --xlog and --const go with --formula";
+    } else if (positional.empty() && !fromFormulas) {
         parsed.error = "no data file given";
     } else if (positional.size() > 1) {
         parsed.error = "only one data file may be given, not '" + positional[1] + "' too";
@@ -299,7 +332,7 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         parsed.error = "no output given (-o OUT, --report or --print)";
     } else if (!parsed.options.outputPath.empty() && parsed.options.print) {
         parsed.error = "give either -o OUT or --print, not both";
-    } else {
+    } else if (!fromFormulas) {
         parsed.options.dataPath = positional[0];
     }
     if (!parsed.error.empty()) return parsed;
@@ -321,6 +354,7 @@ std::string renderUsage() {
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
          "       kelvaro-render DATA --report [options]\n"
          "       kelvaro-render DATA --print [PRINTER] [options]\n"
+         "       kelvaro-render --formula EXPR... --x START:END:COUNT [--xlog] -o OUT [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
          "open command does, gives the sheet and the series their defaults, applies --set,\n"
@@ -345,7 +379,8 @@ std::string renderUsage() {
          "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
          "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
          "     written (the old output file is then left as it was)\n"
-         "  3  the range error of the drawing: no image was written\n";
+         "  3  the range error of the drawing: no image was written\n"
+         "  4  a --formula, --const or --x that is wrong (the message says where): no output\n";
     return s.str();
 }
 
@@ -359,8 +394,7 @@ std::optional<int> styleFieldForName(const std::string& name) {
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (char ch : text) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    for (char32_t c : decodeUtf8(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -372,10 +406,10 @@ std::string jsonString(const std::string& text) {
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
                 out += buf;
             } else {
-                out += ch;
+                appendUtf8(out, c);
             }
         }
     }
@@ -543,16 +577,10 @@ std::optional<std::string> encodePng(const Recording& recording, double widthTwi
 
 }  // namespace
 
-int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
-    Workspace ws;
-    initializeWorkspace(ws);
-    if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
-        err << "kelvaro-render: cannot read the catalogue '" << options.cataloguePath << "'\n";
-        return kRenderBadArguments;
-    }
-    if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
-    writeSheetCaptions(ws);
-    ws.document.state.appendBase = -1;
+namespace {
+
+// DATA into the document as the open command reads it; the exit status of a read that failed.
+int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
     OpenResult opened = openDataFile(ws.document, options.dataPath);
     const ReadResult& read = opened.read;
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
@@ -571,6 +599,67 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
         break;
     }
     settleAfterRead(ws, read);
+    return kRenderSuccess;
+}
+
+// The converter's data from --formula, --const and --x into the document, as the dialog's OK puts
+// a new document; the converter's message and kRenderFormulaError when something is wrong.
+int formulaDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+    FormulaInput input;
+    input.formulas = options.formulas;
+    input.constantLines = options.formulaConstants;
+    input.range.spacing = options.formulaXLog ? XSpacing::Logarithmic : XSpacing::Linear;
+    const std::string& x = options.formulaX;
+    const std::size_t first = x.find(':');
+    const std::size_t second = first == std::string::npos ? first : x.find(':', first + 1);
+    std::string problem;
+    const std::optional<int> count =
+        second == std::string::npos ? std::nullopt : parseInt(x.substr(second + 1));
+    if (!count) {
+        problem = "--x は 開始:終了:点数 の形で書いてください。";
+    } else {
+        input.range.count = *count;
+        const ConstantsResult constants = defineConstants(input.constantLines);
+        const std::pair<std::string, const char*> ends[] = {{x.substr(0, first), "Ｘの開始値"},
+                                                            {x.substr(first + 1, second - first - 1), "Ｘの終了値"}};
+        double* values[] = {&input.range.start, &input.range.end};
+        for (int i = 0; i < 2 && problem.empty() && !constants.fault; ++i) {
+            const ConstantValue value = evaluateConstantText(ends[i].first, constants.constants);
+            if (value.fault) problem = std::string(ends[i].second) + ": " + describeFault(*value.fault);
+            *values[i] = value.value;
+        }
+    }
+    FormulaRun run;
+    if (problem.empty()) {
+        run = evaluateFormulas(input);
+        if (run.problem) problem = run.problem->message;
+    }
+    if (!problem.empty()) {
+        err << "数式→データコンバータ: " << problem << "\n";
+        return kRenderFormulaError;
+    }
+    settleAfterRead(ws, putFormulaTable(ws.document, run.table, FormulaTarget::NewDocument));
+    return kRenderSuccess;
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    Workspace ws;
+    initializeWorkspace(ws);
+    if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
+        err << "kelvaro-render: cannot read the catalogue '" << options.cataloguePath << "'\n";
+        return kRenderBadArguments;
+    }
+    if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
+    writeSheetCaptions(ws);
+    ws.document.state.appendBase = -1;
+    if (!options.formulas.empty()) {
+        if (const int status = formulaDocument(ws, options, err); status != kRenderSuccess) return status;
+    } else if (const int status = readDocument(ws, options, err); status != kRenderSuccess) {
+        return status;
+    }
+
 
     for (const RenderAction& action : options.actions) {
         std::string error = applyAction(ws, action);

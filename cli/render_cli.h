@@ -46,6 +46,12 @@ struct RenderOptions {
     // Print on a CUPS queue instead of writing a file; an empty name is the system's default.
     bool print = false;
     std::string printerName;
+    // Data from formulas instead of a data file, as the formula converter makes it: --formula
+    // (one series each), --x START:END:COUNT, --xlog, --const NAME=VALUE.
+    std::vector<std::string> formulas;
+    std::string formulaX;
+    bool formulaXLog = false;
+    std::vector<std::string> formulaConstants;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
@@ -78,12 +84,13 @@ enum RenderExit : int {
     kRenderReadFailed = 1,    // unsupported format, abandoned or failed read: no output written
     kRenderBadArguments = 2,  // bad arguments, an input that cannot be opened, an output that cannot be written
     kRenderRangeError = 3,    // the pass ended in the range error: no image
+    kRenderFormulaError = 4,  // a formula, a constant or the X range of --formula is wrong: no output
 };
 
 // Style table column (1..6) of a field name: axis, mark, style, pattern, color, width.
 std::optional<int> styleFieldForName(const std::string& name);
 
-// A JSON string literal of a UTF-8 text, quotes included.
+// A JSON string literal of a UTF-8 text, quotes included; bytes that are no UTF-8 read as U+FFFD.
 std::string jsonString(const std::string& text);
 
 // Reads options.dataPath, applies the actions and writes the output; messages go to `err` as

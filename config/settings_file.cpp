@@ -117,19 +117,6 @@ std::optional<std::string> lookUp(const std::string& path, std::string_view sect
     return value;
 }
 
-bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// At most maxBytes bytes of a CP932 text, never half of a double-byte character.
-std::string cutCp932(const std::string& text, std::size_t maxBytes) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t width = isCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + width > maxBytes) break;
-        i += width;
-    }
-    return text.substr(0, std::min(i, text.size()));
-}
-
 bool holdsLineBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 }  // namespace
@@ -157,7 +144,7 @@ std::string SettingsFile::readSettingText(std::string_view section, std::string_
     std::string cp932 = utf8ToCp932(*value);
     std::size_t zero = cp932.find('\0');
     if (zero != std::string::npos) cp932.resize(zero);
-    return cp932ToUtf8(cutCp932(cp932, kSettingTextMaxBytes));
+    return cp932ToUtf8(truncateCp932(cp932, kSettingTextMaxBytes));
 }
 
 bool SettingsFile::writeSetting(std::string_view section, std::string_view key, std::string_view value) const {

@@ -412,19 +412,18 @@ ReadResult readDataBytes(Document& document, std::string_view data) {
 
 std::optional<std::string> clipboardImportBytes(const std::string& text) {
     if (text.empty()) return std::nullopt;
-    std::size_t end = text.size();
-    if (end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n') {
+    std::u32string characters = decodeUtf8(text);
+    std::size_t end = characters.size();
+    if (end >= 2 && characters[end - 2] == U'\r' && characters[end - 1] == U'\n') {
         end -= 2;
-    } else if (text[end - 1] == '\n') {
+    } else if (characters[end - 1] == U'\n') {
         // Text on this platform ends its lines with LF alone, which stands for the CR LF pair.
         end -= 1;
     } else {
-        for (int i = 0; i < 2 && end > 0; ++i) {
-            --end;
-            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        }
+        end -= std::min<std::size_t>(end, 2);
     }
-    std::string bytes = utf8ToCp932(text.substr(0, end));
+    characters.resize(end);
+    std::string bytes = encodeCp932(characters);
     bytes += "\r\n";
     return bytes;
 }

@@ -2,6 +2,7 @@
 // exactly the grammar's names are defined, so the dialog's list is what parses.
 #include "formula/formula_engine.h"
 
+#include "document/text_encoding.h"
 #include "formula/formula_grammar.h"
 
 #include <muParser.h>
@@ -18,14 +19,16 @@ constexpr double kNotFinite = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kE = 2.71828182845904523536;
 
+// A value that has none (NaN) makes the result have none too, as every other function does;
+// fmin and fmax would pass over it.
 double minOf(const double* values, int count) {
     double result = values[0];
-    for (int i = 1; i < count; ++i) result = std::fmin(result, values[i]);
+    for (int i = 1; i < count; ++i) result = std::isnan(values[i]) || values[i] < result ? values[i] : result;
     return result;
 }
 double maxOf(const double* values, int count) {
     double result = values[0];
-    for (int i = 1; i < count; ++i) result = std::fmax(result, values[i]);
+    for (int i = 1; i < count; ++i) result = std::isnan(values[i]) || values[i] > result ? values[i] : result;
     return result;
 }
 double powerOf(double base, double exponent) { return std::pow(base, exponent); }
@@ -79,14 +82,10 @@ std::string reasonOf(mu::EErrorCodes code) {
 // several bytes is shown whole and counted once.
 std::optional<FormulaFault> strangeCharacter(std::string_view text) {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) == 0x80) continue;
+    for (char32_t c : decodeUtf8(text)) {
         ++characters;
-        if (isFormulaCharacter(text[i])) continue;
-        std::size_t end = i + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        return FormulaFault{characters, std::string(text.substr(i, end - i)), "この文字は使えません。"};
+        if (c < 0x80 && isFormulaCharacter(static_cast<char>(c))) continue;
+        return FormulaFault{characters, encodeUtf8(std::u32string_view(&c, 1)), "この文字は使えません。"};
     }
     return std::nullopt;
 }

@@ -17,45 +17,20 @@
 namespace kelvaro {
 namespace {
 
-// One code point of a UTF-16 text as UTF-8, for measuring it alone.
-std::string codePointUtf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
-
-// Advance of each UTF-16 code unit in logical units, rounded so that the sum stays true.
-std::vector<std::int32_t> characterAdvances(const std::u16string& text, const LogFont& font,
+// Advance of each UTF-16 code unit of the text in logical units, rounded so that the sum stays
+// true; the second unit of a pair advances 0.
+std::vector<std::int32_t> characterAdvances(const std::u32string& codePoints, const LogFont& font,
                                             const TextMeasurer& measurer) {
-    std::vector<std::int32_t> dx(text.size(), 0);
+    std::vector<std::int32_t> dx;
+    dx.reserve(codePoints.size());
     double sum = 0;
     std::int32_t written = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        std::size_t units = 1;
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            units = 2;
-        }
-        sum += measurer.measure(font, codePointUtf8(cp)).width;
+    for (char32_t c : codePoints) {
+        sum += measurer.measure(font, encodeUtf8(std::u32string_view(&c, 1))).width;
         std::int32_t total = roundHalfEven(sum);
-        dx[i] = total - written;
+        dx.push_back(total - written);
         written = total;
-        i += units - 1;
+        if (c >= 0x10000) dx.push_back(0);
     }
     return dx;
 }
@@ -289,8 +264,7 @@ private:
         out_.u8(f.strikeOut ? 1 : 0);
         out_.u8(f.charSet);
         out_.zeros(4);  // precisions, quality, pitch and family: defaults
-        std::u16string face = utf8ToUtf16(f.faceName);
-        if (face.size() > 31) face.resize(31);
+        const std::u16string face = truncateUtf16(utf8ToUtf16(f.faceName), 31);
         for (char16_t c : face) out_.u16(static_cast<std::uint16_t>(c));
         out_.zeros(2 * (32 - face.size()));
         out_.zeros(320 - 92);  // full name, style, version, vendor, culture, PANOSE: none
@@ -360,8 +334,9 @@ private:
             record1(kEmrSetTextColor, rgbColor(0, 0, 0));
             textStateWritten_ = true;
         }
-        std::u16string text = utf8ToUtf16(utf8);
-        std::vector<std::int32_t> dx = characterAdvances(text, font_, measurer_);
+        const std::u32string codePoints = decodeUtf8(utf8);
+        const std::u16string text = encodeUtf16(codePoints);
+        std::vector<std::int32_t> dx = characterAdvances(codePoints, font_, measurer_);
         double width = 0;
         for (std::int32_t d : dx) width += d;
         double height = measurer_.measure(font_, utf8).height;

@@ -18,6 +18,7 @@
 #include <map>
 #include <tuple>
 
+#include "document/text_encoding.h"
 #include "output/metafile_ops.h"
 #include "output/vector_page.h"
 #include "render/pen_dashes.h"
@@ -132,39 +133,10 @@ struct EmbeddedFont {
     }
 };
 
-// Code points of a UTF-8 text; bytes that are no UTF-8 become U+FFFD.
-std::u32string codePoints(const std::string& utf8) {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char b0 = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-        char32_t cp = length == 1 ? b0 : length == 2 ? (b0 & 0x1Fu) : length == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
-        bool valid = length > 0 && i + length <= utf8.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const unsigned char b = static_cast<unsigned char>(utf8[i + k]);
-            if ((b & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        out.push_back(valid ? cp : U'\uFFFD');
-        i += valid ? length : 1;
-    }
-    return out;
-}
-
 void appendUtf16Hex(std::string& out, const std::u32string& text) {
     static const char hex[] = "0123456789ABCDEF";
-    auto unit = [&](std::uint32_t u) {
-        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 15];
-    };
-    for (char32_t c : text) {
-        if (c >= 0x10000) {
-            const std::uint32_t v = static_cast<std::uint32_t>(c) - 0x10000;
-            unit(0xD800 + (v >> 10));
-            unit(0xDC00 + (v & 0x3FF));
-        } else {
-            unit(static_cast<std::uint32_t>(c));
-        }
-    }
+    for (char16_t unit : encodeUtf16(text))
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 15];
 }
 
 std::int16_t readI16(const char* data) {
@@ -569,7 +541,7 @@ private:
     // The glyphs of the text as the font lays it out without kerning, noting each glyph's
     // characters (for the map back to Unicode) and advance.
     std::vector<std::uint32_t> shape(EmbeddedFont& font, const std::string& utf8) {
-        const std::u32string cps = codePoints(utf8);
+        const std::u32string cps = decodeUtf8(utf8);
         hb_buffer_t* buffer = hb_buffer_create();
         hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(cps.data()), static_cast<int>(cps.size()), 0,
                             static_cast<int>(cps.size()));

@@ -14,19 +14,6 @@
 namespace kelvaro {
 namespace {
 
-bool isCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// At most maxBytes bytes of a CP932 text, never cutting a double-byte character.
-std::string truncateCp932(const std::string& text, std::size_t maxBytes) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t n = isCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-        if (i + n > maxBytes) break;
-        i += n;
-    }
-    return text.substr(0, std::min(i, text.size()));
-}
-
 class WmfWriter {
 public:
     WmfWriter(const Recording& recording, std::int32_t xExt, std::int32_t yExt)

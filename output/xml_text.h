@@ -11,9 +11,9 @@ namespace kelvaro {
 // would otherwise make the whole file unreadable. Markup passes unchanged.
 std::string xmlAllowedText(std::string_view utf8);
 
-// Appends the text as XML character data or attribute value: &, <, >, " and ' escaped; dropped
-// what XML 1.0 cannot hold (as above) and also surrogates and bytes that are no UTF-8, since the
-// text is written into a file whose every byte we produce.
+// Appends the text as XML character data or attribute value: &, <, >, " and ' escaped, dropped
+// what XML 1.0 cannot hold (as above), and bytes that are no UTF-8 read as U+FFFD as in every
+// other file we write.
 void appendXmlEscaped(std::string& out, const std::string& utf8);
 
 }  // namespace kelvaro

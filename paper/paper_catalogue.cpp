@@ -129,6 +129,13 @@ std::optional<UserMessage> nameProblem(const std::string& name) {
 
 }  // namespace
 
+bool operator==(const PaperRecord& a, const PaperRecord& b) {
+    return a.name == b.name && a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight && a.kind == b.kind &&
+           a.marginLeft == b.marginLeft && a.marginTop == b.marginTop && a.marginRight == b.marginRight &&
+           a.marginBottom == b.marginBottom && a.verticalLines == b.verticalLines &&
+           a.horizontalLines == b.horizontalLines;
+}
+
 std::string paperCataloguePath(const std::string& programDir) {
     return (std::filesystem::path(programDir) / std::string(kPaperCatalogueFileName)).string();
 }

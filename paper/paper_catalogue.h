@@ -29,6 +29,9 @@ struct PaperRecord {
     std::int16_t horizontalLines = 0;  // between top and bottom; decade lines on a log direction
 };
 
+bool operator==(const PaperRecord& a, const PaperRecord& b);
+inline bool operator!=(const PaperRecord& a, const PaperRecord& b) { return !(a == b); }
+
 inline constexpr std::string_view kPaperCatalogueFileName = "GraphPaper.dat";
 
 // The catalogue file in the program's folder.

@@ -14,18 +14,13 @@ constexpr int kMainMarkTwips = 100;
 constexpr int kMinorMarkTwips = 50;
 constexpr int kMaxLabels = 11;
 
-const char* const kTickModes[7] = {
-    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
-    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
-};
-
 double textWidth(const AxisStyle& style, const std::string& text) {
     if (!style.measurer || text.empty()) return 0;
     return style.measurer->measure(style.labelFont, text).width;
 }
 
 // One mark of the axis at device position `at` (x on X, y on Y), `length` long for a short mark.
-void drawMark(DrawingSurface& surface, const FrameRect& f, int axis, TickKind kind, double at, int length) {
+void drawMark(DrawingSurface& surface, const FrameRect& f, AxisId axis, TickKind kind, double at, int length) {
     std::int32_t p = roundHalfEven(at);
     if (axis == kAxisX) {
         if (kind == TickKind::Short) {
@@ -47,7 +42,7 @@ void drawMark(DrawingSurface& surface, const FrameRect& f, int axis, TickKind ki
     }
 }
 
-void layoutLinearLabels(const AxisStyle& style, int axis, AxisDrawing& out) {
+void layoutLinearLabels(const AxisStyle& style, AxisId axis, AxisDrawing& out) {
     const AxisLayout& layout = out.layout;
     const FrameRect& f = style.frame;
     const int n = layout.intervals();
@@ -73,7 +68,7 @@ void layoutLinearLabels(const AxisStyle& style, int axis, AxisDrawing& out) {
     }
 }
 
-void drawLinearTicks(DrawingSurface& surface, const AxisStyle& style, int axis, TickKind main, TickKind minor,
+void drawLinearTicks(DrawingSurface& surface, const AxisStyle& style, AxisId axis, TickKind main, TickKind minor,
                      const AxisLayout& layout) {
     const FrameRect& f = style.frame;
     const int n = layout.intervals();
@@ -97,11 +92,11 @@ void drawLinearTicks(DrawingSurface& surface, const AxisStyle& style, int axis, 
 }
 
 // Device coordinate of the exponent e on a laid-out logarithmic axis.
-double decadePosition(const AxisLayout& layout, int axis, double e) {
+double decadePosition(const AxisLayout& layout, AxisId axis, double e) {
     return axis == kAxisX ? layout.map.deviceX(e) : layout.map.deviceY(e);
 }
 
-void drawLogAxis(DrawingSurface& surface, const AxisStyle& style, int axis, TickKind main, TickKind minor,
+void drawLogAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, TickKind main, TickKind minor,
                  AxisDrawing& out) {
     const AxisLayout& layout = out.layout;
     const FrameRect& f = style.frame;
@@ -139,14 +134,21 @@ void drawLogAxis(DrawingSurface& surface, const AxisStyle& style, int axis, Tick
 
 }  // namespace
 
-TickKind tickKindFor(const std::string& mode, int axis) {
+TickKind tickKindFor(TickMode mode, AxisId axis) {
     const bool isX = axis == kAxisX;
-    if (mode == kTickModes[1] || mode == (isX ? kTickModes[2] : kTickModes[3])) return TickKind::Short;
-    if (mode == kTickModes[4] || mode == (isX ? kTickModes[5] : kTickModes[6])) return TickKind::Grid;
+    switch (mode) {
+        case TickMode::ShortBoth: return TickKind::Short;
+        case TickMode::ShortX: return isX ? TickKind::Short : TickKind::None;
+        case TickMode::ShortY: return isX ? TickKind::None : TickKind::Short;
+        case TickMode::GridBoth: return TickKind::Grid;
+        case TickMode::GridX: return isX ? TickKind::Grid : TickKind::None;
+        case TickMode::GridY: return isX ? TickKind::None : TickKind::Grid;
+        case TickMode::Hidden: break;
+    }
     return TickKind::None;
 }
 
-AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, int axis, double min, double max,
+AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max,
                      bool isLog) {
     AxisDrawing out;
     out.layout = layoutAxis(axis, min, max, isLog, style.frame);
@@ -156,8 +158,8 @@ AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, int axis, 
     }
     if (!out.layout.laidOut) return out;
 
-    const TickKind main = tickKindFor(style.mainTickMode, axis);
-    const TickKind minor = tickKindFor(style.minorTickMode, axis);
+    const TickKind main = tickKindFor(style.mainTicks, axis);
+    const TickKind minor = tickKindFor(style.minorTicks, axis);
     ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(0, 0, 0));
     ObjectHandle previous = surface.selectObject(pen);
     if (isLog) {

@@ -23,13 +23,13 @@ struct TickLabel {
     double exponentTop = 0;
 };
 
-// What drawAxis reads besides the range: the frame, the zoom, the texts of the tick mode rows
-// and the label font with which label widths are measured.
+// What drawAxis reads besides the range: the frame, the zoom, the tick modes and the label font
+// with which label widths are measured.
 struct AxisStyle {
     FrameRect frame;
     float zoom = 1;
-    std::string mainTickMode;   // sheet row 13
-    std::string minorTickMode;  // sheet row 14
+    TickMode mainTicks = TickMode::Hidden;
+    TickMode minorTicks = TickMode::Hidden;
     const TextMeasurer* measurer = nullptr;
     LogFont labelFont;
 };
@@ -41,13 +41,13 @@ struct AxisDrawing {
     bool error = false;             // the range error
 };
 
-// How a tick mode text applies to one axis.
+// How a tick mode applies to one axis.
 enum class TickKind { None, Short, Grid };
-TickKind tickKindFor(const std::string& mode, int axis);
+TickKind tickKindFor(TickMode mode, AxisId axis);
 
-// Draws the ticks of axis 0 X, 1 Y1 or 2 Y2 and lays out its labels. Nothing is drawn when
+// Draws the ticks of an axis and lays out its labels. Nothing is drawn when
 // min equals max; min above max is the range error.
-AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, int axis, double min, double max,
+AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max,
                      bool isLog);
 
 }  // namespace kelvaro

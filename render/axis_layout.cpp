@@ -33,17 +33,6 @@ double powerOfTen(int k) {
     return table[static_cast<std::size_t>(k - kMinPower)];
 }
 
-bool isAutoText(const std::string& text) {
-    if (text.size() != 4) return false;
-    static const char kAuto[] = "AUTO";
-    for (std::size_t i = 0; i < 4; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != kAuto[i]) return false;
-    }
-    return true;
-}
-
 bool usableNumber(const Cell& cell) { return cell.isNumber() && std::isfinite(cell.value); }
 
 int clampLastRow(int lastRow) { return lastRow < kTableRows - 1 ? lastRow : kTableRows - 1; }
@@ -90,7 +79,7 @@ double tickAt(double n, const StepFraction& f, int p) {
     return (n * f.num) / (powerOfTen(-p) * f.den);
 }
 
-bool storeTransform(AxisLayout& layout, int axis, double scale, double origin, const FrameRect& frame) {
+bool storeTransform(AxisLayout& layout, AxisId axis, double scale, double origin, const FrameRect& frame) {
     float s = static_cast<float>(scale);
     if (!std::isfinite(s) || (scale != 0 && (s == 0 || !std::isnormal(s)))) return false;
     double offset = axis == kAxisX ? frame.left - origin * static_cast<double>(s)
@@ -151,19 +140,17 @@ int firstNonNullRow(const DataTable& table, int column) {
     return 0;
 }
 
-AxisRange computeAxisRange(const Document& document, const std::string& minText, const std::string& maxText,
-                           bool isLog, int axis) {
+AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
     AxisRange range;
     const DataTable& table = document.table;
-    const std::string* texts[2] = {&minText, &maxText};
 
     if (axis == kAxisX) {
         int xColumn = xColumnOf(document);
         for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
-            const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+            const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
             double& value = end == ColumnEnd::Smallest ? range.min : range.max;
-            if (!isAutoText(text)) {
-                value = numericPrefix(text);
+            if (!limit.automatic) {
+                value = limit.value;
                 if (!std::isfinite(value)) range.error = true;
                 continue;
             }
@@ -184,10 +171,10 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
     bool started = false;
     for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
-        const std::string& text = *texts[end == ColumnEnd::Smallest ? 0 : 1];
+        const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
         double& value = end == ColumnEnd::Smallest ? range.min : range.max;
-        if (!isAutoText(text)) {
-            value = numericPrefix(text);
+        if (!limit.automatic) {
+            value = limit.value;
             if (!std::isfinite(value)) range.error = true;
             started = true;
             continue;
@@ -216,7 +203,7 @@ AxisRange computeAxisRange(const Document& document, const std::string& minText,
     return range;
 }
 
-AxisLayout layoutAxis(int axis, double min, double max, bool isLog, const FrameRect& frame) {
+AxisLayout layoutAxis(AxisId axis, double min, double max, bool isLog, const FrameRect& frame) {
     AxisLayout layout;
     layout.isLog = isLog;
     if (std::isnan(min) || std::isnan(max) || min > max) {

@@ -10,10 +10,9 @@
 #include "document/data_table.h"
 #include "settings/axis_map.h"
 #include "settings/frame_rect.h"
+#include "settings/sheet_values.h"
 
 namespace kelvaro {
-
-enum AxisId : int { kAxisX = 0, kAxisY1 = 1, kAxisY2 = 2 };
 
 // The effective range of one axis. `error` is the range error that stops a pass.
 struct AxisRange {
@@ -33,11 +32,10 @@ std::optional<double> columnExtreme(const DataTable& table, int lastRow, int col
 // First row in 0..lastRow whose cell is not Null (an Empty cell counts as not Null); 0 when none.
 int firstNonNullRow(const DataTable& table, int column);
 
-// The range of one axis from the typed limits (a text other than "Auto" in any case is a number)
-// or from the data of the axis's columns: the X column for X, every series with that axis for Y1
-// and Y2. The minimum is settled before the maximum.
-AxisRange computeAxisRange(const Document& document, const std::string& minText, const std::string& maxText,
-                           bool isLog, int axis);
+// The range of one axis from its typed limits or, for an automatic one, from the data of the
+// axis's columns: the X column for X, every series with that axis for Y1 and Y2. The minimum is
+// settled before the maximum.
+AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis);
 
 // Tick layout and transform of one axis. A device coordinate is value * scale + offset on X and
 // offset - value * scale on Y; on a logarithmic axis the value is the decimal exponent.
@@ -58,8 +56,8 @@ struct AxisLayout {
     int intervals() const { return isLog ? highDecade - lowDecade : static_cast<int>(ticks.size()) - 1; }
 };
 
-// Lays out an axis (0 X, 1 Y1, 2 Y2) from min to max on the frame.
-AxisLayout layoutAxis(int axis, double min, double max, bool isLog, const FrameRect& frame);
+// Lays out an axis from min to max on the frame.
+AxisLayout layoutAxis(AxisId axis, double min, double max, bool isLog, const FrameRect& frame);
 
 // The one-digit scientific form of a positive span, half rounding up: 15 gives (2, 1), 0.96 (1, 0).
 void spanMantissa(double span, int& digit, int& exponent);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "document/text_encoding.h"
 #include "render/text_measurer.h"
 
 namespace kelvaro {
@@ -188,7 +187,5 @@ std::int32_t DrawingSurface::averageCharWidth() const {
 std::shared_ptr<const Recording> DrawingSurface::close() {
     return std::make_shared<const Recording>(std::move(recording_));
 }
-
-int ansiByteLength(const std::string& utf8Text) { return static_cast<int>(utf8ToCp932(utf8Text).size()); }
 
 }  // namespace kelvaro

@@ -216,7 +216,4 @@ private:
     std::int32_t posY_ = 0;
 };
 
-// Byte length of a text in the Japanese ANSI code page (CP932).
-int ansiByteLength(const std::string& utf8Text);
-
 }  // namespace kelvaro

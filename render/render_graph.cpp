@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/number_text.h"
+#include "document/text_encoding.h"
 #include "render/graph_paper_ruling.h"
 #include "render/series_draw.h"
 #include "render/text_measurer.h"
@@ -12,39 +13,13 @@ namespace kelvaro {
 
 namespace {
 
+// A face name holds at most 31 bytes in the Japanese code page, cut at whole characters.
 constexpr std::size_t kFaceNameBytes = 31;
 
-// The face cut to whole characters of at most 31 bytes in the Japanese code page.
-std::string truncatedFaceName(const std::string& face) {
-    if (ansiByteLength(face) <= static_cast<int>(kFaceNameBytes)) return face;
-    std::string out;
-    std::size_t i = 0;
-    while (i < face.size()) {
-        std::size_t len = 1;
-        unsigned char c = static_cast<unsigned char>(face[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        std::string next = out + face.substr(i, len);
-        if (ansiByteLength(next) > static_cast<int>(kFaceNameBytes)) break;
-        out = std::move(next);
-        i += len;
-    }
-    return out;
-}
-
-struct AxisRows {
-    int minRow;
-    int maxRow;
-};
-constexpr AxisRows kAxisRows[3] = {{kRowXMin, kRowXMax}, {kRowY1Min, kRowY1Max}, {kRowY2Min, kRowY2Max}};
-
-bool axisIsLog(const GraphSettings& s, int axis) {
-    return axis == kAxisX ? s.xLog : axis == kAxisY1 ? s.y1Log : s.y2Log;
-}
+bool isUpright(TitleIndex title) { return title == kTitleY1 || title == kTitleY2; }
 
 // Places of the factor texts, canvas twips not scaled by the zoom.
-void placeFactor(AxisResult& axis, int id, const FrameRect& f) {
+void placeFactor(AxisResult& axis, AxisId id, const FrameRect& f) {
     switch (id) {
     case kAxisX:
         axis.factor.left = f.right - 400;
@@ -68,9 +43,9 @@ void placeFactor(AxisResult& axis, int id, const FrameRect& f) {
 }
 
 // The title's font at `zoom`: upright titles turned a quarter turn.
-LogFont titleFont(const GraphSettings& s, int k, float zoom) {
+LogFont titleFont(const GraphSettings& s, TitleIndex k, float zoom) {
     const TitleFontRecord& source = s.titleFonts[static_cast<std::size_t>(k)];
-    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const bool upright = isUpright(k);
     TitleFontRecord record;
     record.fontName = source.fontName;
     record.sizePt = source.sizePt * zoom;
@@ -89,10 +64,10 @@ TextExtent titleLabelExtent(const std::string& text, const LogFont& font, const 
 
 // Where the title goes: after a drop of its handle, or at its default place the first time a
 // pass draws it there, a new offset (settled); else the one kept in the settings.
-TitlePlace titlePlace(const GraphSettings& s, int k, float zoomFactor, const FrameRect& frame, double labelWidth,
-                       const HandleRect& dropped) {
+TitlePlace titlePlace(const GraphSettings& s, TitleIndex k, float zoomFactor, const FrameRect& frame,
+                      double labelWidth, const HandleRect& dropped) {
     const auto index = static_cast<std::size_t>(k);
-    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const bool upright = isUpright(k);
     const double zoom = zoomFactor;
     const double fl = frame.left, ft = frame.top, fr = frame.right, fb = frame.bottom;
     const double w = labelWidth;
@@ -123,7 +98,7 @@ TitlePlace titlePlace(const GraphSettings& s, int k, float zoomFactor, const Fra
     return place;
 }
 
-void keepTitlePlace(GraphSettings& s, int k, const TitlePlace& place) {
+void keepTitlePlace(GraphSettings& s, TitleIndex k, const TitlePlace& place) {
     if (!place.settled) return;
     const auto index = static_cast<std::size_t>(k);
     s.titleOffset[index] = place.offset;
@@ -131,10 +106,10 @@ void keepTitlePlace(GraphSettings& s, int k, const TitlePlace& place) {
     s.titleAtDefault[index] = false;
 }
 
-void drawTitle(DrawingSurface& surface, const GraphSettings& s, const TextMeasurer& measurer, int k, float zoomFactor,
-               const FrameRect& frame, const HandleRect& dropped, TitleResult& out) {
+void drawTitle(DrawingSurface& surface, const GraphSettings& s, const TextMeasurer& measurer, TitleIndex k,
+               float zoomFactor, const FrameRect& frame, const HandleRect& dropped, TitleResult& out) {
     const std::string& text = s.titleText[static_cast<std::size_t>(k)];
-    const bool upright = k == kTitleY1 || k == kTitleY2;
+    const bool upright = isUpright(k);
     const double zoom = zoomFactor;
     const LogFont font = titleFont(s, k, zoomFactor);
     const TextExtent extent = titleLabelExtent(text, font, measurer);
@@ -200,10 +175,10 @@ LogFont buildTitleFont(const TitleFontRecord& record, double unitsFactor, const 
     int charset = record.charset.value_or(1);
     font.charSet = static_cast<std::uint8_t>(charset < 0 ? 0 : charset > 255 ? 255 : charset);
     if (record.vertical) {
-        font.faceName = truncatedFaceName("@" + record.fontName);
+        font.faceName = truncateUtf8ToCp932Bytes("@" + record.fontName, kFaceNameBytes);
         font.escapement = font.orientation = 2700;
     } else {
-        font.faceName = truncatedFaceName(record.fontName);
+        font.faceName = truncateUtf8ToCp932Bytes(record.fontName, kFaceNameBytes);
         font.escapement = font.orientation = roundHalfEven(static_cast<double>(record.angleDeg) * 10);
     }
     if (record.widthPercent > 0 && measurer) {
@@ -221,7 +196,8 @@ LogFont labelFont(float zoom) {
 }
 
 void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, float zoom, const FrameRect& frame) {
-    for (int k = 0; k < kTitleCount; ++k) {
+    for (int index = 0; index < kTitleCount; ++index) {
+        const auto k = static_cast<TitleIndex>(index);
         const std::string& text = settings.titleText[static_cast<std::size_t>(k)];
         if (text.empty()) continue;
         const TextExtent extent = titleLabelExtent(text, titleFont(settings, k, zoom), measurer);
@@ -232,7 +208,8 @@ void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, fl
 void keepPassResults(Document& document, GraphSettings& settings, const RenderResult& result) {
     for (int k = 1; k <= result.fitRecords && k < kSeriesRecords; ++k)
         document.records[static_cast<std::size_t>(k)].fitText = result.fitTexts[static_cast<std::size_t>(k)];
-    for (int k = 0; k < kTitleCount; ++k) keepTitlePlace(settings, k, result.titles[static_cast<std::size_t>(k)].place);
+    for (int k = 0; k < kTitleCount; ++k)
+        keepTitlePlace(settings, static_cast<TitleIndex>(k), result.titles[static_cast<std::size_t>(k)].place);
 }
 
 RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
@@ -267,7 +244,7 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     surface.rectangle(0, 0, width, height);
 
     // The ruling of catalogue paper shows on the canvas only: the printed sheet carries its own.
-    const bool ruled = settings.paperIndex >= 8 && request.drawsRuling();
+    const bool ruled = isCataloguePaper(settings.paperIndex) && request.drawsRuling();
     if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
 
     {
@@ -281,16 +258,17 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     AxisStyle style;
     style.frame = frame;
     style.zoom = request.zoom;
-    style.mainTickMode = settings.sheetText[kRowMainTicks];
-    style.minorTickMode = settings.sheetText[kRowMinorTicks];
+    style.mainTicks = settings.mainTicks;
+    style.minorTicks = settings.minorTicks;
     style.measurer = &measurer;
     style.labelFont = labelFont(request.zoom);
 
-    for (int axis = kAxisX; axis <= kAxisY2; ++axis) {
+    for (int index = kAxisX; index <= kAxisY2; ++index) {
+        const auto axis = static_cast<AxisId>(index);
         AxisResult& out = result.axes[static_cast<std::size_t>(axis)];
         const bool isLog = axisIsLog(settings, axis);
-        AxisRange range = computeAxisRange(document, settings.sheetText[kAxisRows[axis].minRow],
-                                           settings.sheetText[kAxisRows[axis].maxRow], isLog, axis);
+        AxisRange range =
+            computeAxisRange(document, settings.axisLimits[static_cast<std::size_t>(axis)], isLog, axis);
         out.computed = true;
         out.min = range.min;
         out.max = range.max;
@@ -337,8 +315,8 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     }
 
     for (int k = 0; k < kTitleCount; ++k)
-        drawTitle(surface, settings, measurer, k, request.zoom, frame, droppedHandles[static_cast<std::size_t>(k)],
-                  result.titles[static_cast<std::size_t>(k)]);
+        drawTitle(surface, settings, measurer, static_cast<TitleIndex>(k), request.zoom, frame,
+                  droppedHandles[static_cast<std::size_t>(k)], result.titles[static_cast<std::size_t>(k)]);
 
     {
         ObjectHandle font = surface.createFont(style.labelFont);

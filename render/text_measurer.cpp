@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "document/text_encoding.h"
+
 namespace kelvaro {
 
 FontLineMetrics TextMeasurer::lineMetrics(const LogFont& font) const {
@@ -13,11 +15,7 @@ FontLineMetrics TextMeasurer::lineMetrics(const LogFont& font) const {
 TextExtent FixedPitchMeasurer::measure(const LogFont& font, const std::string& utf8Text) const {
     double height = std::abs(static_cast<double>(font.height));
     double width = 0;
-    for (std::size_t i = 0; i < utf8Text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(utf8Text[i]);
-        if (c < 0x80) width += 0.5 * height;
-        else if ((c & 0xC0) == 0xC0) width += height;  // lead byte of a multi-byte character
-    }
+    for (char32_t c : decodeUtf8(utf8Text)) width += c < 0x80 ? 0.5 * height : height;
     return TextExtent{width, height};
 }
 

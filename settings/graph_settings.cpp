@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 #include "document/number_text.h"
@@ -27,11 +28,93 @@ std::string markerSizeText(float percent) {
     return shortestDecimal(value);
 }
 
+bool operator==(const TitleFontRecord& a, const TitleFontRecord& b) {
+    return a.fontName == b.fontName && a.sizePt == b.sizePt && a.weight == b.weight && a.bold == b.bold &&
+           a.underline == b.underline && a.italic == b.italic && a.strikeout == b.strikeout &&
+           a.vertical == b.vertical && a.angleDeg == b.angleDeg && a.widthPercent == b.widthPercent &&
+           a.charset == b.charset;
+}
+
+namespace {
+
+bool sameSheet(const GraphSettings& a, const GraphSettings& b) {
+    return a.sheetText == b.sheetText && a.titleText == b.titleText && a.xLog == b.xLog && a.y1Log == b.y1Log &&
+           a.y2Log == b.y2Log && a.axisLimits == b.axisLimits && a.mainTicks == b.mainTicks &&
+           a.minorTicks == b.minorTicks && a.markerSizePercent == b.markerSizePercent &&
+           a.paperIndex == b.paperIndex && a.orientation == b.orientation;
+}
+
+bool samePage(const GraphSettings& a, const GraphSettings& b) {
+    return a.frameLeft == b.frameLeft && a.frameTop == b.frameTop && a.frameRight == b.frameRight &&
+           a.frameBottom == b.frameBottom && a.pageFrame == b.pageFrame && a.zoom == b.zoom &&
+           a.rescaleRatio == b.rescaleRatio && a.printerOffsetLeftMm == b.printerOffsetLeftMm &&
+           a.printerOffsetTopMm == b.printerOffsetTopMm;
+}
+
+bool sameTitles(const GraphSettings& a, const GraphSettings& b) {
+    return a.titleFonts == b.titleFonts && a.titleDragged == b.titleDragged && a.titleAtDefault == b.titleAtDefault &&
+           a.titleOffset == b.titleOffset;
+}
+
+// Limit rows come in pairs per axis, the minimum first. Settings is GraphSettings, const or not.
+template <typename Settings>
+auto& limitOfRow(Settings& settings, int row) {
+    auto& limits = settings.axisLimits[static_cast<std::size_t>((row - kRowXMin) / 2)];
+    return (row - kRowXMin) % 2 == 0 ? limits.min : limits.max;
+}
+
+template <std::size_t N>
+std::optional<int> itemIndex(const std::array<std::string_view, N>& items, std::string_view text) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (items[i] == text) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void readPaperRow(GraphSettings& settings, const std::string& text) {
+    const std::vector<std::string> items = paperListItems(settings);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != text) continue;
+        settings.paperIndex = static_cast<std::int16_t>(i);
+        return;
+    }
+}
+
+}  // namespace
+
+const AxisLimit& rowLimit(const GraphSettings& settings, int row) {
+    return limitOfRow(settings, row);
+}
+
+bool operator==(const GraphSettings& a, const GraphSettings& b) {
+    return sameSheet(a, b) && samePage(a, b) && sameTitles(a, b) && a.papers == b.papers;
+}
+
+void readSheetRow(GraphSettings& settings, int row) {
+    if (row < 0 || row >= kSheetRows) return;
+    const std::string& text = settings.sheetText[static_cast<std::size_t>(row)];
+    switch (row) {
+        case kRowTitle: settings.titleText[kTitleGraph] = text; return;
+        case kRowXTitle: settings.titleText[kTitleX] = text; return;
+        case kRowY1Title: settings.titleText[kTitleY1] = text; return;
+        case kRowY2Title: settings.titleText[kTitleY2] = text; return;
+        case kRowXKind: settings.xLog = text == kAxisKindItems[1]; return;
+        case kRowY1Kind: settings.y1Log = text == kAxisKindItems[1]; return;
+        case kRowY2Kind: settings.y2Log = text == kAxisKindItems[1]; return;
+        case kRowMainTicks: settings.mainTicks = readTickMode(text); return;
+        case kRowMinorTicks: settings.minorTicks = readTickMode(text); return;
+        case kRowMarkerSize: settings.markerSizePercent = static_cast<float>(numericPrefix(text)); return;
+        case kRowPaper: readPaperRow(settings, text); return;
+        case kRowOrientation:
+            if (const std::optional<int> item = itemIndex(kOrientationItems, text))
+                settings.orientation = static_cast<PaperOrientation>(*item);
+            return;
+        default: break;
+    }
+    if (row >= kRowXMin && row <= kRowY2Max) limitOfRow(settings, row) = readAxisLimit(text);
+}
+
 GridCell readAxisKinds(GraphSettings& settings) {
-    auto kind = [&](int row) { return settings.sheetText[row] == kAxisKindItems[1]; };
-    settings.xLog = kind(kRowXKind);
-    settings.y1Log = kind(kRowY1Kind);
-    settings.y2Log = kind(kRowY2Kind);
+    for (int row : {kRowXKind, kRowY1Kind, kRowY2Kind}) readSheetRow(settings, row);
     return {kRowXKind, 0};
 }
 
@@ -71,9 +154,13 @@ void writeFrameRowsFromRecord(GraphSettings& settings) {
 std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
     auto& rows = settings.sheetText;
     for (int row : {kRowXKind, kRowY1Kind, kRowY2Kind}) rows[row] = std::string(kAxisKindItems[0]);
+    readAxisKinds(settings);
     for (int row = kRowXMin; row <= kRowY2Max; ++row) rows[row] = std::string(kAutoText);
-    rows[kRowMainTicks] = std::string(kTickModeItems[4]);
-    rows[kRowMinorTicks] = std::string(kTickModeItems[1]);
+    for (AxisLimits& limits : settings.axisLimits) limits = AxisLimits{AxisLimit::fromData(), AxisLimit::fromData()};
+    settings.mainTicks = TickMode::GridBoth;
+    settings.minorTicks = TickMode::ShortBoth;
+    rows[kRowMainTicks] = std::string(tickModeCaption(settings.mainTicks));
+    rows[kRowMinorTicks] = std::string(tickModeCaption(settings.minorTicks));
     rows[kRowMarkerSize] = markerSizeText(settings.markerSizePercent);
     rows[kRowOrientation] = std::string(kOrientationItems[0]);
     settings.orientation = PaperOrientation::Portrait;

@@ -12,6 +12,7 @@
 #include "paper/paper_catalogue.h"
 #include "paper/standard_papers.h"
 #include "settings/frame_rect.h"
+#include "settings/sheet_values.h"
 #include "settings/units.h"
 
 namespace kelvaro {
@@ -57,10 +58,7 @@ inline constexpr std::string_view kSheetHeading = "ｸﾞﾗﾌﾌﾟﾛﾊﾟ�
 
 // Choice lists of the sheet; an item's index is the value the operations use.
 inline constexpr std::array<std::string_view, 2> kAxisKindItems = {"線形目盛り", "対数目盛り"};  // axis kind
-inline constexpr std::array<std::string_view, 7> kTickModeItems = {  // ticks and grid
-    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
-    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
-};
+// The tick mode list is kTickModeItems (settings/sheet_values.h).
 // The paper list starts with the eight standard papers' items; catalogue papers follow at index 8 and above.
 inline constexpr std::array<std::string_view, kStandardPaperCount> kStandardPaperItems = [] {
     std::array<std::string_view, kStandardPaperCount> items{};
@@ -68,6 +66,9 @@ inline constexpr std::array<std::string_view, kStandardPaperCount> kStandardPape
     return items;
 }();
 inline constexpr std::array<std::string_view, 2> kOrientationItems = {"縦", "横"};  // orientation
+
+// A paper index: the standard papers first, then catalogue entry index - kStandardPaperCount.
+inline bool isCataloguePaper(int paperIndex) { return paperIndex >= kStandardPaperCount; }
 
 inline constexpr std::string_view kAutoText = "Auto";
 inline constexpr std::string_view kDefaultTitleFace = "ＭＳ Ｐゴシック";
@@ -94,6 +95,11 @@ struct TitleOffset {
     std::int32_t dy = 0;
 };
 
+bool operator==(const TitleFontRecord& a, const TitleFontRecord& b);
+inline bool operator!=(const TitleFontRecord& a, const TitleFontRecord& b) { return !(a == b); }
+inline bool operator==(const TitleOffset& a, const TitleOffset& b) { return a.dx == b.dx && a.dy == b.dy; }
+inline bool operator!=(const TitleOffset& a, const TitleOffset& b) { return !(a == b); }
+
 // Titles, indexed alike in titleText, titleFonts, titleDragged, titleAtDefault and titleOffset.
 enum TitleIndex : int { kTitleGraph = 0, kTitleX = 1, kTitleY1 = 2, kTitleY2 = 3 };
 constexpr int kTitleCount = 4;
@@ -108,9 +114,17 @@ struct PageFrame {
     double bottom = 2890.0;
 };
 
+inline bool operator==(const PageFrame& a, const PageFrame& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline bool operator!=(const PageFrame& a, const PageFrame& b) { return !(a == b); }
+
 // One instance, owned by the main window for the whole run: what the user set. frameLeft..frameBottom
 // are the frame in canvas twips, that is pageFrame times zoom rounded to whole twips. The page,
-// zoom and frame of a pass come with its request.
+// zoom and frame of a pass come with its request. The typed fields hold what readSheetRow reads
+// from the rows' texts (the default texts are empty: no ticks, every limit 0), except that the
+// frame of record is finer than rows 18..21 show it, the log flags are cleared with the document
+// (clearLogFlags) and the orientation changes only with the canvas's shape.
 struct GraphSettings {
     std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
     std::array<std::string, kTitleCount> titleText;     // committed titles
@@ -119,8 +133,12 @@ struct GraphSettings {
     bool y1Log = false;
     bool y2Log = false;
 
+    std::array<AxisLimits, kAxisCount> axisLimits;  // rows 7..12, indexed by AxisId
+    TickMode mainTicks = TickMode::Hidden;           // row 13
+    TickMode minorTicks = TickMode::Hidden;          // row 14
+
     float markerSizePercent = 2.0f;  // of the frame's width
-    std::int16_t paperIndex = 2;     // 0..7 standard, 8.. catalogue entry paperIndex - 8
+    std::int16_t paperIndex = 2;     // in the paper list: standard, then catalogue (isCataloguePaper)
     PaperOrientation orientation = PaperOrientation::Portrait;
 
     std::int32_t frameLeft = 1200;
@@ -142,6 +160,15 @@ struct GraphSettings {
 
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
 };
+
+// Every field equal, the float fields by value.
+bool operator==(const GraphSettings& a, const GraphSettings& b);
+inline bool operator!=(const GraphSettings& a, const GraphSettings& b) { return !(a == b); }
+
+// Whether axis `axis` is logarithmic.
+inline bool axisIsLog(const GraphSettings& settings, AxisId axis) {
+    return axis == kAxisX ? settings.xLog : axis == kAxisY1 ? settings.y1Log : settings.y2Log;
+}
 
 // The canvas frame frameLeft..frameBottom.
 inline FrameRect canvasFrame(const GraphSettings& settings) {
@@ -166,7 +193,17 @@ std::vector<std::string> paperListItems(const GraphSettings& settings);
 // Marker size as row 15 shows it: the shortest decimal that reads back to the 32-bit value.
 std::string markerSizeText(float percent);
 
-// xLog, y1Log, y2Log from rows 1..3 ("対数目盛り" exactly is logarithmic). The current cell becomes (1, 0).
+// The typed value of row `row` read from its text, as a commit of that text stores it: the title,
+// the axis kind ("対数目盛り" exactly is logarithmic), the limit (readAxisLimit), the tick mode
+// (readTickMode), the marker size (its numeric prefix), the paper index (the first list item with
+// that text; no item leaves it) or the orientation (no item leaves it). Only the paper index: the
+// canvas for it is applyPaper's. Rows 18..21 read together, applyFrameFromSheet.
+void readSheetRow(GraphSettings& settings, int row);
+
+// The limit row `row` (7..12) holds: the minimum of its axis, the maximum one row below.
+const AxisLimit& rowLimit(const GraphSettings& settings, int row);
+
+// xLog, y1Log, y2Log from rows 1..3 (readSheetRow). The current cell becomes (1, 0).
 GridCell readAxisKinds(GraphSettings& settings);
 
 // The frame from rows 18..21 (margins from the paper's edges less the printer offsets, width and
@@ -186,7 +223,8 @@ void writeFrameRowsFromRecord(GraphSettings& settings);
 // zoom, fonts and printer offsets stay. Returns the canvas that A4 portrait gives.
 std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings);
 
-// What the document reset clears here: the log flags.
+// What the document reset clears here: the log flags. Rows 1..3 keep their texts; the sheet's
+// reset after a replacing read writes them linear.
 void clearLogFlags(GraphSettings& settings);
 
 }  // namespace kelvaro

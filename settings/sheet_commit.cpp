@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "document/number_text.h"
 #include "settings/page_geometry.h"
@@ -40,9 +41,16 @@ bool isLimitRow(int row) { return row >= kRowXMin && row <= kRowY2Max; }
 bool isFrameRow(int row) { return row >= kRowMarginLeft && row <= kRowGraphHeight; }
 bool isValidRow(int row) { return row >= 0 && row < kSheetRows; }
 
-void setRow(GraphSettings& settings, SheetCommitResult& result, int row, std::string_view text) {
-    settings.sheetText[row] = std::string(text);
+// The row shows `text`; its typed value is the caller's.
+void showRow(GraphSettings& settings, SheetCommitResult& result, int row, std::string_view text) {
+    settings.sheetText[static_cast<std::size_t>(row)] = std::string(text);
     result.rowsChanged.push_back(row);
+}
+
+// The row shows `text` and holds what it reads as.
+void setRow(GraphSettings& settings, SheetCommitResult& result, int row, std::string_view text) {
+    showRow(settings, result, row, text);
+    readSheetRow(settings, row);
 }
 
 // A frame row value must leave the frame in the 32-bit twips range: huge margins are no place.
@@ -52,6 +60,91 @@ bool frameValueFits(const GraphSettings& settings, int row, double valueMm) {
     if (row == kRowMarginLeft) twips -= settings.printerOffsetLeftMm * kTwipsPerMm * settings.zoom;
     if (row == kRowMarginTop) twips -= settings.printerOffsetTopMm * kTwipsPerMm * settings.zoom;
     return std::fabs(twips) < limit;
+}
+
+// A limit row takes "Auto" or a number; any other text stands for "Auto".
+void commitLimit(GraphSettings& settings, SheetCommitResult& result, int row, const std::string& text) {
+    result.accepted = true;
+    setRow(settings, result, row, text == kAutoText || isNumeric(text) ? std::string_view(text) : kAutoText);
+    const AxisLimit& limit = rowLimit(settings, row);
+    // A limit of 0 or less has no place on a logarithmic axis: all three turn linear.
+    if (limit.automatic || limit.value > 0) return;
+    for (int kindRow : {kRowXKind, kRowY1Kind, kRowY2Kind}) setRow(settings, result, kindRow, kAxisKindItems[0]);
+}
+
+void commitMarkerSize(GraphSettings& settings, SheetCommitResult& result, const std::string& text) {
+    if (!isNumeric(text)) return;
+    const double value = numericPrefix(text);
+    if (!(value >= 0 && value <= 10)) return;
+    setRow(settings, result, kRowMarkerSize, text);
+    result.accepted = true;
+}
+
+void commitFrameRow(GraphSettings& settings, SheetCommitResult& result, int row, const std::string& text) {
+    if (!isNumeric(text)) return;
+    const double value = numericPrefix(text);
+    if (!(value > 0) || !frameValueFits(settings, row, value)) return;
+    showRow(settings, result, row, text);
+    applyFrameFromSheet(settings);
+    result.frameChanged = true;
+    result.redraw = true;
+    result.accepted = true;
+}
+
+void chooseAxisKind(GraphSettings& settings, SheetCommitResult& result, int row, int item) {
+    if (item >= static_cast<int>(kAxisKindItems.size())) return;
+    setRow(settings, result, row, kAxisKindItems[static_cast<std::size_t>(item)]);
+    if (item == 1) {
+        const int minRow = kRowXMin + 2 * (row - kRowXKind);
+        setRow(settings, result, minRow, kAutoText);
+        setRow(settings, result, minRow + 1, kAutoText);
+    }
+    result.sheetCurrent = readAxisKinds(settings);
+    result.accepted = true;
+}
+
+void chooseTickMode(GraphSettings& settings, SheetCommitResult& result, int row, int item) {
+    if (item >= kTickModeCount) return;
+    TickMode& mode = row == kRowMainTicks ? settings.mainTicks : settings.minorTicks;
+    mode = static_cast<TickMode>(item);
+    showRow(settings, result, row, tickModeCaption(mode));
+    result.accepted = true;
+}
+
+// The paper list may hold a catalogue name twice: the item chosen, not its text, is the paper.
+void choosePaper(Workspace& workspace, SheetCommitResult& result, int item) {
+    GraphSettings& settings = workspace.graph;
+    const std::vector<std::string> items = paperListItems(settings);
+    if (item >= static_cast<int>(items.size())) return;
+    const std::optional<CanvasSize> canvas = applyPaper(settings, item);
+    if (!canvas) return;
+    showRow(settings, result, kRowPaper, items[static_cast<std::size_t>(item)]);
+    workspace.canvas = *canvas;
+    result.canvasChanged = true;
+    result.canvasToOrigin = true;
+    result.layoutScrollBars = true;
+    result.redraw = true;
+    result.accepted = true;
+}
+
+// The orientation of record changes with the canvas's shape; a square canvas keeps it.
+void chooseOrientation(Workspace& workspace, SheetCommitResult& result, int item) {
+    if (item >= static_cast<int>(kOrientationItems.size())) return;
+    GraphSettings& settings = workspace.graph;
+    showRow(settings, result, kRowOrientation, kOrientationItems[static_cast<std::size_t>(item)]);
+    CanvasSize& canvas = workspace.canvas;
+    const bool tall = canvas.heightTwips > canvas.widthTwips;
+    const bool wide = canvas.widthTwips > canvas.heightTwips;
+    if ((item == 1 && tall) || (item == 0 && wide)) {
+        std::swap(canvas.widthTwips, canvas.heightTwips);
+        settings.orientation = static_cast<PaperOrientation>(item);
+        result.printerOrientation = settings.orientation;
+        result.canvasChanged = true;
+    }
+    result.redraw = true;
+    result.layoutScrollBars = true;
+    result.reloadPrinterOffsets = true;
+    result.accepted = true;
 }
 
 }  // namespace
@@ -116,113 +209,29 @@ SheetCommitResult commitSheetText(Workspace& workspace, int row, const std::stri
     SheetCommitResult result;
     if (!isSheetTextRow(row)) return result;
     GraphSettings& settings = workspace.graph;
-
     if (const std::optional<int> title = fontTargetForRow(row)) {
         setRow(settings, result, row, text);
-        settings.titleText[*title] = text;
         result.titleChanged = *title;
         result.accepted = true;
-        return result;
-    }
-
-    if (isLimitRow(row)) {
-        result.accepted = true;
-        if (text == kAutoText) {
-            setRow(settings, result, row, text);
-        } else if (isNumeric(text)) {
-            setRow(settings, result, row, text);
-            // A limit of 0 or less has no place on a logarithmic axis: all three turn linear.
-            if (numericPrefix(text) <= 0) {
-                for (int kindRow : {kRowXKind, kRowY1Kind, kRowY2Kind})
-                    setRow(settings, result, kindRow, kAxisKindItems[0]);
-                settings.xLog = settings.y1Log = settings.y2Log = false;
-            }
-        } else {
-            setRow(settings, result, row, kAutoText);
-        }
-        return result;
-    }
-
-    if (row == kRowMarkerSize) {
-        if (!isNumeric(text)) return result;
-        const double value = numericPrefix(text);
-        if (!(value >= 0 && value <= 10)) return result;
-        setRow(settings, result, row, text);
-        settings.markerSizePercent = static_cast<float>(value);
-        result.accepted = true;
-        return result;
-    }
-
-    if (isFrameRow(row)) {
-        if (!isNumeric(text)) return result;
-        const double value = numericPrefix(text);
-        if (!(value > 0) || !frameValueFits(settings, row, value)) return result;
-        setRow(settings, result, row, text);
-        applyFrameFromSheet(settings);
-        result.frameChanged = true;
-        result.redraw = true;
-        result.accepted = true;
-        return result;
+    } else if (isLimitRow(row)) {
+        commitLimit(settings, result, row, text);
+    } else if (row == kRowMarkerSize) {
+        commitMarkerSize(settings, result, text);
+    } else if (isFrameRow(row)) {
+        commitFrameRow(settings, result, row, text);
     }
     return result;
 }
 
 SheetCommitResult commitSheetChoice(Workspace& workspace, int row, int item) {
     SheetCommitResult result;
-    if (!isValidRow(row)) return result;
-    GraphSettings& settings = workspace.graph;
-
+    if (!isValidRow(row) || item < 0) return result;
     switch (sheetEditorForRow(row)) {
-        case SheetEditor::AxisKindList: {
-            if (item < 0 || item >= static_cast<int>(kAxisKindItems.size())) return result;
-            setRow(settings, result, row, kAxisKindItems[item]);
-            if (item == 1) {
-                const int minRow = kRowXMin + 2 * (row - kRowXKind);
-                setRow(settings, result, minRow, kAutoText);
-                setRow(settings, result, minRow + 1, kAutoText);
-            }
-            result.sheetCurrent = readAxisKinds(settings);
-            result.accepted = true;
-            return result;
-        }
-        case SheetEditor::TickModeList:
-            if (item < 0 || item >= static_cast<int>(kTickModeItems.size())) return result;
-            setRow(settings, result, row, kTickModeItems[item]);
-            result.accepted = true;
-            return result;
-        case SheetEditor::PaperList: {
-            const std::vector<std::string> items = paperListItems(settings);
-            if (item < 0 || item >= static_cast<int>(items.size())) return result;
-            const std::optional<CanvasSize> canvas = applyPaper(settings, item);
-            if (!canvas) return result;
-            setRow(settings, result, row, items[item]);
-            workspace.canvas = *canvas;
-            result.canvasChanged = true;
-            result.canvasToOrigin = true;
-            result.layoutScrollBars = true;
-            result.redraw = true;
-            result.accepted = true;
-            return result;
-        }
-        case SheetEditor::OrientationList: {
-            if (item < 0 || item >= static_cast<int>(kOrientationItems.size())) return result;
-            setRow(settings, result, row, kOrientationItems[item]);
-            CanvasSize& canvas = workspace.canvas;
-            const bool tall = canvas.heightTwips > canvas.widthTwips;
-            const bool wide = canvas.widthTwips > canvas.heightTwips;
-            if ((item == 1 && tall) || (item == 0 && wide)) {
-                std::swap(canvas.widthTwips, canvas.heightTwips);
-                settings.orientation = static_cast<PaperOrientation>(item);
-                result.printerOrientation = settings.orientation;
-                result.canvasChanged = true;
-            }
-            result.redraw = true;
-            result.layoutScrollBars = true;
-            result.reloadPrinterOffsets = true;
-            result.accepted = true;
-            return result;
-        }
-        case SheetEditor::TextBox: return result;
+        case SheetEditor::AxisKindList: chooseAxisKind(workspace.graph, result, row, item); break;
+        case SheetEditor::TickModeList: chooseTickMode(workspace.graph, result, row, item); break;
+        case SheetEditor::PaperList: choosePaper(workspace, result, item); break;
+        case SheetEditor::OrientationList: chooseOrientation(workspace, result, item); break;
+        case SheetEditor::TextBox: break;
     }
     return result;
 }

@@ -21,6 +21,7 @@
 
 #include "render/pen_dashes.h"
 #include "render/qt/qt_font.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 namespace {
@@ -371,7 +372,7 @@ private:
     void textOut(std::int32_t x, std::int32_t y, const std::string& utf8) {
         if (utf8.empty()) return;
         const QtLogFont& qf = currentFont();
-        QString text = QString::fromUtf8(utf8.c_str(), static_cast<int>(utf8.size()));
+        const QString text = qtString(utf8);
         QFontMetricsF metrics(qf.font);
         double escapement = 0;
         if (validHandle(font_)) escapement = recording_.object(font_).font.escapement / 10.0;

@@ -2,6 +2,7 @@
 #include "render/qt/qt_font.h"
 
 #include "render/font_substitutes.h"
+#include "render/qt/qt_text.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -42,7 +43,7 @@ bool familyHasBoldStyle(const QString& family) {
 
 QtLogFont qtFontFromLogFont(const LogFont& logFont, double defaultHeight) {
     installFontSubstitutions();
-    QString face = QString::fromUtf8(logFont.faceName.c_str());
+    QString face = qtString(logFont.faceName.c_str());
     // "@" asks Windows for the vertical variant; we draw the horizontal face at the escapement.
     if (face.startsWith(QLatin1Char('@'))) face.remove(0, 1);
 

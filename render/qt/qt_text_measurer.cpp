@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "render/qt/qt_font.h"
+#include "render/qt/qt_text.h"
 
 namespace kelvaro {
 
@@ -31,7 +32,7 @@ QtTextMeasurer::Cache& QtTextMeasurer::metricsFor(const LogFont& font) const {
 TextExtent QtTextMeasurer::measure(const LogFont& font, const std::string& utf8Text) const {
     Cache& c = metricsFor(font);
     TextExtent extent;
-    QString text = QString::fromUtf8(utf8Text.c_str(), static_cast<int>(utf8Text.size()));
+    const QString text = qtString(utf8Text);
     extent.width = c.metrics.horizontalAdvance(text) * c.font.unitsPerPixel;
     extent.height = (c.metrics.ascent() + c.metrics.descent()) * c.font.unitsPerPixel;
     return extent;

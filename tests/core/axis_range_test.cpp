@@ -13,6 +13,11 @@ namespace {
 
 const FrameRect kFrame{1200, 150, 5400, 2890};
 
+// An axis's limits as its two sheet rows read.
+AxisLimits limitsOf(const char* minText, const char* maxText) {
+    return AxisLimits{readAxisLimit(minText), readAxisLimit(maxText)};
+}
+
 // A document with X in column 0 and the given series columns (axis per column).
 Document makeDocument(const std::vector<std::vector<double>>& columns, const std::vector<int>& axes) {
     Document doc;
@@ -140,7 +145,7 @@ TEST(AxisRangeComputeTest, AutomaticXRangeSkipsNullAndEmptyCells) {
     Document doc = makeDocument({{3, 1, 7, 5}, {1, 2, 3, 4}}, {0, 1});
     doc.table.at(0, 1).state = CellState::Null;  // the 1 is gone
     doc.table.lastRow = 5;                        // rows 4 and 5 are Empty
-    AxisRange r = computeAxisRange(doc, "auto", "AUTO", false, kAxisX);
+    AxisRange r = computeAxisRange(doc, limitsOf("auto", "AUTO"), false, kAxisX);
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.min, 3);
     EXPECT_EQ(r.max, 7);
@@ -148,67 +153,67 @@ TEST(AxisRangeComputeTest, AutomaticXRangeSkipsNullAndEmptyCells) {
 
 TEST(AxisRangeComputeTest, SeveralSeriesShareOneRange) {
     Document doc = makeDocument({{0, 1, 2}, {5, 6, 7}, {-2, 9, 3}, {100, 200, 300}}, {0, 1, 1, 2});
-    AxisRange y1 = computeAxisRange(doc, "Auto", "Auto", false, kAxisY1);
+    AxisRange y1 = computeAxisRange(doc, limitsOf("Auto", "Auto"), false, kAxisY1);
     EXPECT_EQ(y1.min, -2);
     EXPECT_EQ(y1.max, 9);
-    AxisRange y2 = computeAxisRange(doc, "Auto", "Auto", false, kAxisY2);
+    AxisRange y2 = computeAxisRange(doc, limitsOf("Auto", "Auto"), false, kAxisY2);
     EXPECT_EQ(y2.min, 100);
     EXPECT_EQ(y2.max, 300);
 }
 
 TEST(AxisRangeComputeTest, TypedMinimumLetsTheMaximumStartFromZero) {
     Document doc = makeDocument({{0, 1, 2}, {-5, -6, -7}}, {0, 1});
-    AxisRange r = computeAxisRange(doc, "-10", "Auto", false, kAxisY1);
+    AxisRange r = computeAxisRange(doc, limitsOf("-10", "Auto"), false, kAxisY1);
     EXPECT_EQ(r.min, -10);
     EXPECT_EQ(r.max, 0);  // never below 0
 }
 
 TEST(AxisRangeComputeTest, NoSeriesOnTheAxis) {
     Document doc = makeDocument({{0, 1, 2}, {5, 6, 7}}, {0, 1});
-    AxisRange both = computeAxisRange(doc, "Auto", "Auto", false, kAxisY2);
+    AxisRange both = computeAxisRange(doc, limitsOf("Auto", "Auto"), false, kAxisY2);
     EXPECT_FALSE(both.error);
     EXPECT_EQ(both.min, 0);
     EXPECT_EQ(both.max, 0);
     // Typed 5 with an automatic maximum: the maximum stays 0, below the minimum.
-    AxisRange typed = computeAxisRange(doc, "5", "Auto", false, kAxisY2);
+    AxisRange typed = computeAxisRange(doc, limitsOf("5", "Auto"), false, kAxisY2);
     EXPECT_FALSE(typed.error);
     EXPECT_TRUE(layoutAxis(kAxisY2, typed.min, typed.max, false, kFrame).error);
 }
 
 TEST(AxisRangeComputeTest, LogarithmicRangesUseOnlyValuesAboveZero) {
     Document doc = makeDocument({{-1, 0, 3, 250, 10}, {0, -4, 2, 8, 5}}, {0, 1});
-    AxisRange x = computeAxisRange(doc, "Auto", "Auto", true, kAxisX);
+    AxisRange x = computeAxisRange(doc, limitsOf("Auto", "Auto"), true, kAxisX);
     EXPECT_FALSE(x.error);
     EXPECT_EQ(x.min, 3);
     EXPECT_EQ(x.max, 250);
-    AxisRange y = computeAxisRange(doc, "Auto", "Auto", true, kAxisY1);
+    AxisRange y = computeAxisRange(doc, limitsOf("Auto", "Auto"), true, kAxisY1);
     EXPECT_EQ(y.min, 2);
     EXPECT_EQ(y.max, 8);
 }
 
 TEST(AxisRangeComputeTest, RangeErrors) {
     Document noPositive = makeDocument({{1, 2, 3}, {0, -1, -2}}, {0, 1});
-    EXPECT_TRUE(computeAxisRange(noPositive, "Auto", "Auto", true, kAxisY1).error);
+    EXPECT_TRUE(computeAxisRange(noPositive, limitsOf("Auto", "Auto"), true, kAxisY1).error);
     Document noNumbers = makeDocument({{1, 2, 3}, {1, 2, 3}}, {0, 1});
     for (int r = 0; r < 3; ++r) noNumbers.table.at(1, r).state = CellState::Null;
-    EXPECT_TRUE(computeAxisRange(noNumbers, "Auto", "Auto", false, kAxisY1).error);
-    EXPECT_TRUE(computeAxisRange(noNumbers, "1e400", "Auto", false, kAxisX).error);
+    EXPECT_TRUE(computeAxisRange(noNumbers, limitsOf("Auto", "Auto"), false, kAxisY1).error);
+    EXPECT_TRUE(computeAxisRange(noNumbers, limitsOf("1e400", "Auto"), false, kAxisX).error);
     Document nan = makeDocument({{1, std::nan(""), 3}, {1, 2, 3}}, {0, 1});
-    AxisRange r = computeAxisRange(nan, "Auto", "Auto", false, kAxisX);
+    AxisRange r = computeAxisRange(nan, limitsOf("Auto", "Auto"), false, kAxisX);
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.max, 3);
 }
 
 TEST(AxisRangeComputeTest, ColumnsWithoutNumbersTakeNoPart) {
     Document empty;  // as after clearDocument: one Empty cell
-    AxisRange x = computeAxisRange(empty, "Auto", "Auto", false, kAxisX);
+    AxisRange x = computeAxisRange(empty, limitsOf("Auto", "Auto"), false, kAxisX);
     EXPECT_FALSE(x.error);
     EXPECT_EQ(x.min, 0);
     EXPECT_EQ(x.max, 0);
     // A first series of Empty cells leaves the start to the next one.
     Document doc = makeDocument({{1, 2, 3}, {0, 0, 0}, {4, 6, 5}}, {0, 1, 1});
     for (int r = 0; r < 3; ++r) doc.table.at(1, r) = Cell{};
-    AxisRange y = computeAxisRange(doc, "Auto", "Auto", false, kAxisY1);
+    AxisRange y = computeAxisRange(doc, limitsOf("Auto", "Auto"), false, kAxisY1);
     EXPECT_FALSE(y.error);
     EXPECT_EQ(y.min, 4);
     EXPECT_EQ(y.max, 6);
@@ -216,7 +221,7 @@ TEST(AxisRangeComputeTest, ColumnsWithoutNumbersTakeNoPart) {
 
 TEST(AxisRangeComputeTest, TypedTextsAreNumericPrefixes) {
     Document doc = makeDocument({{1, 2, 3}, {1, 2, 3}}, {0, 1});
-    AxisRange r = computeAxisRange(doc, "abc", "12abc", false, kAxisX);
+    AxisRange r = computeAxisRange(doc, limitsOf("abc", "12abc"), false, kAxisX);
     EXPECT_EQ(r.min, 0);
     EXPECT_EQ(r.max, 12);
 }

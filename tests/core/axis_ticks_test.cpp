@@ -15,9 +15,10 @@ namespace kelvaro {
 namespace {
 
 const FrameRect kFrame{1200, 150, 5400, 2890};
-const char* const kModes[7] = {
-    "非表示",           "小さく表示(両軸)", "小さく表示(X軸)",  "小さく表示(Y軸)",
-    "ｸﾞﾘｯﾄﾞ表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(X軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)",
+// In the order of the sheet's list.
+constexpr TickMode kModes[7] = {
+    TickMode::Hidden,   TickMode::ShortBoth, TickMode::ShortX, TickMode::ShortY,
+    TickMode::GridBoth, TickMode::GridX,     TickMode::GridY,
 };
 
 struct Drawn {
@@ -25,14 +26,14 @@ struct Drawn {
     std::vector<RecordedLine> segments;
 };
 
-Drawn draw(int axis, double min, double max, bool isLog, const std::string& main, const std::string& minor,
+Drawn draw(AxisId axis, double min, double max, bool isLog, TickMode main, TickMode minor,
            float zoom = 1) {
     static FixedPitchMeasurer measurer;
     AxisStyle style;
     style.frame = kFrame;
     style.zoom = zoom;
-    style.mainTickMode = main;
-    style.minorTickMode = minor;
+    style.mainTicks = main;
+    style.minorTicks = minor;
     style.measurer = &measurer;
     style.labelFont = labelFont(zoom);
     DrawingSurface surface(1000, 1000);
@@ -135,7 +136,7 @@ TEST(AxisTicksTest, SevenModesOnEachAxis) {
     // Expected kind for X and for Y: 0 none, 1 short, 2 grid.
     const int forX[7] = {0, 1, 1, 0, 2, 2, 0};
     const int forY[7] = {0, 1, 0, 1, 2, 0, 2};
-    for (int axis = kAxisX; axis <= kAxisY2; ++axis) {
+    for (AxisId axis : {kAxisX, kAxisY1, kAxisY2}) {
         for (int mode = 0; mode < 7; ++mode) {
             const int kind = axis == kAxisX ? forX[mode] : forY[mode];
             Drawn main = draw(axis, 0, 15, false, kModes[mode], kModes[0]);

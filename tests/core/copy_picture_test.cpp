@@ -32,7 +32,7 @@ private:
 };
 
 GraphSettings titledSettings() {
-    GraphSettings s = linearAutoSettings("小さく表示(両軸)", "非表示");
+    GraphSettings s = linearAutoSettings(TickMode::ShortBoth, TickMode::Hidden);
     s.titleText = {"グラフ", "X 軸", "Y1 軸", "Y2"};
     return s;
 }

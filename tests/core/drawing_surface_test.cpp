@@ -35,7 +35,6 @@ TEST(DrawingSurface, RecordsOperationsInOrder) {
     EXPECT_EQ(h, 3000);
     ASSERT_EQ(rec->records.back().op, OpCode::TextOut);
     EXPECT_EQ(rec->texts[rec->records.back().c], "グラフ");
-    EXPECT_EQ(ansiByteLength("グラフ1"), 7);
 }
 
 }  // namespace

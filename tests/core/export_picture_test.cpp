@@ -11,7 +11,7 @@
 namespace kelvaro {
 namespace {
 
-GraphSettings plainSettings() { return linearAutoSettings("小さく表示(両軸)", "非表示"); }
+GraphSettings plainSettings() { return linearAutoSettings(TickMode::ShortBoth, TickMode::Hidden); }
 
 // The canvas pass that precedes a copy: it settles the titles' offsets.
 void drawCanvas(Document& doc, GraphSettings& s, const TextMeasurer& m) {
@@ -143,6 +143,7 @@ TEST(ExportPicturePass, RangeErrorGivesNoPictureAndStillRestores) {
     zoomToHalf(s);
     s.sheetText[kRowY1Min] = "100";
     s.sheetText[kRowY1Max] = "1";
+    readPassRows(s);
     FixedPitchMeasurer m;
     ExportPictureResult r = renderExportPicture(doc, s, m);
     EXPECT_FALSE(r.render.picture);

@@ -28,10 +28,8 @@ TEST_P(FormulaValues, EvaluateAsTheLibraryFunctions) {
     ASSERT_FALSE(engine.compile(c.formula).has_value()) << c.formula;
     const double value = engine.valueAt(c.x);
     const double expected = c.expected(c.x);
-    if (std::isnan(expected))
-        EXPECT_TRUE(std::isnan(value)) << value;
-    else
-        EXPECT_EQ(value, expected);
+    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(value)) << value;
+    else EXPECT_EQ(value, expected);
 }
 
 double notFinite(double) { return std::nan(""); }
@@ -54,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"division_by_zero_is_null", "1/x", 0.0, notFinite},
                       ValueCase{"ln_of_negative_is_null", "ln(x)", -1.0, notFinite},
                       ValueCase{"overflow_is_null", "exp(x)", 1000.0, notFinite},
+                      ValueCase{"min_of_a_null_is_null", "min(ln(-x), 3)", 1.0, notFinite},
+                      ValueCase{"max_of_a_null_is_null", "max(3, sqrt(-x))", 1.0, notFinite},
                       ValueCase{"sqrt_of_negative_is_null", "sqrt(x)", -4.0, notFinite}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -84,9 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"unknown_variable", "2*x y", 5, "y", "5文字目「y」: 使えない名前か数値です。"},
         FaultCase{"unknown_name", "x + foo(x)", 5, "foo", "5文字目「foo」: 使えない名前か数値です。"},
         FaultCase{"log_is_not_a_name", "log(x)", 1, "log", "1文字目「log」: 使えない名前か数値です。"},
+        FaultCase{"library_functions_removed", "x + rint(x)", 5, "rint", "5文字目「rint」: 使えない名前か数値です。"},
+        FaultCase{"library_sum_removed", "sum(x, 1)", 1, "sum", "1文字目「sum」: 使えない名前か数値です。"},
+        FaultCase{"library_constants_removed", "2*_pi", 3, "_pi", "3文字目「_pi」: 使えない名前か数値です。"},
         FaultCase{"ends_too_soon", "sin(x)+", 8, "", "式の終わり: 式が途中で終わっています。"},
         FaultCase{"comparison_refused", "x<2", 2, "<", "2文字目「<」: この文字は使えません。"},
         FaultCase{"wide_character_counted_once", "（x)", 1, "（", "1文字目「（」: この文字は使えません。"},
+        FaultCase{"bytes_that_are_no_utf8_shown_as_replacements", "x+\xC0\xAF", 3, "\uFFFD",
+                  "3文字目「\uFFFD」: この文字は使えません。"},
         FaultCase{"two_results_refused", "sin(x), cos(x)", 7, ",", "7文字目「,」: ここに「,」は置けません。"},
         FaultCase{"empty", "  ", 3, "", "式の終わり: 式がありません。"},
         FaultCase{"pow_needs_two", "pow(x)", 6, "pow", "6文字目「pow」: 関数の引数が足りません。"}),

@@ -39,12 +39,9 @@ TEST_P(FormulaTableValues, AgreeWithTheLibrary) {
         EXPECT_EQ(run.table.x[i], c.x(i));
         const double expected = c.y(run.table.x[i]);
         const double value = run.table.series[0][i];
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(value)) << value;
-        else if (c.relative == 0.0)
-            EXPECT_EQ(value, expected);
-        else
-            EXPECT_LE(std::fabs(value - expected), c.relative * std::fabs(expected)) << value << " " << expected;
+        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(value)) << value;
+        else if (c.relative == 0.0) EXPECT_EQ(value, expected);
+        else EXPECT_LE(std::fabs(value - expected), c.relative * std::fabs(expected)) << value << " " << expected;
     }
 }
 

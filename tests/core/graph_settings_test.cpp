@@ -195,5 +195,88 @@ TEST(GraphSettingsTest, PaperListPutsTheCatalogueAfterTheStandardSizes) {
     EXPECT_EQ(items[9], "対数紙, B");
 }
 
+// Whole states compare equal only when every field does: one field changed at a time.
+struct SettingsChange {
+    const char* name;
+    void (*change)(GraphSettings&);
+};
+
+class GraphSettingsEqualityTest : public testing::TestWithParam<SettingsChange> {};
+
+TEST_P(GraphSettingsEqualityTest, OneFieldMakesThemDiffer) {
+    Workspace w;
+    initializeWorkspace(w);
+    w.graph.papers = {PaperRecord{"方眼紙", 200, 300}};
+    const GraphSettings before = w.graph;
+    GraphSettings after = before;
+    EXPECT_TRUE(after == before);
+    GetParam().change(after);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(after != before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GraphSettingsEqualityTest,
+    testing::Values(
+        SettingsChange{"SheetText", [](GraphSettings& s) { s.sheetText[kRowY2Max] = "5"; }},
+        SettingsChange{"TitleText", [](GraphSettings& s) { s.titleText[kTitleY1] = "Y"; }},
+        SettingsChange{"LogFlag", [](GraphSettings& s) { s.y2Log = true; }},
+        SettingsChange{"AxisLimit", [](GraphSettings& s) { s.axisLimits[kAxisY1].max = AxisLimit::typed(5); }},
+        SettingsChange{"AutomaticLimit", [](GraphSettings& s) { s.axisLimits[kAxisX].min.automatic = true; }},
+        SettingsChange{"MainTicks", [](GraphSettings& s) { s.mainTicks = TickMode::GridX; }},
+        SettingsChange{"MinorTicks", [](GraphSettings& s) { s.minorTicks = TickMode::ShortY; }},
+        SettingsChange{"MarkerSize", [](GraphSettings& s) { s.markerSizePercent = 2.5f; }},
+        SettingsChange{"PaperIndex", [](GraphSettings& s) { s.paperIndex = 8; }},
+        SettingsChange{"Orientation", [](GraphSettings& s) { s.orientation = PaperOrientation::Landscape; }},
+        SettingsChange{"CanvasFrame", [](GraphSettings& s) { s.frameBottom += 1; }},
+        SettingsChange{"FrameOfRecord", [](GraphSettings& s) { s.pageFrame.right += 0.5; }},
+        SettingsChange{"Zoom", [](GraphSettings& s) { s.zoom = 0.5f; }},
+        SettingsChange{"RescaleRatio", [](GraphSettings& s) { s.rescaleRatio = 2.0f; }},
+        SettingsChange{"PrinterOffset", [](GraphSettings& s) { s.printerOffsetTopMm = 1.5f; }},
+        SettingsChange{"TitleFontFace", [](GraphSettings& s) { s.titleFonts[kTitleX].fontName = "IPAGothic"; }},
+        SettingsChange{"TitleFontCharset", [](GraphSettings& s) { s.titleFonts[kTitleY2].charset = 128; }},
+        SettingsChange{"TitleFontAngle", [](GraphSettings& s) { s.titleFonts[kTitleGraph].angleDeg = 45.0f; }},
+        SettingsChange{"TitleDragged", [](GraphSettings& s) { s.titleDragged[kTitleY2] = true; }},
+        SettingsChange{"TitleAtDefault", [](GraphSettings& s) { s.titleAtDefault[kTitleX] = false; }},
+        SettingsChange{"TitleOffset", [](GraphSettings& s) { s.titleOffset[kTitleGraph].dy = -10; }},
+        SettingsChange{"CataloguePaperName", [](GraphSettings& s) { s.papers[0].name = "対数紙"; }},
+        SettingsChange{"CatalogueRuling", [](GraphSettings& s) { s.papers[0].kind = RulingKind::Logarithmic; }},
+        SettingsChange{"CatalogueLines", [](GraphSettings& s) { s.papers[0].horizontalLines = 9; }},
+        SettingsChange{"CatalogueLength", [](GraphSettings& s) { s.papers.push_back(PaperRecord{}); }}),
+    [](const testing::TestParamInfo<SettingsChange>& row) { return std::string(row.param.name); });
+
+// Each row's text read back into a copy gives the reset's typed values: the reset writes no row
+// whose text says something else.
+TEST(GraphSettingsTest, TheResetRowsReadAsItsValues) {
+    const Workspace w = readDocument(2, 5);
+    GraphSettings reread = w.graph;
+    for (int row = 0; row < kSheetRows; ++row) readSheetRow(reread, row);
+    EXPECT_TRUE(reread == w.graph);
+    EXPECT_EQ(w.graph.mainTicks, TickMode::GridBoth);
+    EXPECT_EQ(w.graph.minorTicks, TickMode::ShortBoth);
+    for (const AxisLimits& limits : w.graph.axisLimits) {
+        EXPECT_TRUE(limits.min.automatic);
+        EXPECT_TRUE(limits.max.automatic);
+    }
+}
+
+// A row's text that is none of its list's items leaves the paper and the orientation as they are.
+TEST(GraphSettingsTest, UnknownChoiceTextsLeaveTheValue) {
+    GraphSettings s;
+    s.papers = {PaperRecord{"方眼紙", 200, 300}};
+    s.sheetText[kRowPaper] = "方眼紙";
+    readSheetRow(s, kRowPaper);
+    EXPECT_EQ(s.paperIndex, kStandardPaperCount);
+    s.sheetText[kRowPaper] = "葉書";
+    readSheetRow(s, kRowPaper);
+    EXPECT_EQ(s.paperIndex, kStandardPaperCount);
+    s.sheetText[kRowOrientation] = "横";
+    readSheetRow(s, kRowOrientation);
+    EXPECT_EQ(s.orientation, PaperOrientation::Landscape);
+    s.sheetText[kRowOrientation] = "斜め";
+    readSheetRow(s, kRowOrientation);
+    EXPECT_EQ(s.orientation, PaperOrientation::Landscape);
+}
+
 }  // namespace
 }  // namespace kelvaro

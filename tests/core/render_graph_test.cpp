@@ -51,6 +51,7 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     GraphSettings s = defaultSettings();
     s.sheetText[kRowY1Min] = "100";
     s.sheetText[kRowY1Max] = "1";
+    readPassRows(s);
     FixedPitchMeasurer measurer;
     RenderResult result = renderGraph(doc, s, measurer, a4Canvas());
     EXPECT_FALSE(result.picture.has_value());
@@ -60,6 +61,27 @@ TEST(RenderGraphTest, RangeErrorGivesNoPictureAndOneMessage) {
     EXPECT_EQ(result.messages[0].text, "指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。");
     // The X axis was laid out before the error and keeps its labels.
     EXPECT_FALSE(result.axes[kAxisX].labels.empty());
+}
+
+// The pass takes the typed limits and tick modes; the rows' texts are only what the sheet shows.
+TEST(RenderGraphTest, ThePassReadsTheTypedValuesNotTheTexts) {
+    Document doc = lineDocument();
+    GraphSettings typed = defaultSettings();
+    typed.axisLimits[kAxisY1] = AxisLimits{AxisLimit::typed(-50), AxisLimit::typed(150)};
+    typed.mainTicks = TickMode::Hidden;
+    typed.minorTicks = TickMode::GridX;
+    GraphSettings shown = typed;
+    shown.sheetText[kRowY1Min] = "1000";
+    shown.sheetText[kRowMainTicks] = "ｸﾞﾘｯﾄﾞ表示(Y軸)";
+    FixedPitchMeasurer measurer;
+    const RenderResult a = renderGraph(doc, typed, measurer, a4Canvas());
+    const RenderResult b = renderGraph(doc, shown, measurer, a4Canvas());
+    ASSERT_TRUE(a.picture && b.picture);
+    EXPECT_EQ(a.axes[kAxisY1].min, -50);
+    EXPECT_EQ(a.axes[kAxisY1].max, 150);
+    EXPECT_EQ(b.axes[kAxisY1].min, -50);
+    EXPECT_EQ(a.picture->recording->records.size(), b.picture->recording->records.size());
+    EXPECT_EQ(a.picture->recording->texts, b.picture->recording->texts);
 }
 
 const DrawRecord* lastTextOut(const Recording& r, const std::string& text) {
@@ -277,6 +299,7 @@ TEST(RenderGraphTest, FitTextsComeBackInTheResult) {
         if (c.rangeError) {
             s.sheetText[kRowY1Min] = "100";
             s.sheetText[kRowY1Max] = "1";
+            readPassRows(s);
         }
         const RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
         EXPECT_EQ(doc.records[2].fitText, "old") << c.name << ": the pass writes into its result only";
@@ -413,6 +436,7 @@ TEST(RenderGraphTest, RangeErrorsAndAbsurdSettings) {
         s.sheetText[static_cast<std::size_t>(c.row)] = c.text;
         if (std::string(c.name) == "huge limits") s.sheetText[kRowXMax] = "1e300";
         if (std::string(c.name) == "garbage text") s.sheetText[kRowXMin] = "abc";
+        readPassRows(s);
         s.xLog = c.xLog;
         s.y1Log = c.y1Log;
         RenderResult result = renderGraph(doc, s, FixedPitchMeasurer(), a4Canvas());
@@ -466,6 +490,7 @@ TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
         for (int row = kRowXMin; row <= kRowY2Max; ++row) s.sheetText[static_cast<std::size_t>(row)] = limits[next(16)];
         s.sheetText[kRowMainTicks] = modes[next(4)];
         s.sheetText[kRowMinorTicks] = modes[next(4)];
+        readPassRows(s);
         s.xLog = static_cast<std::int16_t>(next(2));
         s.y1Log = static_cast<std::int16_t>(next(2));
         s.y2Log = static_cast<std::int16_t>(next(2));

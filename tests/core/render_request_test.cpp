@@ -17,7 +17,7 @@ namespace {
 
 // A catalogue paper chosen, so that a pass that draws the ruling shows it.
 GraphSettings ruledSettings() {
-    GraphSettings s = linearAutoSettings("小さく表示(両軸)", "非表示");
+    GraphSettings s = linearAutoSettings(TickMode::ShortBoth, TickMode::Hidden);
     s.papers.push_back(PaperRecord{"Sheet", 200, 280, RulingKind::Linear, 15, 20, 10, 17.5f, 17, 25});
     s.paperIndex = kStandardPaperCount;
     s.titleText = {"グラフ", "X 軸", "Y1 軸", "Y2"};

@@ -8,14 +8,21 @@
 
 namespace kelvaro {
 
+// What the pass reads of rows 1..3 and 7..14, read from their texts as a commit reads them.
+inline void readPassRows(GraphSettings& s) {
+    for (int row : {kRowXKind, kRowY1Kind, kRowY2Kind}) readSheetRow(s, row);
+    for (int row = kRowXMin; row <= kRowMinorTicks; ++row) readSheetRow(s, row);
+}
+
 // Linear axes, every limit automatic, the given tick modes.
-inline GraphSettings linearAutoSettings(const std::string& mainTicks = "ｸﾞﾘｯﾄﾞ表示(両軸)",
-                                        const std::string& minorTicks = "小さく表示(両軸)") {
+inline GraphSettings linearAutoSettings(TickMode mainTicks = TickMode::GridBoth,
+                                        TickMode minorTicks = TickMode::ShortBoth) {
     GraphSettings s;
     s.sheetText[kRowXKind] = s.sheetText[kRowY1Kind] = s.sheetText[kRowY2Kind] = "線形目盛り";
     for (int r = kRowXMin; r <= kRowY2Max; ++r) s.sheetText[r] = "Auto";
-    s.sheetText[kRowMainTicks] = mainTicks;
-    s.sheetText[kRowMinorTicks] = minorTicks;
+    s.sheetText[kRowMainTicks] = std::string(tickModeCaption(mainTicks));
+    s.sheetText[kRowMinorTicks] = std::string(tickModeCaption(minorTicks));
+    readPassRows(s);
     return s;
 }
 

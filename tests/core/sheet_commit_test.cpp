@@ -199,5 +199,153 @@ TEST(SheetCommitTest, EditorsDescriptionsAndStartTexts) {
     EXPECT_EQ(editorStartText(s, kRowY1Min), "3");
 }
 
+// A limit commit stores the text the row shows and the limit that text reads as, once.
+struct LimitCommitCase {
+    const char* name;
+    int row;
+    const char* typed;
+    const char* shown;
+    AxisLimit limit;
+    bool logsCleared;
+};
+
+class SheetCommitLimitTest : public testing::TestWithParam<LimitCommitCase> {};
+
+TEST_P(SheetCommitLimitTest, StoresTheTextAndItsLimit) {
+    const LimitCommitCase& c = GetParam();
+    Workspace w = startedWorkspace();
+    const GraphSettings before = w.graph;
+    EXPECT_TRUE(commitSheetText(w, c.row, c.typed).accepted);
+    EXPECT_EQ(w.graph.sheetText[c.row], c.shown);
+    EXPECT_EQ(rowLimit(w.graph, c.row), c.limit);
+    EXPECT_EQ(readAxisLimit(w.graph.sheetText[c.row]), c.limit);
+    for (int row = kRowXMin; row <= kRowY2Max; ++row) {
+        if (row == c.row) continue;
+        EXPECT_EQ(rowLimit(w.graph, row), rowLimit(before, row)) << row;
+    }
+    EXPECT_EQ(!w.graph.xLog && !w.graph.y2Log, c.logsCleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SheetCommitLimitTest,
+    testing::Values(
+        LimitCommitCase{"AutoOnXMin", kRowXMin, "Auto", "Auto", AxisLimit::fromData(), false},
+        LimitCommitCase{"LowerCaseAutoOnXMax", kRowXMax, "auto", "Auto", AxisLimit::fromData(), false},
+        LimitCommitCase{"ValueOnY1Min", kRowY1Min, "12.5", "12.5", AxisLimit::typed(12.5), false},
+        LimitCommitCase{"ExponentOnY1Max", kRowY1Max, "1e3", "1e3", AxisLimit::typed(1000), false},
+        LimitCommitCase{"GroupedDigitsReadToTheComma", kRowY2Min, "1,000", "1,000", AxisLimit::typed(1), false},
+        LimitCommitCase{"ZeroOnY2Max", kRowY2Max, "0", "0", AxisLimit::typed(0), true},
+        LimitCommitCase{"NegativeOnXMin", kRowXMin, "-2", "-2", AxisLimit::typed(-2), true},
+        LimitCommitCase{"LettersStandForAuto", kRowY1Max, "abc", "Auto", AxisLimit::fromData(), false},
+        LimitCommitCase{"TrailingLettersStandForAuto", kRowXMax, "12abc", "Auto", AxisLimit::fromData(), false},
+        LimitCommitCase{"EmptyStandsForAuto", kRowY2Min, "", "Auto", AxisLimit::fromData(), false},
+        LimitCommitCase{"OverflowStandsForAuto", kRowY1Min, "1e999", "Auto", AxisLimit::fromData(), false}),
+    [](const testing::TestParamInfo<LimitCommitCase>& row) { return std::string(row.param.name); });
+
+// Both tick mode rows, every item and one past the list: the mode is the item, the row its caption.
+struct TickChoiceCase {
+    const char* name;
+    int row;
+    int item;
+    bool accepted;
+    TickMode mode;
+};
+
+class SheetCommitTickModeTest : public testing::TestWithParam<TickChoiceCase> {};
+
+TEST_P(SheetCommitTickModeTest, TheItemIsTheMode) {
+    const TickChoiceCase& c = GetParam();
+    Workspace w = startedWorkspace();
+    const GraphSettings before = w.graph;
+    const SheetCommitResult result = commitSheetChoice(w, c.row, c.item);
+    EXPECT_EQ(result.accepted, c.accepted);
+    const TickMode mode = c.row == kRowMainTicks ? w.graph.mainTicks : w.graph.minorTicks;
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_EQ(w.graph.sheetText[c.row], tickModeCaption(c.mode));
+    EXPECT_EQ(readTickMode(w.graph.sheetText[c.row]), mode);
+    // The other row stays.
+    const int other = c.row == kRowMainTicks ? kRowMinorTicks : kRowMainTicks;
+    EXPECT_EQ(w.graph.sheetText[other], before.sheetText[other]);
+    EXPECT_EQ(c.row == kRowMainTicks ? w.graph.minorTicks : w.graph.mainTicks,
+              c.row == kRowMainTicks ? before.minorTicks : before.mainTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, SheetCommitTickModeTest,
+    testing::Values(TickChoiceCase{"MainHidden", kRowMainTicks, 0, true, TickMode::Hidden},
+                    TickChoiceCase{"MainShortBoth", kRowMainTicks, 1, true, TickMode::ShortBoth},
+                    TickChoiceCase{"MainShortX", kRowMainTicks, 2, true, TickMode::ShortX},
+                    TickChoiceCase{"MainShortY", kRowMainTicks, 3, true, TickMode::ShortY},
+                    TickChoiceCase{"MainGridBoth", kRowMainTicks, 4, true, TickMode::GridBoth},
+                    TickChoiceCase{"MainGridX", kRowMainTicks, 5, true, TickMode::GridX},
+                    TickChoiceCase{"MainGridY", kRowMainTicks, 6, true, TickMode::GridY},
+                    TickChoiceCase{"MainPastTheList", kRowMainTicks, 7, false, TickMode::GridBoth},
+                    TickChoiceCase{"MainNegative", kRowMainTicks, -1, false, TickMode::GridBoth},
+                    TickChoiceCase{"MinorHidden", kRowMinorTicks, 0, true, TickMode::Hidden},
+                    TickChoiceCase{"MinorGridY", kRowMinorTicks, 6, true, TickMode::GridY},
+                    TickChoiceCase{"MinorPastTheList", kRowMinorTicks, 7, false, TickMode::ShortBoth}),
+    [](const testing::TestParamInfo<TickChoiceCase>& row) { return std::string(row.param.name); });
+
+// The paper list: eight standard papers, then the catalogue (two papers named alike and one whose
+// size no canvas can take).
+struct PaperChoiceCase {
+    const char* name;
+    int item;
+    bool accepted;
+    int paperIndex;  // afterwards
+    const char* shown;
+};
+
+class SheetCommitPaperTest : public testing::TestWithParam<PaperChoiceCase> {};
+
+TEST_P(SheetCommitPaperTest, IndexWithinTheList) {
+    const PaperChoiceCase& c = GetParam();
+    Workspace w = startedWorkspace();
+    w.graph.papers = {PaperRecord{"方眼紙", 300, 200}, PaperRecord{"方眼紙", 200, 150}, PaperRecord{"大きすぎ", 0, 200}};
+    const SheetCommitResult result = commitSheetChoice(w, kRowPaper, c.item);
+    EXPECT_EQ(result.accepted, c.accepted);
+    EXPECT_EQ(result.canvasChanged, c.accepted);
+    EXPECT_EQ(w.graph.paperIndex, c.paperIndex);
+    EXPECT_EQ(isCataloguePaper(w.graph.paperIndex), c.paperIndex >= kStandardPaperCount);
+    EXPECT_EQ(w.graph.sheetText[kRowPaper], c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, SheetCommitPaperTest,
+    testing::Values(PaperChoiceCase{"Negative", -1, false, 2, "A4 210ｘ297mm"},
+                    PaperChoiceCase{"FirstStandard", 0, true, 0, "A2 420ｘ594mm"},
+                    PaperChoiceCase{"LastStandard", kStandardPaperCount - 1, true, 7, "B5 181ｘ257mm"},
+                    PaperChoiceCase{"FirstCatalogue", kStandardPaperCount, true, 8, "方眼紙"},
+                    PaperChoiceCase{"SecondOfTheSameName", kStandardPaperCount + 1, true, 9, "方眼紙"},
+                    PaperChoiceCase{"CatalogueSizeRefused", kStandardPaperCount + 2, false, 2, "A4 210ｘ297mm"},
+                    PaperChoiceCase{"PastTheCatalogue", kStandardPaperCount + 3, false, 2, "A4 210ｘ297mm"}),
+    [](const testing::TestParamInfo<PaperChoiceCase>& row) { return std::string(row.param.name); });
+
+// Seeded random commits: what the settings hold is what their rows read as, row by row, so that
+// the rows' texts alone give the typed values back.
+TEST(SheetCommitTest, TypedValuesAreWhatTheTextsRead) {
+    const char* const texts[] = {"Auto", "auto", "0", "-1", "5", "1e3", "1,000", "abc", "", "2.5", "11",
+                                 "30", "対数目盛り", "線形目盛り", "非表示", "ｸﾞﾘｯﾄﾞ表示(X軸)", "小さく表示(Y軸)",
+                                 "B5 181ｘ257mm", "方眼紙", "縦", "横", "時間"};
+    std::uint32_t seed = 20261213;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    Workspace w = startedWorkspace();
+    // Upright: the orientation of record follows the canvas's shape, which a sheet wider than
+    // tall would contradict.
+    w.graph.papers = {PaperRecord{"方眼紙", 200, 300}};
+    for (int step = 0; step < 400; ++step) {
+        const int row = static_cast<int>(next(kSheetRows));
+        const char* text = texts[next(sizeof texts / sizeof texts[0])];
+        if (sheetEditorForRow(row) == SheetEditor::TextBox) commitSheetText(w, row, text);
+        else commitSheetChoice(w, row, static_cast<int>(next(10)));
+        GraphSettings reread = w.graph;
+        for (int r = 0; r < kSheetRows; ++r) readSheetRow(reread, r);
+        ASSERT_TRUE(reread == w.graph) << "step " << step << ", row " << row << ", " << text;
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro

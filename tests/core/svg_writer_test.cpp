@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"Markup", "a<b & \"c\" 'd'>", "a&lt;b &amp; &quot;c&quot; &apos;d&apos;&gt;"},
                     TextCase{"ControlCharacters", std::string("x\x01y\x08z\x0B\x0C\x1F!", 10), "xyz!"},
                     TextCase{"TabKept", "a\tb", "a\tb"},
-                    TextCase{"BrokenUtf8", "a\xFF\xC3(b\xE3\x81", "a(b"},
+                    TextCase{"BrokenUtf8", "a\xFF\xC3(b\xE3\x81", "a\uFFFD\uFFFD(b\uFFFD"},
                     TextCase{"Noncharacter", "a\xEF\xBF\xBE" "b", "ab"},
-                    TextCase{"Surrogate", "a\xED\xA0\x80" "b", "ab"}),
+                    TextCase{"Surrogate", "a\xED\xA0\x80" "b", "a\uFFFD\uFFFD\uFFFDb"}),
     [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -166,6 +166,10 @@ void FormulaDialogTest::faultShowsWhereAndKeepsOkDisabled() {
 
 void FormulaDialogTest::nullBreaksThePlotsLine() {
     FormulaDialog dialog(FormulaHistory{}, std::nullopt, nullptr);
+    QVERIFY(dialog.findChild<QRadioButton*>("optXCount")->isChecked());
+    QVERIFY(dialog.findChild<QRadioButton*>("optLinear")->isChecked());
+    QVERIFY(dialog.findChild<QRadioButton*>("optNewData")->isChecked());
+    QVERIFY(!dialog.findChild<QRadioButton*>("optAppend")->isEnabled());
     dialog.findChild<QLineEdit*>("txtXStart")->setText("-1");
     dialog.findChild<QLineEdit*>("txtXEnd")->setText("1");
     dialog.findChild<QSpinBox*>("txtXCount")->setValue(5);

@@ -738,11 +738,15 @@ void MainWindowTest::splittersStayWithinTheirLimits() {
     dragHandle(styleSplitter, QPoint(0, 2000));
     QVERIFY(styleSplitter->sizes().value(0) <= outerHeight - 1960 / 15 - splitterTop);
     QVERIFY(styleSplitter->sizes().value(0) > outerHeight / 2);
-    // The property pane: 500 to 4500 twips wide.
+    // The property pane: from 500 twips to 4500 twips or half the window, whichever is wider (the
+    // window is never narrow enough for the 4500 twips to count).
+    window_->resize(1016, window_->height());
+    QTRY_COMPARE(window_->width(), 1016);
     dragHandle(paneSplitter, QPoint(2000, 0));
-    QCOMPARE(pane->width(), 4500 / 15);
+    QCOMPARE(pane->width(), 1016 / 2);
     dragHandle(paneSplitter, QPoint(-2000, 0));
     QCOMPARE(pane->width(), 500 / 15);
+
 }
 
 void MainWindowTest::sheetValuesStayClearOfTheScrollBar_data() {

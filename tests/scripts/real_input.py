@@ -3,7 +3,8 @@
 graph frame back from screenshots: a handle resize in each of the eight directions and a frame
 move must redraw the frame where the pointer went.
 
-usage: real_input.py KELVARO DATA_FILE WORK_FOLDER   (DISPLAY names a running X server)
+usage: real_input.py [--fits] KELVARO DATA_FILE WORK_FOLDER   (DISPLAY names a running X server)
+--fits only checks that the window starts within the screen.
 Prints one line per case and exits 1 when any fails."""
 import os
 import shutil
@@ -173,7 +174,20 @@ def handle_at(handles, frame, place):
     return min(handles, key=lambda p: abs(p[0] - want_x) + abs(p[1] - want_y))
 
 
+def fits_the_screen(program_window, work):
+    """The whole window, title bar and status bar included, lies on the screen."""
+    settled(work)
+    screen_width, screen_height = (int(v) for v in run("xdotool", "getdisplaygeometry").split())
+    x, y, width, height = window_box(program_window)
+    inside = x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height
+    print(f"{'ok' if inside else 'FAIL'}: window at {x},{y} {width}x{height} on a {screen_width}x{screen_height} screen")
+    return 0 if inside else 1
+
+
 def main():
+    check_fit = sys.argv[1] == "--fits"
+    if check_fit:
+        del sys.argv[1]
     kelvaro, data_file, work = sys.argv[1:4]
     scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
     step = int(round(24 * scale))
@@ -187,6 +201,8 @@ def main():
     failures = 0
     try:
         window = run("xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelvaro").split()[0]
+        if check_fit:
+            return fits_the_screen(window, work)
         settled(work)
         box = window_box(window)
         min_run = int(60 * scale)  # half an edge: a handle sits in its middle
