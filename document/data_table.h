@@ -45,6 +45,7 @@ struct SeriesRecord {
     std::int16_t color = 0;      // -8 black, 1..6; palette entry color + 8
     std::int16_t lineWidth = 0;  // 0, 1 thin; 25 medium; 50 thick
     UserFitModel userFit = {};   // the model of style FormulaFit
+    std::string fitDetails = {};  // the last pass's statistics of the fit, as its message box shows them
 };
 
 constexpr int kSeriesRecords = 101;
