@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
     if (config.perUser) options.userConfigFolder = QString::fromStdString(config.path);
     kelvaro::MainWindow window(std::move(options));
     window.show();
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeAll(QStringLiteral("--"));
-    if (arguments.size() > 1) window.openFileAtStart(arguments.at(1));
+    // The file's name as its bytes (Qt has taken its own options out of argv): it need not be UTF-8.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) continue;
+        window.openFileAtStart(std::string(argv[i]));
+        break;
+    }
     return app.exec();
 }

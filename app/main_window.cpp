@@ -15,6 +15,7 @@
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
 #include "app/menu_shortcut_guard.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
@@ -128,7 +129,7 @@ void MainWindow::startUp() {
     styleSplitter_->setSizes({startSize.height() - 170, 130});
 
     setDocumentCommandsEnabled(false);
-    mnuGraphVisible_->setChecked(true);
+    views_->graphVisible->setChecked(true);
 
     writeSheetCaptions(workspace_);
     for (int row = 0; row < kSheetRows; ++row) sheet_->setCaption(row, qs(kSheetCaptions[static_cast<std::size_t>(row)]));
@@ -168,7 +169,7 @@ QString MainWindow::defaultOpenFolder() const {
 }
 
 void MainWindow::setDocumentCommandsEnabled(bool enabled) {
-    for (QAction* action : {mnuAdd_, mnuSave_, mnuSaveAs_, mnuPrint_, mnuMetaPaste_, mnuMetaSave_})
+    for (QAction* action : {files_->add, files_->save, files_->saveAs, output_->print, output_->copyImage, output_->saveImage})
         action->setEnabled(enabled);
     // Add data, save as, print and copy image stand on the toolbar once there is a document.
     for (int button : {1, 2, 4, 7}) toolBar_->setButtonVisible(button, enabled);
@@ -177,7 +178,7 @@ void MainWindow::setDocumentCommandsEnabled(bool enabled) {
 void MainWindow::setAutoFill(int mode) {
     autoFill_ = mode;
     dataList_->setAutoFill(mode);
-    for (int i = 0; i < autoFillItems_.size(); ++i) autoFillItems_[i]->setChecked(i == mode);
+    for (int i = 0; i < edits_->autoFillItems.size(); ++i) edits_->autoFillItems[i]->setChecked(i == mode);
     settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
 }
 

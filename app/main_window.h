@@ -10,7 +10,7 @@
 
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
-#include "document/data_file_reader.h"
+#include "document/data_file_open.h"
 #include "formula/formula_document.h"
 #include "output/qt/printer_holder.h"
 #include "render/picture.h"
@@ -30,8 +30,11 @@ namespace kelvaro {
 class CanvasPane;
 struct ClipboardCopy;
 class DataListView;
+class EditCommands;
+class FileCommands;
 class FrameEditor;
 class HelpWindow;
+class OutputCommands;
 class PaperWizard;
 class PrinterWizard;
 class PropertySheet;
@@ -40,6 +43,8 @@ class StyleGrid;
 class TextMeasurer;
 class TitleFontDialog;
 class ToolBar;
+class ToolCommands;
+class ViewCommands;
 
 struct MainWindowOptions {
     // Without one, the real message boxes and file dialogs.
@@ -60,6 +65,7 @@ public:
 
     // Opens a file at start-up as the open command does, without the save prompt.
     void openFileAtStart(const QString& path);
+    void openFileAtStart(const std::string& pathBytes);
 
     // The commands of the menus.
     void newDocument();
@@ -93,6 +99,9 @@ public:
     void showHelp();
     // Proceed (true) or cancel (false).
     bool askSave();
+    // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
+    // settings file.
+    void setAutoFill(int mode);
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
@@ -133,10 +142,7 @@ private:
     void showFontDialog();
     void connectToolBar();
     void startUp();
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
-                        const QKeySequence& shortcut = QKeySequence());
     void setDocumentCommandsEnabled(bool enabled);
-    void setAutoFill(int mode);
 
     // Showing the core state.
     void refreshSheet();
@@ -184,30 +190,14 @@ private:
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
     int styleSplitterBase_ = 0;  // the splitter's height then
 
-    // Menu commands that other code enables, checks or hides.
-    QAction* mnuAdd_ = nullptr;
-    QAction* mnuSave_ = nullptr;
-    QAction* mnuSaveAs_ = nullptr;
-    QAction* mnuPrinterset_ = nullptr;
-    QAction* mnuPrint_ = nullptr;
-    QAction* mnuExit_ = nullptr;
-    QAction* mnuDataEdit_ = nullptr;
+    // The menu commands, in groups that own their actions.
+    FileCommands* files_ = nullptr;
+    OutputCommands* output_ = nullptr;
+    EditCommands* edits_ = nullptr;
+    ViewCommands* views_ = nullptr;
+    ToolCommands* tools_ = nullptr;
     QMenu* mnuAutoFill_ = nullptr;
-    QList<QAction*> autoFillItems_;
     QMenu* mnuDrawStyle_ = nullptr;
-    QAction* mnuTitleDefo_ = nullptr;
-    QAction* mnuCut_ = nullptr;
-    QAction* mnuCopy_ = nullptr;
-    QAction* mnuPaste_ = nullptr;
-    QAction* mnuDelete_ = nullptr;
-    QAction* mnuInsertRow_ = nullptr;
-    QAction* mnuClipPaste_ = nullptr;
-    QAction* mnuMetaPaste_ = nullptr;
-    QAction* mnuMetaSave_ = nullptr;
-    QAction* mnuGraphVisible_ = nullptr;
-    QAction* mnuDataVisible_ = nullptr;
-    QAction* mnuPropertyShow_ = nullptr;
-    QAction* mnuDraw_ = nullptr;
 
     // Areas.
     QComboBox* zoomList_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
 #include "app/property_sheet.h"
 #include "app/title_font_dialog.h"
 #include "settings/units.h"
@@ -42,21 +43,21 @@ void MainWindow::connectEditing() {
         updateListCommands();
     });
     // Del belongs to the edit box while it is open.
-    connect(dataList_, &DataListView::editingStarted, this, [this] { mnuDelete_->setVisible(false); });
-    connect(dataList_, &DataListView::editingEnded, this, [this] { mnuDelete_->setVisible(true); });
+    connect(dataList_, &DataListView::editingStarted, this, [this] { edits_->remove->setVisible(false); });
+    connect(dataList_, &DataListView::editingEnded, this, [this] { edits_->remove->setVisible(true); });
     connect(dataList_, &DataListView::popupRequested, this, [this](const QPoint& globalPos) {
         updateListCommands();
         mnuEdit_->popup(globalPos);
     });
     connect(dataList_->selectionModel(), &QItemSelectionModel::currentChanged, this, &MainWindow::updateListCommands);
     connect(mnuEdit_, &QMenu::aboutToShow, this, &MainWindow::updateListCommands);
-    connect(mnuDataEdit_, &QAction::triggered, dataList_, &DataListView::startEditing);
-    connect(mnuCopy_, &QAction::triggered, dataList_, &DataListView::copyBlock);
-    connect(mnuCut_, &QAction::triggered, dataList_, &DataListView::cutBlock);
-    connect(mnuDelete_, &QAction::triggered, dataList_, &DataListView::deleteBlock);
-    connect(mnuPaste_, &QAction::triggered, dataList_, &DataListView::paste);
-    connect(mnuInsertRow_, &QAction::triggered, dataList_, &DataListView::insertRowHere);
-    for (QAction* command : {mnuCopy_, mnuCut_, mnuDelete_, mnuPaste_, mnuInsertRow_})
+    connect(edits_->dataEdit, &QAction::triggered, dataList_, &DataListView::startEditing);
+    connect(edits_->copy, &QAction::triggered, dataList_, &DataListView::copyBlock);
+    connect(edits_->cut, &QAction::triggered, dataList_, &DataListView::cutBlock);
+    connect(edits_->remove, &QAction::triggered, dataList_, &DataListView::deleteBlock);
+    connect(edits_->paste, &QAction::triggered, dataList_, &DataListView::paste);
+    connect(edits_->insertRow, &QAction::triggered, dataList_, &DataListView::insertRowHere);
+    for (QAction* command : {edits_->copy, edits_->cut, edits_->remove, edits_->paste, edits_->insertRow})
         connect(command, &QAction::triggered, this, &MainWindow::updateListCommands);
 
     fontDialog_ = new TitleFontDialog(this);
@@ -78,12 +79,12 @@ void MainWindow::connectEditing() {
 void MainWindow::updateListCommands() {
     const ListCommandStates states = listCommandStates(dataList_->listModel()->list(),
                                                        viewStack_->currentWidget() == dataList_, dataList_->selectionStart());
-    mnuDataEdit_->setEnabled(states.edit);
-    mnuCopy_->setEnabled(states.copy);
-    mnuCut_->setEnabled(states.cut);
-    mnuPaste_->setEnabled(states.paste);
-    mnuDelete_->setEnabled(states.remove);
-    mnuInsertRow_->setEnabled(states.insertRow);
+    edits_->dataEdit->setEnabled(states.edit);
+    edits_->copy->setEnabled(states.copy);
+    edits_->cut->setEnabled(states.cut);
+    edits_->paste->setEnabled(states.paste);
+    edits_->remove->setEnabled(states.remove);
+    edits_->insertRow->setEnabled(states.insertRow);
 }
 
 void MainWindow::takeListEntry() {

@@ -8,9 +8,14 @@
 #include <QGuiApplication>
 #include <QTableWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
+#include "app/path_text.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "document/data_file_writer.h"
@@ -43,8 +48,8 @@ bool MainWindow::askSave() {
     const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
     switch (dialogs_->askYesNoCancel(this, question)) {
     case DialogAnswer::Yes:
+        // Only a save that succeeded clears the flag: a cancelled or failed one asks again later.
         saveAs();
-        state.modified = false;
         return !state.saveFailed;
     case DialogAnswer::No:
         state.modified = false;
@@ -76,31 +81,37 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     }
 }
 
+// Paths travel as their bytes from the dialog or the command line to the open call: a name need
+// not be UTF-8 (pathText and pathBytes carry the other bytes through the dialogs' texts).
 void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
-    QString path = chosenPath;
+    std::string path = pathBytes(chosenPath);
     if (askForPath) {
-        const QString folder = qs(settingsFile_.readSettingText(kFileSection, kOpenDirKey, utf8(defaultOpenFolder())));
+        const QString folder = pathText(settingsFile_.readOpenFolder(pathBytes(defaultOpenFolder())));
         toolBar_->setButtonsEnabled(0, 6, false);
-        path = dialogs_->openFileName(this, folder, kOpenFilters);
+        const QString chosen = dialogs_->openFileName(this, folder, kOpenFilters);
         toolBar_->setButtonsEnabled(0, 6, true);
-        if (path.isEmpty()) return;
-        QDir::setCurrent(QFileInfo(path).absolutePath());
+        if (chosen.isEmpty()) return;
+        path = absolutePathBytes(pathBytes(chosen));
+        (void)!::chdir(splitDataPath(path).folder.c_str());
     }
     WaitCursor wait;
-    const OpenResult open = openDataFile(workspace_.document, utf8(path));
+    const OpenResult open = openDataFile(workspace_.document, path);
     takeReadResult(open.read);
     if (open.captionChanged) {
         setWindowTitle(qs(open.caption));
-        settingsFile_.writeSetting(kFileSection, kOpenDirKey, open.openDir);
+        settingsFile_.writeOpenFolder(open.openDir);
     }
 }
 
-void MainWindow::openFileAtStart(const QString& path) {
+void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }
+
+void MainWindow::openFileAtStart(const std::string& pathBytes) {
     workspace_.document.state.appendBase = -1;
     // As after a pick in the open dialog: an overwrite-save goes back to this file's folder.
-    const QFileInfo file(path);
-    if (file.exists()) QDir::setCurrent(file.absolutePath());
-    openProcedure(file.absoluteFilePath(), false);
+    const std::string path = absolutePathBytes(pathBytes);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) (void)!::chdir(splitDataPath(path).folder.c_str());
+    openProcedure(pathText(path), false);
     showGraphView();
 }
 
@@ -127,7 +138,7 @@ void MainWindow::importClipboard() {
     const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
     if (!result) return;
     takeReadResult(*result);
-    if (mnuGraphVisible_->isChecked()) {
+    if (views_->graphVisible->isChecked()) {
         showGraphView();
     } else {
         showDataList();
@@ -136,28 +147,30 @@ void MainWindow::importClipboard() {
 
 bool MainWindow::saveAsInto() {
     DocumentState& state = workspace_.document.state;
-    QString proposed = qs(state.fileName);
-    if (!proposed.isEmpty()) proposed = QDir::current().filePath(proposed);
+    QString proposed;
+    if (!state.fileName.empty()) proposed = pathText(absolutePathBytes(state.fileName));
     for (;;) {
         const QString chosen = dialogs_->saveFileName(this, proposed, kSaveFilters);
         if (chosen.isEmpty()) return false;
-        const QString finalName = qs(csvSaveName(utf8(chosen)));
-        if (QFileInfo::exists(finalName)) {
-            const UserMessage replace{"名前を付けて保存",
-                                      utf8(QFileInfo(finalName).fileName()) + " は既に存在します。\n上書きしますか？",
+        const std::string finalPath = absolutePathBytes(csvSaveName(pathBytes(chosen)));
+        const DataPath parts = splitDataPath(finalPath);
+        struct stat st {};
+        if (::stat(finalPath.c_str(), &st) == 0) {
+            const UserMessage replace{"名前を付けて保存", utf8(qs(parts.fileName)) + " は既に存在します。\n上書きしますか？",
                                       MessageIcon::Warning};
             if (dialogs_->askYesNo(this, replace) != DialogAnswer::Yes) {
                 proposed = chosen;
                 continue;
             }
         }
-        QDir::setCurrent(QFileInfo(finalName).absolutePath());
-        const FileWriteResult written = writeDataFile(workspace_.document, utf8(finalName));
+        (void)!::chdir(parts.folder.c_str());
+        const FileWriteResult written = writeDataFile(workspace_.document, finalPath);
         if (!written.ok) {
-            dialogs_->showMessage(this, saveFailure("名前を付けて保存", QFileInfo(finalName).absoluteFilePath(), written));
+            dialogs_->showMessage(this, saveFailure("名前を付けて保存", qs(finalPath), written));
             return false;
         }
-        state.fileName = splitDataPath(utf8(finalName)).fileName;
+        state.fileName = parts.fileName;
+        state.readCutShort = false;
         setWindowTitle(qs(windowCaption(state.fileName)));
         return true;
     }
@@ -168,13 +181,25 @@ void MainWindow::saveAs() {
 }
 
 void MainWindow::saveOverwrite() {
-    const std::string& fileName = workspace_.document.state.fileName;
+    DocumentState& state = workspace_.document.state;
+    const std::string& fileName = state.fileName;
     if (fileName.empty()) {
         saveAs();
         return;
     }
+    if (state.readCutShort) {
+        const UserMessage question{"上書き保存",
+                                   fileName + " は途中までしか読み込んでいません。\n"
+                                              "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？",
+                                   MessageIcon::Warning};
+        if (dialogs_->askYesNo(this, question) != DialogAnswer::Yes) return;
+    }
     const FileWriteResult written = writeDataFile(workspace_.document, fileName);
-    if (!written.ok) dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
+    if (!written.ok) {
+        dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
+        return;
+    }
+    state.readCutShort = false;
 }
 
 void MainWindow::newDocument() {

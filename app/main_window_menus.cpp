@@ -7,119 +7,83 @@
 
 #include "app/main_window_support.h"
 #include "app/menu_bar_keys.h"
+#include "app/menu_commands.h"
 #include "app/style_grid.h"
 
 namespace kelvaro {
 
 using namespace window;
 
-QAction* MainWindow::addCommand(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
+namespace {
+
+QAction* addCommand(QMenu* menu, const char* name, const QString& caption) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     return action;
 }
 
+}  // namespace
+
 void MainWindow::buildMenus() {
+    files_ = new FileCommands(*this);
+    output_ = new OutputCommands(*this);
+    edits_ = new EditCommands(*this);
+    views_ = new ViewCommands(*this);
+    tools_ = new ToolCommands(*this);
+
     QMenu* file = menuBar()->addMenu("ﾌｧｲﾙ(&F)");
     file->setObjectName("mnuFile");
-    connect(addCommand(file, "mnuNew", "新規作成(&N)"), &QAction::triggered, this, &MainWindow::newDocument);
+    file->addAction(files_->newDocument);
     file->addSeparator();
-    connect(addCommand(file, "mnuOpen", "新しくデータを開く(&O)", QKeySequence("Ctrl+O")), &QAction::triggered, this,
-            &MainWindow::openData);
-    mnuAdd_ = addCommand(file, "mnuAdd", "データの追加(&A)", QKeySequence("Ctrl+A"));
-    connect(mnuAdd_, &QAction::triggered, this, &MainWindow::addData);
+    file->addActions({files_->open, files_->add});
     file->addSeparator();
-    mnuSave_ = addCommand(file, "mnuSave", "上書き保存(&S)");
-    connect(mnuSave_, &QAction::triggered, this, &MainWindow::saveOverwrite);
-    mnuSaveAs_ = addCommand(file, "mnuSaveAs", "名前を付けて保存(&A)");
-    connect(mnuSaveAs_, &QAction::triggered, this, &MainWindow::saveAs);
+    file->addActions({files_->save, files_->saveAs});
     file->addSeparator();
-    mnuPrinterset_ = addCommand(file, "mnuPrinterset", "ﾌﾟﾘﾝﾀの設定(&U)");
-    connect(mnuPrinterset_, &QAction::triggered, this, &MainWindow::setUpPrinter);
-    mnuPrint_ = addCommand(file, "mnuPrint", "印刷(&P)");
-    connect(mnuPrint_, &QAction::triggered, this, &MainWindow::printPage);
+    file->addActions({output_->printerSetup, output_->print});
     file->addSeparator();
-    mnuExit_ = addCommand(file, "mnuExit", "終了(&X)");
-    connect(mnuExit_, &QAction::triggered, this, &MainWindow::exitProgram);
+    file->addAction(files_->exit);
 
     QMenu* edit = menuBar()->addMenu("編集(&E)");
     edit->setObjectName("mnuEdit");
     mnuEdit_ = edit;
-    mnuDataEdit_ = addCommand(edit, "mnuDataEdit", "ﾃﾞｰﾀの編集", QKeySequence(Qt::Key_F2));
+    edit->addAction(edits_->dataEdit);
     mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
     mnuAutoFill_->setObjectName("mnuAutoFill");
-    const char* autoFillCaptions[] = {"なし(&N)", "下方向(&D)", "右方向(&R)"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* item = addCommand(mnuAutoFill_, "mnuAutoFillItem", autoFillCaptions[i]);
-        item->setCheckable(true);
-        item->setData(i);
-        connect(item, &QAction::triggered, this, [this, i] { setAutoFill(i); });
-        autoFillItems_.append(item);
-    }
+    mnuAutoFill_->addActions(edits_->autoFillItems);
     edit->addSeparator();
     mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
     mnuDrawStyle_->setObjectName("mnuDrawStyle");
     buildBulkMenu();
     edit->addSeparator();
-    mnuTitleDefo_ = addCommand(edit, "mnuTitleDefo", "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。");
-    connect(mnuTitleDefo_, &QAction::triggered, this, &MainWindow::setTitlesToDefault);
+    edit->addAction(edits_->titleDefault);
     edit->addSeparator();
-    mnuCut_ = addCommand(edit, "mnuCut", "切り取り(&T)", QKeySequence("Ctrl+X"));
-    mnuCopy_ = addCommand(edit, "mnuCopy", "コピー(&C)", QKeySequence("Ctrl+C"));
-    mnuPaste_ = addCommand(edit, "mnuPaste", "貼り付け(&P)", QKeySequence("Ctrl+P"));
-    mnuDelete_ = addCommand(edit, "mnuDelete", "削除(&D)", QKeySequence(Qt::Key_Delete));
-    mnuInsertRow_ = addCommand(edit, "mnuInsertRow", "行の挿入(&A)", QKeySequence("Ctrl+R"));
+    edit->addActions({edits_->cut, edits_->copy, edits_->paste, edits_->remove, edits_->insertRow});
     edit->addSeparator();
-    mnuClipPaste_ = addCommand(edit, "mnuClipPaste", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", QKeySequence("Ctrl+V"));
-    connect(mnuClipPaste_, &QAction::triggered, this, &MainWindow::importClipboard);
+    edit->addAction(edits_->clipboardData);
     edit->addSeparator();
-    mnuMetaPaste_ = addCommand(edit, "mnuMetaPaste", "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)", QKeySequence("Ctrl+G"));
-    connect(mnuMetaPaste_, &QAction::triggered, this, &MainWindow::copyImage);
-    mnuMetaSave_ = addCommand(edit, "mnuMetaSave", "画像をﾌｧｲﾙに保存(&S)");
-    connect(mnuMetaSave_, &QAction::triggered, this, &MainWindow::saveImage);
+    edit->addActions({output_->copyImage, output_->saveImage});
 
     QMenu* view = menuBar()->addMenu("表示(&V)");
     view->setObjectName("mnuView");
-    mnuGraphVisible_ = addCommand(view, "mnuGraphVisible", "ｸﾞﾗﾌの表示(&G)", QKeySequence("Ctrl+S"));
-    mnuGraphVisible_->setCheckable(true);
-    connect(mnuGraphVisible_, &QAction::triggered, this, &MainWindow::showGraphView);
+    view->addAction(views_->graphVisible);
     view->addSeparator();
-    mnuDataVisible_ = addCommand(view, "mnuDataVisible", "ﾃﾞｰﾀの一覧表示(&D)");
-    mnuDataVisible_->setCheckable(true);
-    connect(mnuDataVisible_, &QAction::triggered, this, &MainWindow::showDataList);
+    view->addAction(views_->dataVisible);
     view->addSeparator();
-    mnuPropertyShow_ = addCommand(view, "mnuPropertyShow", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)");
-    mnuPropertyShow_->setCheckable(true);
-    mnuPropertyShow_->setChecked(true);
-    connect(mnuPropertyShow_, &QAction::triggered, this, &MainWindow::togglePropertyWindow);
+    view->addAction(views_->propertyShow);
 
-    mnuDraw_ = menuBar()->addAction("描画(&D)");
-    mnuDraw_->setObjectName("mnuDraw");
-    connect(mnuDraw_, &QAction::triggered, this, [this] { drawGraph(); });
+    menuBar()->addAction(views_->draw);
 
     QMenu* tools = menuBar()->addMenu("ツール(&T)");
     tools->setObjectName("mnuTool");
-    connect(addCommand(tools, "mnuConverter", "数式→データコンバータ"), &QAction::triggered, this,
-            &MainWindow::showFormulaConverter);
+    tools->addAction(tools_->converter);
     tools->addSeparator();
-    connect(addCommand(tools, "mnuGraphPaper", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)"), &QAction::triggered, this,
-            &MainWindow::showPaperWizard);
-    connect(addCommand(tools, "mnuDetailedP", "ﾌﾟﾘﾝﾀｰ詳細設定ｳｨｻﾞｰﾄﾞ(&P)"), &QAction::triggered, this,
-            &MainWindow::showPrinterWizard);
+    tools->addActions({tools_->paperWizard, tools_->printerWizard});
 
     QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
     help->setObjectName("mnuHelp");
-    connect(addCommand(help, "mnuHelpShow", "ﾍﾙﾌﾟの表示", QKeySequence("Ctrl+H")), &QAction::triggered, this,
-            &MainWindow::showHelp);
-    connect(addCommand(help, "mnuAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this, &MainWindow::showAbout);
+    help->addActions({tools_->helpShow, tools_->about});
 
     new MenuBarKeys(menuBar());
-
-    // The data list's editing is not in this program yet.
-    for (QAction* later : {mnuDataEdit_, mnuCut_, mnuCopy_, mnuPaste_, mnuDelete_, mnuInsertRow_}) {
-        later->setEnabled(false);
-    }
 }
 
 void MainWindow::buildBulkMenu() {

@@ -76,7 +76,7 @@ std::optional<Picture> MainWindow::copyImageToClipboard(ClipboardCopy* copy) {
         WaitCursor wait;
         ExportPictureResult exported = renderExportPicture(workspace_.document, workspace_.graph, *measurer_);
         picture = exported.render.picture;
-        const ClipboardCopy made = putPictureOnClipboard(*QGuiApplication::clipboard(), picture, *measurer_);
+        const ClipboardCopy made = putPictureOnClipboard(*QGuiApplication::clipboard(), picture);
         if (copy) *copy = made;
         showMessages(exported.render.messages);
     }
@@ -99,7 +99,7 @@ void MainWindow::saveImage() {
         const QString chosen = dialogs_->saveFileNameWithFilter(this, proposed, kImageFilters, filterIndex);
         if (chosen.isEmpty()) return;
         choice = chooseImageFileFormat(utf8(chosen), filterIndex + 1);
-        if (choice.format == ImageFileFormat::None) return;
+        if (choice.format == OutputKind::None) return;
         const QString finalName = qs(choice.fileName);
         if (!QFileInfo::exists(finalName) ||
             dialogs_->askYesNo(this, replaceFileQuestion(kSaveImageTitle, finalName)) == DialogAnswer::Yes)

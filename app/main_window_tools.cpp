@@ -8,6 +8,7 @@
 #include "app/formula_dialog.h"
 #include "app/help_window.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
 #include "app/paper_wizard.h"
 #include "app/printer_wizard.h"
 #include "app/property_sheet.h"
@@ -35,10 +36,10 @@ int MainWindow::clockMode() const { return static_cast<int>(clock_->mode()); }
 
 void MainWindow::connectToolBar() {
     const std::pair<int, QAction*> commands[] = {
-        {9, findChild<QAction*>("mnuNew")},  {0, findChild<QAction*>("mnuOpen")}, {1, mnuAdd_},
-        {2, mnuSaveAs_},                     {7, mnuMetaPaste_},                  {3, mnuClipPaste_},
-        {4, mnuPrint_},                      {5, mnuPrinterset_},                 {6, mnuDraw_},
-        {10, mnuDataVisible_},               {ToolBar::kPropertyButton, mnuPropertyShow_},
+        {9, files_->newDocument},     {0, files_->open},           {1, files_->add},
+        {2, files_->saveAs},          {7, output_->copyImage},     {3, edits_->clipboardData},
+        {4, output_->print},          {5, output_->printerSetup},  {6, views_->draw},
+        {10, views_->dataVisible},    {ToolBar::kPropertyButton, views_->propertyShow},
     };
     for (const auto& [button, action] : commands) toolBar_->setCommand(button, action);
     connect(this, &MainWindow::documentCommandsShown, toolBar_, [this] {

@@ -17,6 +17,7 @@
 #include "app/data_list_view.h"
 #include "app/frame_editor.h"
 #include "app/main_window_support.h"
+#include "app/menu_commands.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
@@ -29,15 +30,15 @@ using namespace window;
 
 void MainWindow::showGraphView() {
     viewStack_->setCurrentWidget(canvasPane_);
-    mnuGraphVisible_->setChecked(true);
-    mnuDataVisible_->setChecked(false);
+    views_->graphVisible->setChecked(true);
+    views_->dataVisible->setChecked(false);
     drawGraph();
 }
 
 void MainWindow::showDataList() {
-    mnuGraphVisible_->setChecked(false);
-    mnuDataVisible_->setChecked(true);
-    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(false);
+    views_->graphVisible->setChecked(false);
+    views_->dataVisible->setChecked(true);
+    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage}) graphOnly->setVisible(false);
     WaitCursor wait;
     DocumentState& state = workspace_.document.state;
     const DataTable& table = workspace_.document.table;
@@ -53,7 +54,7 @@ void MainWindow::showDataList() {
 
 void MainWindow::togglePropertyWindow() {
     // The action has already moved its check mark.
-    const bool shown = mnuPropertyShow_->isChecked();
+    const bool shown = views_->propertyShow->isChecked();
     sheet_->hideEditors();
     styleTable_->hideLists();
     propertyPane_->setVisible(shown);
@@ -74,11 +75,11 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
     RenderResult result;
     {
         WaitCursor wait;
-        for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), mnuMetaPaste_, mnuMetaSave_}) graphOnly->setVisible(true);
+        for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage}) graphOnly->setVisible(true);
         PaperCanvas* canvas = canvasPane_->canvas();
         canvas->clearPicture();
-        mnuGraphVisible_->setChecked(true);
-        mnuDataVisible_->setChecked(false);
+        views_->graphVisible->setChecked(true);
+        views_->dataVisible->setChecked(false);
 
         result = renderGraph(workspace_.document, workspace_.graph, *measurer_,
                              canvasRequest(workspace_.graph, workspace_.canvas), frameEditor_->titleHandles());

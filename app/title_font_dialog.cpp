@@ -19,6 +19,55 @@
 
 namespace kelvaro {
 
+namespace {
+
+// A list whose text may also be typed; typing adds no item.
+QComboBox* typedList(const char* name, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    return list;
+}
+
+// Black sample text on white, whatever the desktop's colours.
+QLabel* previewLabel(QWidget* parent) {
+    auto* preview = new QLabel(QString::fromUtf8(kFontPreviewText), parent);
+    preview->setObjectName("lblPreView");
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::Box);
+    preview->setAutoFillBackground(true);
+    QPalette white = preview->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    preview->setPalette(white);
+    preview->setMinimumSize(300, 90);
+    return preview;
+}
+
+// The captions and lists above, the preview in the middle, the buttons below at the right.
+void layOutDialog(QDialog* dialog, QComboBox* faceList, QComboBox* sizeList, QHBoxLayout* styleRow, QLabel* preview,
+                  QPushButton* okButton, QPushButton* cancelButton) {
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel("フォント：", dialog), 0, 0);
+    fields->addWidget(faceList, 0, 1);
+    fields->addWidget(new QLabel("サイズ：", dialog), 1, 0);
+    fields->addWidget(sizeList, 1, 1, Qt::AlignLeft);
+    fields->addWidget(new QLabel("スタイル：", dialog), 2, 0);
+    fields->addLayout(styleRow, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto* column = new QVBoxLayout(dialog);
+    column->addLayout(fields);
+    column->addWidget(preview, 1);
+    column->addLayout(buttons);
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace
+
 TitleFontDialog::TitleFontDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
@@ -27,16 +76,10 @@ TitleFontDialog::TitleFontDialog(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kFontDialogCaption));
     setModal(false);
 
-    faceList_ = new QComboBox(this);
-    faceList_->setObjectName("cboTitleFont");
-    faceList_->setEditable(true);
-    faceList_->setInsertPolicy(QComboBox::NoInsert);
+    faceList_ = typedList("cboTitleFont", this);
     faceList_->addItems(QFontDatabase::families());
     faceList_->setMinimumContentsLength(18);
-    sizeList_ = new QComboBox(this);
-    sizeList_->setObjectName("cboTitleSize");
-    sizeList_->setEditable(true);
-    sizeList_->setInsertPolicy(QComboBox::NoInsert);
+    sizeList_ = typedList("cboTitleSize", this);
     sizeList_->setCompleter(nullptr);
     for (const std::string& size : titleFontSizeItems()) sizeList_->addItem(QString::fromStdString(size));
 
@@ -52,39 +95,13 @@ TitleFontDialog::TitleFontDialog(QWidget* parent)
     }
     options_[0]->setChecked(true);
 
-    preview_ = new QLabel(QString::fromUtf8(kFontPreviewText), this);
-    preview_->setObjectName("lblPreView");
-    preview_->setAlignment(Qt::AlignCenter);
-    preview_->setFrameShape(QFrame::Box);
-    preview_->setAutoFillBackground(true);
-    QPalette white = preview_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    preview_->setPalette(white);
-    preview_->setMinimumSize(300, 90);
-
+    preview_ = previewLabel(this);
     okButton_ = new QPushButton("OK", this);
     okButton_->setObjectName("Command1");
     okButton_->setDefault(true);
     cancelButton_ = new QPushButton("ｷｬﾝｾﾙ", this);
     cancelButton_->setObjectName("Command2");
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel("フォント：", this), 0, 0);
-    fields->addWidget(faceList_, 0, 1);
-    fields->addWidget(new QLabel("サイズ：", this), 1, 0);
-    fields->addWidget(sizeList_, 1, 1, Qt::AlignLeft);
-    fields->addWidget(new QLabel("スタイル：", this), 2, 0);
-    fields->addLayout(styleRow, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton_);
-    buttons->addWidget(cancelButton_);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(fields);
-    column->addWidget(preview_, 1);
-    column->addLayout(buttons);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layOutDialog(this, faceList_, sizeList_, styleRow, preview_, okButton_, cancelButton_);
 
     // Every change shows in the preview at once.
     connect(faceList_, &QComboBox::currentTextChanged, this, &TitleFontDialog::refreshFontPreview);

@@ -27,6 +27,10 @@ public:
 
     QToolButton* button(int index) const { return buttons_[static_cast<std::size_t>(index)]; }
     QLabel* tooltipBox() const { return tooltip_; }
+    // How long the pointer rests on a button before the tooltip box shows (kTooltipDelayMs unless
+    // set; tests shorten it).
+    int tooltipDelayMs() const { return tipTimer_.interval(); }
+    void setTooltipDelayMs(int delayMs) { tipTimer_.setInterval(delayMs); }
 
     // The command a button runs when it is clicked.
     void setCommand(int index, QAction* action);

@@ -74,10 +74,13 @@ bool prepareUserConfigFolder(const std::string& folder, const std::string& setti
     }
     const std::string settingsPath = (path / settingsFileName).string();
     const std::string cataloguePath = paperCataloguePath(folder);
-    if (!pathIsMissing(settingsPath) || !pathIsMissing(cataloguePath)) return true;
-    if (std::optional<std::string> catalogue = readWholeFile(defaultCataloguePath))
-        writeWholeFile(cataloguePath, *catalogue);
-    writeWholeFile(settingsPath, std::string());
+    // Each file on its own: a start that could write only one of them (a full disk) leaves the
+    // other to the next start.
+    if (pathIsMissing(cataloguePath)) {
+        if (std::optional<std::string> catalogue = readWholeFile(defaultCataloguePath))
+            writeWholeFile(cataloguePath, *catalogue);
+    }
+    if (pathIsMissing(settingsPath)) writeWholeFile(settingsPath, std::string());
     return true;
 }
 

@@ -17,6 +17,8 @@ inline constexpr std::string_view kClockSectionWritten = "time2000";
 inline constexpr std::string_view kClockModeKey = "TimeType";
 inline constexpr std::string_view kFileSection = "File";
 inline constexpr std::string_view kOpenDirKey = "OpenDir";
+// The same folder as its exact bytes, for a name that CP932 cannot hold or that is no UTF-8.
+inline constexpr std::string_view kFileBytesSection = "FileBytes";
 
 // A text read back is cut to this many bytes of the file's code page.
 constexpr std::size_t kSettingTextMaxBytes = 127;
@@ -46,6 +48,11 @@ public:
     // written: an unreadable existing file, a failed write, or a name or value that the format
     // cannot hold (empty names, line breaks, "]" in a section, "=" in a key).
     bool writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+
+    // The last folder a data file was opened from, as its bytes: File/OpenDir for older readers
+    // and, percent-encoded in a section of its own, the exact bytes, which win when present.
+    std::string readOpenFolder(std::string_view defaultFolder) const;
+    bool writeOpenFolder(const std::string& folderBytes) const;
 
 private:
     std::string path_;

@@ -18,6 +18,10 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ma
 // True when the path names nothing at all (no file, directory or broken link).
 bool pathIsMissing(const std::string& path);
 
+// True when both paths name one existing file (after links), so that writing the one overwrites
+// the other.
+bool sameFile(const std::string& first, const std::string& second);
+
 struct FileWriteResult {
     bool ok = false;
     std::string error;    // why not, in the system's words (English), when !ok
@@ -27,8 +31,14 @@ struct FileWriteResult {
 // Writes `bytes` as the whole content of `path`:
 // - a regular file, or a name that does not exist yet: the bytes go to a fresh file in the same
 //   folder, every write, the fsync and the close are checked, and the file is renamed over the
-//   target; a crash or a full disk leaves the old file as it was and no temporary file behind. An
-//   existing file keeps its permission bits.
+//   target; a crash, a full disk or SIGINT, SIGTERM or SIGHUP leaves the old file as it was and no
+//   temporary file behind (on those signals the program then ends as the signal would end it). An
+//   existing file keeps its permission bits. All of it relative to the opened folder, so a folder
+//   deeper than PATH_MAX reached by a relative path works.
+// - an existing file the user may not write is refused with the system's reason (EACCES), as the
+//   shell refuses it. One with other hard links, one in a folder the user may not write, or one
+//   owned by someone else (for anyone but root) is written in place: the complete new content
+//   goes to a hidden staging file first and is copied over only when it is whole.
 // - a symbolic link: the file at the end of the link chain is replaced that way; the link stays.
 // - a device, a FIFO or a socket (also through links, as /dev/stdout): written to as a stream,
 //   never replaced.

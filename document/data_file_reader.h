@@ -1,6 +1,6 @@
-// Reading comma-, tab- and blank-separated data files into the document, the clipboard import's
-// bytes, and the path texts of the open procedure. Nothing here shows anything: the messages come
-// back in order for the UI to show.
+// Reading comma-, tab- and blank-separated data files into the document, and the clipboard
+// import's bytes. Nothing here shows anything: the messages come back in order for the UI to show.
+// The open procedure around a read is data_file_open.h.
 #pragma once
 
 #include "document/data_table.h"
@@ -40,6 +40,10 @@ struct ReadResult {
     bool tableRead = false;
     std::int16_t appendBase = -1;  // the base this read appended after (-1: replaced)
     std::string errorDetail;       // for ReadError, FileNotFound and CannotOpen: why, for command-line tools
+    // The read stopped before the end of the bytes (the row or column limit with more to come, a
+    // blank-separated field that is no number, an unsupported line): the document does not hold
+    // the whole file.
+    bool stoppedEarly = false;
 };
 
 // Reads the file at `path` (bytes, any extension) into `document`, with
@@ -55,28 +59,5 @@ std::optional<std::string> clipboardImportBytes(const std::string& clipboardText
 // text's numbers, and marks it modified when a table was taken in, so that the save prompt asks
 // before the pasted numbers are dropped. Nothing happens for an empty text.
 std::optional<ReadResult> importClipboardText(Document& document, const std::string& clipboardTextUtf8);
-
-// A chosen path split as the open procedure needs it: the file name after the last "/" (the whole
-// path when it has none) and the folder before it, ending in its "/". A "\" is an ordinary
-// character of a name here, so the name is the one the file really has.
-struct DataPath {
-    std::string folder;
-    std::string fileName;
-};
-DataPath splitDataPath(const std::string& path);
-
-// "Kelvaro 32 - [" fileName "]".
-std::string windowCaption(const std::string& fileName);
-
-// The open procedure after its dialog: reads `path` into the document and, unless nothing was
-// taken (file not found or not openable, abandoned, read error), sets state.fileName. The caller shows the
-// messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
-struct OpenResult {
-    ReadResult read;
-    bool captionChanged = false;
-    std::string caption;
-    std::string openDir;
-};
-OpenResult openDataFile(Document& document, const std::string& path);
 
 }  // namespace kelvaro

@@ -1,6 +1,7 @@
 // The CSV writer. The text is built in memory; the file is replaced in one rename.
 #include "document/data_file_writer.h"
 
+#include "document/ascii_text.h"
 #include "document/atomic_file.h"
 #include "document/number_text.h"
 
@@ -38,12 +39,7 @@ FileWriteResult writeDataFile(Document& document, const std::string& path) {
 }
 
 std::string csvSaveName(const std::string& chosenName) {
-    if (chosenName.size() >= 4) {
-        std::string ending = chosenName.substr(chosenName.size() - 4);
-        for (char& c : ending)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (ending == ".csv") return chosenName;
-    }
+    if (chosenName.size() >= 4 && lowerAscii(chosenName.substr(chosenName.size() - 4)) == ".csv") return chosenName;
     return chosenName + ".csv";
 }
 

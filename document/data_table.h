@@ -57,6 +57,9 @@ struct DocumentState {
     bool listEdited = false;
     bool listFilled = false;
     bool saveFailed = false;
+    // The file named by fileName was read only in part (a limit, a stop, an unsupported line):
+    // writing the document over it would lose the rest.
+    bool readCutShort = false;
 };
 
 struct Document {

@@ -1,8 +1,7 @@
 // Picture conversions.
 #include "output/picture_conversion.h"
 
-#include <cctype>
-#include <iterator>
+#include <algorithm>
 
 #include "document/number_text.h"
 
@@ -25,28 +24,18 @@ PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX, double twips
 }
 
 ImageFileChoice chooseImageFileFormat(const std::string& fileName, int filterIndex) {
-    // In the order of the dialog's filters.
-    static const struct {
-        const char* ending;
-        ImageFileFormat format;
-    } kEndings[] = {{".emf", ImageFileFormat::Emf}, {".wmf", ImageFileFormat::Wmf}, {".bmp", ImageFileFormat::Bmp},
-                    {".png", ImageFileFormat::Png}, {".svg", ImageFileFormat::Svg}, {".pdf", ImageFileFormat::Pdf}};
     ImageFileChoice choice;
     choice.fileName = fileName;
     if (fileName.size() >= 4) {
-        std::string ending = fileName.substr(fileName.size() - 4);
-        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const auto& known : kEndings) {
-            if (ending == known.ending) {
-                choice.format = known.format;
-                return choice;
-            }
+        const std::optional<OutputKind> named = outputKindForExtension(std::string_view(fileName).substr(fileName.size() - 4));
+        if (named && std::find(kImageFileKinds.begin(), kImageFileKinds.end(), *named) != kImageFileKinds.end()) {
+            choice.format = *named;
+            return choice;
         }
     }
-    if (filterIndex >= 1 && filterIndex <= static_cast<int>(std::size(kEndings))) {
-        const auto& known = kEndings[filterIndex - 1];
-        choice.format = known.format;
-        choice.fileName += known.ending;
+    if (filterIndex >= 1 && filterIndex <= static_cast<int>(kImageFileKinds.size())) {
+        choice.format = kImageFileKinds[static_cast<std::size_t>(filterIndex - 1)];
+        choice.fileName += outputKindExtension(choice.format);
     }
     return choice;
 }

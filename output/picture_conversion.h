@@ -2,10 +2,12 @@
 // metafile picture and the size of the bitmap, and the choice of the file format by name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "output/output_kind.h"
 #include "render/picture.h"
 #include "settings/units.h"
 
@@ -25,11 +27,12 @@ struct PixelSize {
 PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX = kScreenTwipsPerPixel,
                      double twipsPerPixelY = kScreenTwipsPerPixel);
 
-// The save command's three formats, then the three that most Linux programs open.
-enum class ImageFileFormat { None, Emf, Wmf, Bmp, Png, Svg, Pdf };
+// The save dialog's filters: the three picture formats, then the three that most Linux programs open.
+inline constexpr std::array<OutputKind, 6> kImageFileKinds = {OutputKind::Emf, OutputKind::Wmf, OutputKind::Bmp,
+                                                               OutputKind::Png, OutputKind::Svg, OutputKind::Pdf};
 
 struct ImageFileChoice {
-    ImageFileFormat format = ImageFileFormat::None;
+    OutputKind format = OutputKind::None;
     std::string fileName;  // with the extension appended when the filter chose the format
 };
 

@@ -1,14 +1,14 @@
 // PNG writing.
 #include "output/png_writer.h"
 
+#include "output/deflater.h"
+
 #include <zlib.h>
 
 #include <cstring>
 
 namespace kelvaro {
 namespace {
-
-constexpr std::size_t kIdatPiece = std::size_t{1} << 16;
 
 class PngOut {
 public:
@@ -57,24 +57,12 @@ std::vector<std::uint8_t> writePng(std::int32_t width, std::int32_t height,
         out.chunk("pHYs", physical, sizeof physical);
     }
 
-    z_stream zs{};
-    if (deflateInit(&zs, 1) != Z_OK) return {};
+    Deflater deflater;
+    if (!deflater.ok()) return {};
     const std::size_t w = static_cast<std::size_t>(width);
     std::vector<std::uint8_t> line(1 + 3 * w);  // filter type 0 (none), then the samples
-    std::vector<std::uint8_t> piece(kIdatPiece);
+    const Deflater::Sink idat = [&out](const std::uint8_t* data, std::size_t size) { out.chunk("IDAT", data, size); };
     bool ok = true;
-    auto pump = [&](int flush) {
-        int status = Z_OK;
-        do {
-            zs.next_out = piece.data();
-            zs.avail_out = static_cast<uInt>(piece.size());
-            status = deflate(&zs, flush);
-            if (status == Z_STREAM_ERROR) return false;
-            const std::size_t made = piece.size() - zs.avail_out;
-            if (made > 0) out.chunk("IDAT", piece.data(), made);
-        } while (zs.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-        return true;
-    };
     for (std::int32_t y = 0; y < height && ok; ++y) {
         const std::uint32_t* p = row(y);
         std::uint8_t* q = line.data() + 1;
@@ -83,12 +71,9 @@ std::vector<std::uint8_t> writePng(std::int32_t width, std::int32_t height,
             q[1] = static_cast<std::uint8_t>(p[x] >> 8);
             q[2] = static_cast<std::uint8_t>(p[x]);
         }
-        zs.next_in = line.data();
-        zs.avail_in = static_cast<uInt>(line.size());
-        ok = pump(Z_NO_FLUSH);
+        ok = deflater.deflate(line.data(), line.size(), false, idat);
     }
-    ok = ok && pump(Z_FINISH);
-    deflateEnd(&zs);
+    ok = ok && deflater.deflate(nullptr, 0, true, idat);
     if (!ok) return {};
     out.chunk("IEND", nullptr, 0);
     return std::move(out.bytes());

@@ -140,33 +140,39 @@ int firstNonNullRow(const DataTable& table, int column) {
     return 0;
 }
 
-AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
+namespace {
+
+// The X axis: each automatic end from the X column.
+AxisRange xAxisRange(const Document& document, const AxisLimits& limits, bool isLog) {
     AxisRange range;
     const DataTable& table = document.table;
-
-    if (axis == kAxisX) {
-        int xColumn = xColumnOf(document);
-        for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
-            const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
-            double& value = end == ColumnEnd::Smallest ? range.min : range.max;
-            if (!limit.automatic) {
-                value = limit.value;
-                if (!std::isfinite(value)) range.error = true;
-                continue;
-            }
-            ColumnStart start = xColumn >= 0 ? columnStart(table, xColumn) : ColumnStart{};
-            if (!start.value && !start.allNull) continue;  // nothing to range over: 0 stays
-            std::optional<double> extreme =
-                start.value ? columnExtreme(table, table.lastRow, xColumn, end, *start.value, isLog) : std::nullopt;
-            if (!extreme) {
-                range.error = true;
-                return range;
-            }
-            value = *extreme;
+    int xColumn = xColumnOf(document);
+    for (ColumnEnd end : {ColumnEnd::Smallest, ColumnEnd::Largest}) {
+        const AxisLimit& limit = end == ColumnEnd::Smallest ? limits.min : limits.max;
+        double& value = end == ColumnEnd::Smallest ? range.min : range.max;
+        if (!limit.automatic) {
+            value = limit.value;
+            if (!std::isfinite(value)) range.error = true;
+            continue;
         }
-        return range;
+        ColumnStart start = xColumn >= 0 ? columnStart(table, xColumn) : ColumnStart{};
+        if (!start.value && !start.allNull) continue;  // nothing to range over: 0 stays
+        std::optional<double> extreme =
+            start.value ? columnExtreme(table, table.lastRow, xColumn, end, *start.value, isLog) : std::nullopt;
+        if (!extreme) {
+            range.error = true;
+            return range;
+        }
+        value = *extreme;
     }
+    return range;
+}
 
+// A Y axis: each automatic end over the series on the axis, started by the first of them that
+// holds a number.
+AxisRange yAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
+    AxisRange range;
+    const DataTable& table = document.table;
     int last = document.table.lastColumn;
     if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
     bool started = false;
@@ -203,101 +209,103 @@ AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, b
     return range;
 }
 
+}  // namespace
+
+AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, bool isLog, AxisId axis) {
+    if (axis == kAxisX) return xAxisRange(document, limits, isLog);
+    return yAxisRange(document, limits, isLog, axis);
+}
+
+namespace {
+
+// A logarithmic axis runs from the decade at or below min to the one at or above max.
+AxisLayout layOutDecades(AxisLayout layout, AxisId axis, double min, double max, double extent, const FrameRect& frame) {
+    int k = -30;
+    int low;
+    if (min <= 0) {
+        low = min == 0 ? -31 : -32;
+    } else {
+        while (powerOfTen(k) < min && k < kMaxPower) ++k;
+        low = powerOfTen(k) == min ? k : k - 1;
+    }
+    while (powerOfTen(k) < max && k < kMaxPower) ++k;
+    int high = k;
+    if (high == low) --low;
+    layout.lowDecade = low;
+    layout.highDecade = high;
+    if (!storeTransform(layout, axis, extent / (high - low), low, frame)) {
+        layout.error = true;
+        return layout;
+    }
+    layout.laidOut = true;
+    return layout;
+}
+
+// The index n0 of the first tick, found from an estimate and corrected by a few steps.
+double firstTickIndex(double min, double step, const StepFraction& f, int p) {
+    if (min < 0) {
+        // First of -1, -2, ... steps strictly below min.
+        double k = std::floor(-min / step);
+        if (k < 1) k = 1;
+        for (int guard = 0; guard < 4 && k > 1 && tickAt(k - 1, f, p) > -min; ++guard) k -= 1;
+        for (int guard = 0; guard < 4 && !(tickAt(k, f, p) > -min); ++guard) k += 1;
+        return -k;
+    }
+    // g = tick k - 1 for the first k >= 1 with min below tick k.
+    double k = std::floor(min / step) + 1;
+    if (k < 1) k = 1;
+    for (int guard = 0; guard < 4 && k > 1 && min < tickAt(k - 1, f, p); ++guard) k -= 1;
+    for (int guard = 0; guard < 4 && !(min < tickAt(k, f, p)); ++guard) k += 1;
+    return k - 1;
+}
+
+// The ticks from tick n0 to the first beyond max. At most 11: the labels hold no more, and a
+// range that needs more has lost its precision (limits far from 0 with a tiny span). False when
+// they do not reach beyond max.
+bool fillTicks(AxisLayout& layout, double n0, double max, const StepFraction& f, int p) {
+    for (int i = 0; i <= 10; ++i) {
+        double t = tickAt(n0 + i, f, p);
+        if (std::fabs(t) < layout.step * 1e-10) t = 0;
+        if (!layout.ticks.empty() && !(t > layout.ticks.back())) break;
+        layout.ticks.push_back(t);
+        if (t > max) return true;
+    }
+    return false;
+}
+
+AxisLayout failedLayout(AxisLayout layout) {
+    layout.ticks.clear();
+    layout.error = true;
+    return layout;
+}
+
+}  // namespace
+
 AxisLayout layoutAxis(AxisId axis, double min, double max, bool isLog, const FrameRect& frame) {
     AxisLayout layout;
     layout.isLog = isLog;
-    if (std::isnan(min) || std::isnan(max) || min > max) {
-        layout.error = true;
-        return layout;
-    }
+    if (std::isnan(min) || std::isnan(max) || min > max) return failedLayout(layout);
     if (min == max) return layout;
-    if (!std::isfinite(min) || !std::isfinite(max)) {
-        layout.error = true;
-        return layout;
-    }
+    if (!std::isfinite(min) || !std::isfinite(max)) return failedLayout(layout);
     double extent = axis == kAxisX ? static_cast<double>(frame.right) - frame.left
                                    : static_cast<double>(frame.bottom) - frame.top;
-
-    if (isLog) {
-        int k = -30;
-        int low;
-        if (min <= 0) {
-            low = min == 0 ? -31 : -32;
-        } else {
-            while (powerOfTen(k) < min && k < kMaxPower) ++k;
-            low = powerOfTen(k) == min ? k : k - 1;
-        }
-        while (powerOfTen(k) < max && k < kMaxPower) ++k;
-        int high = k;
-        if (high == low) --low;
-        layout.lowDecade = low;
-        layout.highDecade = high;
-        if (!storeTransform(layout, axis, extent / (high - low), low, frame)) {
-            layout.error = true;
-            return layout;
-        }
-        layout.laidOut = true;
-        return layout;
-    }
+    if (isLog) return layOutDecades(layout, axis, min, max, extent, frame);
 
     double span = max - min;
-    if (!std::isfinite(span) || span <= 0) {
-        layout.error = true;
-        return layout;
-    }
+    if (!std::isfinite(span) || span <= 0) return failedLayout(layout);
     int digit = 1, p = 0;
     spanMantissa(span, digit, p);
     StepFraction f = stepFractionOf(digit);
     layout.stepFactor = f.num / f.den;
     layout.stepExponent = p;
     layout.step = tickAt(1, f, p);
-    if (!(layout.step > 0) || !std::isfinite(layout.step)) {
-        layout.error = true;
-        return layout;
-    }
+    if (!(layout.step > 0) || !std::isfinite(layout.step)) return failedLayout(layout);
 
-    // Tick n0 is the first tick; n0 is found from an estimate and corrected by a few steps.
-    double n0;
-    if (min < 0) {
-        // First of -1, -2, ... steps strictly below min.
-        double k = std::floor(-min / layout.step);
-        if (k < 1) k = 1;
-        for (int guard = 0; guard < 4 && k > 1 && tickAt(k - 1, f, p) > -min; ++guard) k -= 1;
-        for (int guard = 0; guard < 4 && !(tickAt(k, f, p) > -min); ++guard) k += 1;
-        n0 = -k;
-    } else {
-        // g = tick k - 1 for the first k >= 1 with min below tick k.
-        double k = std::floor(min / layout.step) + 1;
-        if (k < 1) k = 1;
-        for (int guard = 0; guard < 4 && k > 1 && min < tickAt(k - 1, f, p); ++guard) k -= 1;
-        for (int guard = 0; guard < 4 && !(min < tickAt(k, f, p)); ++guard) k += 1;
-        n0 = k - 1;
-    }
-
-    // At most 11 ticks: the labels hold no more, and a range that needs more has lost its
-    // precision (limits far from 0 with a tiny span).
-    bool closed = false;
-    for (int i = 0; i <= 10; ++i) {
-        double t = tickAt(n0 + i, f, p);
-        if (std::fabs(t) < layout.step * 1e-10) t = 0;
-        if (!layout.ticks.empty() && !(t > layout.ticks.back())) break;
-        layout.ticks.push_back(t);
-        if (t > max) {
-            closed = true;
-            break;
-        }
-    }
-    if (!closed || layout.ticks.size() < 2) {
-        layout.ticks.clear();
-        layout.error = true;
-        return layout;
-    }
+    const double n0 = firstTickIndex(min, layout.step, f, p);
+    if (!fillTicks(layout, n0, max, f, p) || layout.ticks.size() < 2) return failedLayout(layout);
     double n = static_cast<double>(layout.ticks.size() - 1);
-    if (!storeTransform(layout, axis, extent / (n * layout.step), layout.ticks.front(), frame)) {
-        layout.ticks.clear();
-        layout.error = true;
-        return layout;
-    }
+    if (!storeTransform(layout, axis, extent / (n * layout.step), layout.ticks.front(), frame))
+        return failedLayout(layout);
     layout.laidOut = true;
     return layout;
 }

@@ -221,16 +221,13 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     return renderGraph(document, settings, measurer, canvasRequest(settings, target), droppedHandles);
 }
 
-RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
-                         const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles) {
-    const RenderTarget& target = request.target;
-    RenderResult result;
+namespace {
+
+// The page's mapping: window in twips, viewport in the target's pixels; a printer's device size
+// goes with it. The page starts white.
+void setUpPage(DrawingSurface& surface, const RenderTarget& target) {
     const std::int32_t width = target.pageWidthTwips;
     const std::int32_t height = target.pageHeightTwips;
-
-    DrawingSurface surface(roundHalfEven(width / kTwipsPerHmm * 0.995), roundHalfEven(height / kTwipsPerHmm * 0.993));
-    surface.setTextMeasurer(&measurer);
-    surface.reserveRecords(estimatedRecords(document));
     double tppX = target.printer ? target.twipsPerPixelX : double(kScreenTwipsPerPixel);
     double tppY = target.printer ? target.twipsPerPixelY : double(kScreenTwipsPerPixel);
     if (!(tppX > 0)) tppX = kScreenTwipsPerPixel;
@@ -246,52 +243,116 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     surface.selectObject(surface.stockObject(StockObject::NullPen));
     surface.selectObject(surface.stockObject(StockObject::WhiteBrush));
     surface.rectangle(0, 0, width, height);
+}
 
-    // The ruling of catalogue paper shows on the canvas only: the printed sheet carries its own.
-    const bool ruled = isCataloguePaper(settings.paperIndex) && request.drawsRuling();
-    if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
+// The fit texts of every column start empty: how many records they cover.
+int fitRecordCount(const Document& document) {
+    int last = document.table.lastColumn;
+    if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
+    return last + 1 > 0 ? last + 1 : 0;
+}
 
-    {
-        // The fit texts of every column start empty.
-        int last = document.table.lastColumn;
-        if (last > kSeriesRecords - 2) last = kSeriesRecords - 2;
-        result.fitRecords = last + 1 > 0 ? last + 1 : 0;
-    }
-
-    const FrameRect& frame = request.frame;
+AxisStyle passAxisStyle(const GraphSettings& settings, const RenderRequest& request, const TextMeasurer& measurer) {
     AxisStyle style;
-    style.frame = frame;
+    style.frame = request.frame;
     style.zoom = request.zoom;
     style.mainTicks = settings.mainTicks;
     style.minorTicks = settings.minorTicks;
     style.measurer = &measurer;
     style.labelFont = labelFont(request.zoom);
+    return style;
+}
 
+// Computes and draws one axis into `out`; false after a range error.
+bool drawOneAxis(DrawingSurface& surface, const Document& document, const GraphSettings& settings,
+                 const AxisStyle& style, AxisId axis, AxisResult& out) {
+    const bool isLog = axisIsLog(settings, axis);
+    AxisRange range =
+        computeAxisRange(document, settings.axisLimits[static_cast<std::size_t>(axis)], isLog, axis);
+    out.computed = true;
+    out.min = range.min;
+    out.max = range.max;
+    placeFactor(out, axis, style.frame);
+    if (range.error) return false;
+    AxisDrawing drawing = drawAxis(surface, style, axis, range.min, range.max, isLog);
+    out.laidOut = drawing.layout.laidOut;
+    out.map.isLog = isLog;
+    if (drawing.layout.laidOut) {
+        out.map.scale = drawing.layout.map.scale;
+        out.map.offset = drawing.layout.map.offset;
+    }
+    out.labels = std::move(drawing.labels);
+    out.factorExponent.text = drawing.factorExponent;
+    if (!out.factorExponent.text.empty()) out.factor.text = kCommonFactorText;
+    return !drawing.error;
+}
+
+// White lines over whatever the series drew outside the frame.
+void maskOutsideFrame(DrawingSurface& surface, const FrameRect& frame, std::int32_t width, std::int32_t height) {
+    ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(255, 255, 255));
+    ObjectHandle previous = surface.selectObject(pen);
+    surface.rectangle(0, 0, width, frame.top);
+    surface.rectangle(0, 0, frame.left, height);
+    surface.rectangle(frame.right, 0, width, height);
+    surface.rectangle(0, frame.bottom, width, height);
+    surface.selectObject(previous);
+    surface.deleteObject(pen);
+}
+
+// The common factors first, then each axis's tick labels and their exponents.
+void drawAxisTexts(DrawingSurface& surface, const LogFont& labelFont, const std::array<AxisResult, 3>& axes) {
+    ObjectHandle font = surface.createFont(labelFont);
+    ObjectHandle previous = surface.selectObject(font);
+    for (const AxisResult& axis : axes) {
+        if (axis.factorExponent.text.empty()) continue;
+        drawPlaced(surface, axis.factor.text, axis.factor.left, axis.factor.top);
+        drawPlaced(surface, axis.factorExponent.text, axis.factorExponent.left, axis.factorExponent.top);
+    }
+    for (const AxisResult& axis : axes) {
+        for (const TickLabel& label : axis.labels) drawPlaced(surface, label.text, label.left, label.top);
+        for (const TickLabel& label : axis.labels)
+            drawPlaced(surface, label.exponent, label.exponentLeft, label.exponentTop);
+    }
+    surface.selectObject(previous);
+    surface.deleteObject(font);
+}
+
+void drawFrameLines(DrawingSurface& surface, const FrameRect& frame) {
+    ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(0, 0, 0));
+    ObjectHandle previous = surface.selectObject(pen);
+    surface.moveTo(frame.left, frame.top);
+    surface.lineTo(frame.right, frame.top);
+    surface.lineTo(frame.right, frame.bottom);
+    surface.lineTo(frame.left, frame.bottom);
+    surface.lineTo(frame.left, frame.top);
+    surface.selectObject(previous);
+    surface.deleteObject(pen);
+}
+
+}  // namespace
+
+RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
+                         const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles) {
+    const RenderTarget& target = request.target;
+    RenderResult result;
+    const std::int32_t width = target.pageWidthTwips;
+    const std::int32_t height = target.pageHeightTwips;
+
+    DrawingSurface surface(roundHalfEven(width / kTwipsPerHmm * 0.995), roundHalfEven(height / kTwipsPerHmm * 0.993));
+    surface.setTextMeasurer(&measurer);
+    surface.reserveRecords(estimatedRecords(document));
+    setUpPage(surface, target);
+
+    // The ruling of catalogue paper shows on the canvas only: the printed sheet carries its own.
+    const bool ruled = isCataloguePaper(settings.paperIndex) && request.drawsRuling();
+    if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Inner);
+    result.fitRecords = fitRecordCount(document);
+
+    const FrameRect& frame = request.frame;
+    const AxisStyle style = passAxisStyle(settings, request, measurer);
     for (int index = kAxisX; index <= kAxisY2; ++index) {
         const auto axis = static_cast<AxisId>(index);
-        AxisResult& out = result.axes[static_cast<std::size_t>(axis)];
-        const bool isLog = axisIsLog(settings, axis);
-        AxisRange range =
-            computeAxisRange(document, settings.axisLimits[static_cast<std::size_t>(axis)], isLog, axis);
-        out.computed = true;
-        out.min = range.min;
-        out.max = range.max;
-        placeFactor(out, axis, frame);
-        bool error = range.error;
-        if (!error) {
-            AxisDrawing drawing = drawAxis(surface, style, axis, range.min, range.max, isLog);
-            error = drawing.error;
-            out.laidOut = drawing.layout.laidOut;
-            out.map.isLog = isLog;
-            if (drawing.layout.laidOut) {
-                out.map.scale = drawing.layout.map.scale;
-                out.map.offset = drawing.layout.map.offset;
-            }
-            out.labels = std::move(drawing.labels);
-            out.factorExponent.text = drawing.factorExponent;
-            if (!out.factorExponent.text.empty()) out.factor.text = kCommonFactorText;
-        }
-        if (error) {
+        if (!drawOneAxis(surface, document, settings, style, axis, result.axes[static_cast<std::size_t>(axis)])) {
             result.rangeError = true;
             result.messages.push_back(UserMessage{kRangeErrorTitle, kRangeErrorText, MessageIcon::Warning});
             return result;
@@ -307,50 +368,12 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     context.fitStatistics = &result.fitStatistics;
     drawAllSeries(surface, document, context);
 
-    {
-        ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(255, 255, 255));
-        ObjectHandle previous = surface.selectObject(pen);
-        surface.rectangle(0, 0, width, frame.top);
-        surface.rectangle(0, 0, frame.left, height);
-        surface.rectangle(frame.right, 0, width, height);
-        surface.rectangle(0, frame.bottom, width, height);
-        surface.selectObject(previous);
-        surface.deleteObject(pen);
-    }
-
+    maskOutsideFrame(surface, frame, width, height);
     for (int k = 0; k < kTitleCount; ++k)
         drawTitle(surface, settings, measurer, static_cast<TitleIndex>(k), request.zoom, frame,
                   droppedHandles[static_cast<std::size_t>(k)], result.titles[static_cast<std::size_t>(k)]);
-
-    {
-        ObjectHandle font = surface.createFont(style.labelFont);
-        ObjectHandle previous = surface.selectObject(font);
-        for (const AxisResult& axis : result.axes) {
-            if (axis.factorExponent.text.empty()) continue;
-            drawPlaced(surface, axis.factor.text, axis.factor.left, axis.factor.top);
-            drawPlaced(surface, axis.factorExponent.text, axis.factorExponent.left, axis.factorExponent.top);
-        }
-        for (const AxisResult& axis : result.axes) {
-            for (const TickLabel& label : axis.labels) drawPlaced(surface, label.text, label.left, label.top);
-            for (const TickLabel& label : axis.labels)
-                drawPlaced(surface, label.exponent, label.exponentLeft, label.exponentTop);
-        }
-        surface.selectObject(previous);
-        surface.deleteObject(font);
-    }
-
-    {
-        ObjectHandle pen = surface.createPen(PenStyle::Solid, 1, rgbColor(0, 0, 0));
-        ObjectHandle previous = surface.selectObject(pen);
-        surface.moveTo(frame.left, frame.top);
-        surface.lineTo(frame.right, frame.top);
-        surface.lineTo(frame.right, frame.bottom);
-        surface.lineTo(frame.left, frame.bottom);
-        surface.lineTo(frame.left, frame.top);
-        surface.selectObject(previous);
-        surface.deleteObject(pen);
-    }
-
+    drawAxisTexts(surface, style.labelFont, result.axes);
+    drawFrameLines(surface, frame);
     if (ruled) drawPaperGrid(surface, settings, request.zoom, request.frame, GridMode::Outer);
 
     result.picture = pictureFromRecording(surface.close());

@@ -200,6 +200,76 @@ void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int3
     }
 }
 
+namespace {
+
+// One series' markers and polyline; the points a curve style fits go into `fitPoints`. Returns
+// how many points went there.
+int drawSeriesPoints(DrawingSurface& surface, const DataTable& table, int xColumn, int column, int lastRow,
+                     const SeriesRecord& record, const SeriesTransform& transform, std::int32_t halfSize,
+                     std::vector<FitPoint>& fitPoints) {
+    const bool xLog = transform.x.isLog;
+    const bool yLog = transform.y.isLog;
+    const MarkerKind mark = record.mark;
+    const LineStyle style = record.style;
+    const bool curve = isCurveStyle(style);
+    SeriesInk ink(surface, record);
+    int count = 0;
+    bool hasPrevious = false;
+    double previousX = 0, previousY = 0;
+    for (int row = 0; row <= lastRow; ++row) {
+        const Cell& xCell = table.at(xColumn, row);
+        const Cell& yCell = table.at(column, row);
+        if (!xCell.isNumber() || !yCell.isNumber()) continue;
+        if (!std::isfinite(xCell.value) || !std::isfinite(yCell.value)) continue;
+        double x = xCell.value, y = yCell.value;
+        if (curve || (mark == MarkerKind::None && style != LineStyle::Polyline)) {
+            fitPoints.push_back(FitPoint{x, y});
+            ++count;
+            if (mark != MarkerKind::None) {
+                if (!toAxisSpace(x, y, xLog, yLog)) {
+                    drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
+                    hasPrevious = true;
+                }
+            } else {
+                hasPrevious = true;
+            }
+            continue;
+        }
+        if (toAxisSpace(x, y, xLog, yLog)) continue;
+        if (mark != MarkerKind::None) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
+        if (style == LineStyle::Polyline) {
+            drawSegment(ink, x, y, previousX, previousY, hasPrevious, transform);
+            previousX = x;
+            previousY = y;
+            hasPrevious = true;
+        }
+    }
+    ink.finish();
+    return count;
+}
+
+// The fitted curve or spline of a column through its first `count` fit points.
+void drawColumnCurve(DrawingSurface& surface, const SeriesPassContext& context, int column,
+                     const SeriesRecord& record, const std::vector<FitPoint>& fitPoints, int count,
+                     const SeriesTransform& transform) {
+    SeriesCurveRequest request;
+    request.surface = &surface;
+    request.fitPoints = &fitPoints;
+    request.lastIndex = count - 1;
+    request.column = column;
+    request.record = &record;
+    if (context.fitTexts != nullptr) request.fitText = &(*context.fitTexts)[static_cast<std::size_t>(column + 1)];
+    if (context.fitStatistics != nullptr)
+        request.fitStatistics = &(*context.fitStatistics)[static_cast<std::size_t>(column + 1)];
+    // A column that is no series takes the Y axis of the last series before it.
+    request.x = transform.x;
+    request.y = transform.y;
+    request.messages = context.messages;
+    drawSeriesCurve(record.style, request);
+}
+
+}  // namespace
+
 void drawAllSeries(DrawingSurface& surface, const Document& document, const SeriesPassContext& context) {
     const DataTable& table = document.table;
     const int xColumn = xColumnOf(document);
@@ -219,61 +289,9 @@ void drawAllSeries(DrawingSurface& surface, const Document& document, const Seri
         const bool isSeries = column != xColumn && (record.axis == SeriesAxis::Y1 || record.axis == SeriesAxis::Y2);
         if (isSeries && xColumn >= 0) {
             transform.y = context.axes[record.axis == SeriesAxis::Y1 ? kAxisY1 : kAxisY2];
-            const bool xLog = transform.x.isLog;
-            const bool yLog = transform.y.isLog;
-            const MarkerKind mark = record.mark;
-            const LineStyle style = record.style;
-            const bool curve = isCurveStyle(style);
-            SeriesInk ink(surface, record);
-            bool hasPrevious = false;
-            double previousX = 0, previousY = 0;
-            for (int row = 0; row <= lastRow; ++row) {
-                const Cell& xCell = table.at(xColumn, row);
-                const Cell& yCell = table.at(column, row);
-                if (!xCell.isNumber() || !yCell.isNumber()) continue;
-                if (!std::isfinite(xCell.value) || !std::isfinite(yCell.value)) continue;
-                double x = xCell.value, y = yCell.value;
-                if (curve || (mark == MarkerKind::None && style != LineStyle::Polyline)) {
-                    fitPoints.push_back(FitPoint{x, y});
-                    ++count;
-                    if (mark != MarkerKind::None) {
-                        if (!toAxisSpace(x, y, xLog, yLog)) {
-                            drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
-                            hasPrevious = true;
-                        }
-                    } else {
-                        hasPrevious = true;
-                    }
-                    continue;
-                }
-                if (toAxisSpace(x, y, xLog, yLog)) continue;
-                if (mark != MarkerKind::None) drawMarker(ink, transform.x.deviceX(x), transform.y.deviceY(y), mark, halfSize);
-                if (style == LineStyle::Polyline) {
-                    drawSegment(ink, x, y, previousX, previousY, hasPrevious, transform);
-                    previousX = x;
-                    previousY = y;
-                    hasPrevious = true;
-                }
-            }
-            ink.finish();
+            count = drawSeriesPoints(surface, table, xColumn, column, lastRow, record, transform, halfSize, fitPoints);
         }
-        const LineStyle style = record.style;
-        if (isCurveStyle(style)) {
-            SeriesCurveRequest request;
-            request.surface = &surface;
-            request.fitPoints = &fitPoints;
-            request.lastIndex = count - 1;
-            request.column = column;
-            request.record = &record;
-            if (context.fitTexts != nullptr) request.fitText = &(*context.fitTexts)[static_cast<std::size_t>(column + 1)];
-            if (context.fitStatistics != nullptr)
-                request.fitStatistics = &(*context.fitStatistics)[static_cast<std::size_t>(column + 1)];
-            // A column that is no series takes the Y axis of the last series before it.
-            request.x = transform.x;
-            request.y = transform.y;
-            request.messages = context.messages;
-            drawSeriesCurve(style, request);
-        }
+        if (isCurveStyle(record.style)) drawColumnCurve(surface, context, column, record, fitPoints, count, transform);
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds Kelvaro (Release) into build/; arguments go to the configure step.
+# Configures and builds Kelvaro (Release, the "release" preset) into build/; arguments go to the
+# configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --preset release "$@" >/dev/null
+cmake --build --preset release -j"$(nproc)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, address and undefined-behaviour sanitizers over the whole
-# core) in build-fuzz/ and runs each on a copy of its seed corpus.
+# core; the "fuzz" preset) in build-fuzz/ and runs each on a copy of its seed corpus.
 #   scripts/fuzz.sh                 every target for FUZZ_SECONDS (default 30) seconds
 #   scripts/fuzz.sh TARGET [ARGS]   one target with libFuzzer's own arguments, e.g.
 #                                   scripts/fuzz.sh render_pass_fuzz -runs=10000000
@@ -17,12 +17,8 @@ if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is missing (scripts/setup.sh installs clang and libclang-rt-dev)" >&2
     exit 1
 fi
-sanitize="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
-sanitize+=" -fsanitize-coverage-ignorelist=$PWD/fuzz/coverage_ignore.txt"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DKELVARO_BUILD_FUZZERS=ON -DKELVARO_BUILD_GUI=OFF \
-    -DKELVARO_BUILD_TESTS=OFF -DKELVARO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,6 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh -DKELVARO_WARNINGS_AS_ERRORS=ON
-export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+# The preset runs them on the offscreen platform, 300 s at most each.
+ctest --preset release -j"$(nproc)"

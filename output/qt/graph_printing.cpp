@@ -92,7 +92,7 @@ void refusePaper(const std::string& refused, PrintResult& result) {
 // none with the outcome and messages in `result`.
 std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings, RenderRequest& request,
                                     const TextMeasurer& measurer, const QSizeF& pageTwips, double twipsPerPixel,
-                                    PrintResult& result) {
+                                    PrintResult& result, RenderResult* passResult = nullptr) {
     RenderTarget& page = request.target;
     page.pageWidthTwips = roundHalfEven(pageTwips.width());
     page.pageHeightTwips = roundHalfEven(pageTwips.height());
@@ -102,11 +102,13 @@ std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings,
     RenderResult pass = renderGraph(document, settings, measurer, request);
     keepPassResults(document, settings, pass);
     result.messages = pass.messages;
-    if (!pass.picture || pass.picture->kind != PictureKind::EnhMetafile || !pass.picture->recording) {
+    std::optional<Picture> picture;
+    if (pass.picture && pass.picture->kind == PictureKind::EnhMetafile && pass.picture->recording)
+        picture = *pass.picture;
+    else
         result.outcome = PrintOutcome::NoPicture;
-        return std::nullopt;
-    }
-    return pass.picture;
+    if (passResult) *passResult = std::move(pass);
+    return picture;
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
 }
 
 PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const CanvasSize& canvas,
-                            const TextMeasurer& measurer, std::string& pdf) {
+                            const TextMeasurer& measurer, std::string& pdf, RenderResult* pass) {
     pdf.clear();
     PrintResult result;
     const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
@@ -159,7 +161,7 @@ PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const C
         return result;
     }
     const std::optional<Picture> picture =
-        runPrintPass(document, settings, request, measurer, page, kPdfTwipsPerDot, result);
+        runPrintPass(document, settings, request, measurer, page, kPdfTwipsPerDot, result, pass);
     if (!picture) return result;
 
     PdfPage pdfPage(page.width(), page.height(), kPdfTwipsPerDot);

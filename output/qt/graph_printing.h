@@ -15,6 +15,7 @@ class QPrinter;
 namespace kelvaro {
 
 class TextMeasurer;
+struct RenderResult;
 
 enum class PrintOutcome {
     Printed,
@@ -48,8 +49,8 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
 // The same into the bytes of a PDF file, where no printer is installed: one page of the paper in
 // its orientation, standing for a 1200 dpi printer whose printable area starts at the printer
 // offsets (a PDF page has no unprintable border, so the frame lands at the margins). `pdf` is
-// empty unless the outcome is Printed.
+// empty unless the outcome is Printed. `pass`, when given, receives the pass's whole result.
 PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const CanvasSize& canvas,
-                            const TextMeasurer& measurer, std::string& pdf);
+                            const TextMeasurer& measurer, std::string& pdf, RenderResult* pass = nullptr);
 
 }  // namespace kelvaro

@@ -134,7 +134,7 @@ QImage drawnBitmap(const Picture& picture, std::string& error) {
     return image;
 }
 
-ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat format, const std::string& path,
+ImageFileResult writeImageFileOrThrow(const Picture& picture, OutputKind format, const std::string& path,
                                       const TextMeasurer& measurer) {
     ImageFileResult result;
     if (picture.kind != PictureKind::EnhMetafile || !picture.recording) return result;
@@ -143,10 +143,10 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         result.error = file.error;
     };
     switch (format) {
-    case ImageFileFormat::Emf:
+    case OutputKind::Emf:
         store(writeWholeFile(path, writeEmf(*picture.recording, measurer)));
         break;
-    case ImageFileFormat::Wmf: {
+    case OutputKind::Wmf: {
         std::optional<Picture> classic = toClassicMetafile(picture);
         if (!classic) break;
         WmfResult wmf = writeWmf(*classic->recording, classic->xExt, classic->yExt);
@@ -154,7 +154,7 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         store(writeWholeFile(path, wmf.bytes));
         break;
     }
-    case ImageFileFormat::Bmp: {
+    case OutputKind::Bmp: {
         // Straight from the drawn image's rows: one copy of the pixels besides the file's bytes.
         QImage image = drawnBitmap(picture, result.error);
         if (image.isNull()) break;
@@ -165,29 +165,30 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, ImageFileFormat fo
         if (!bytes.empty()) store(writeWholeFile(path, bytes));
         break;
     }
-    case ImageFileFormat::Png: {
+    case OutputKind::Png: {
         QImage image = drawnBitmap(picture, result.error);
         if (image.isNull()) break;
         const QByteArray bytes = pngOfImage(std::move(image));
         if (!bytes.isEmpty()) store(writeWholeFile(path, bytesOf(bytes)));
         break;
     }
-    case ImageFileFormat::Svg:
+    case OutputKind::Svg:
         store(writeFileInPieces(path, [&](const FilePieceWriter& write) { return pictureSvg(picture, measurer, write); }));
         break;
-    case ImageFileFormat::Pdf: {
+    case OutputKind::Pdf: {
         const std::string bytes = picturePdf(picture, measurer);
         if (!bytes.empty()) store(writeWholeFile(path, bytes));
         break;
     }
-    case ImageFileFormat::None: break;
+    case OutputKind::None:
+    case OutputKind::Csv: break;  // no picture file
     }
     return result;
 }
 
 }  // namespace
 
-ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
+ImageFileResult writeImageFile(const Picture& picture, OutputKind format, const std::string& path,
                                const TextMeasurer& measurer) {
     try {
         return writeImageFileOrThrow(picture, format, path, measurer);

@@ -41,7 +41,7 @@ struct ImageFileResult {
 
 // Writes an enhanced-metafile picture as the format asks: EMF as it is, WMF as its classic
 // metafile, BMP and PNG as its bitmap copy, SVG and PDF as a page of the picture's size. The measurer gives the EMF texts their advances.
-ImageFileResult writeImageFile(const Picture& picture, ImageFileFormat format, const std::string& path,
+ImageFileResult writeImageFile(const Picture& picture, OutputKind format, const std::string& path,
                                const TextMeasurer& measurer);
 
 }  // namespace kelvaro

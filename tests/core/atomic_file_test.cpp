@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -178,6 +181,93 @@ TEST_F(AtomicFileTest, FullFileSystemKeepsTheOldFile) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the old file changed or a temporary file stayed";
+}
+
+// A second name of the file still names the new content: the file is written in place.
+TEST_F(AtomicFileTest, HardLinkedFileKeepsItsLink) {
+    ScratchFolder::write(file("data.csv"), kOld);
+    ASSERT_EQ(::link(file("data.csv").c_str(), file("second.csv").c_str()), 0);
+    FileWriteResult result = writeWholeFile(file("data.csv"), kNew);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ScratchFolder::read(file("second.csv")), kNew);
+    struct stat st {};
+    ASSERT_EQ(::stat(file("data.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"data.csv", "second.csv"}));
+    // A producer that fails leaves the linked file as it was.
+    ScratchFolder::write(file("data.csv"), kOld);
+    result = writeFileInPieces(file("data.csv"), [](const FilePieceWriter& write) { return write("half") && false; });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(ScratchFolder::read(file("second.csv")), kOld);
+}
+
+// The signals that end a program during a write: the old file stays and the temporary file goes,
+// and the program ends as the signal ends it.
+class EndingSignals : public AtomicFileTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignals, LeaveTheOldFileAndNoTemporaryFile) {
+    const int sig = GetParam();
+    const std::string target = file("out.svg");
+    ScratchFolder::write(target, kOld);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(sig, SIG_DFL);
+        const std::string piece(1 << 20, 'x');
+        writeFileInPieces(target, [&](const FilePieceWriter& write) {
+            for (int i = 0; i < 8; ++i) {
+                if (!write(piece)) return false;
+                if (i == 4) ::raise(sig);
+            }
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished instead of ending";
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(ScratchFolder::read(target), kOld);
+    EXPECT_EQ(names(), std::vector<std::string>{"out.svg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(, EndingSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
+
+// A file in a folder deeper than PATH_MAX, reached by relative names, is written and replaced.
+TEST_F(AtomicFileTest, FolderDeeperThanPathMaxIsWrittenAgain) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::chdir(folder_.path().c_str()) != 0) ::_exit(2);
+        const std::string level(200, 'd');
+        const int depth = PATH_MAX / 200 + 2;
+        for (int i = 0; i < depth; ++i)
+            if (::mkdir(level.c_str(), 0700) != 0 || ::chdir(level.c_str()) != 0) ::_exit(2);
+        const bool first = writeWholeFile("out.csv", kOld).ok;
+        const FileWriteResult second = writeWholeFile("out.csv", kNew);
+        const bool ok = first && second.ok && readWholeFile("out.csv") == kNew;
+        // Removed here: the whole path is too long for the scratch folder's own removal.
+        ::unlink("out.csv");
+        for (int i = 0; i < depth; ++i)
+            if (::chdir("..") != 0 || ::rmdir(level.c_str()) != 0) ::_exit(3);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the second write failed, 2 or 3: the folders";
+}
+
+TEST_F(AtomicFileTest, SameFileFollowsLinks) {
+    ScratchFolder::write(file("data.csv"), kOld);
+    ScratchFolder::write(file("other.csv"), kOld);
+    ::symlink("data.csv", file("link.csv").c_str());
+    ASSERT_EQ(::link(file("data.csv").c_str(), file("hard.csv").c_str()), 0);
+    EXPECT_TRUE(sameFile(file("data.csv"), file("link.csv")));
+    EXPECT_TRUE(sameFile(file("data.csv"), file("hard.csv")));
+    EXPECT_FALSE(sameFile(file("data.csv"), file("other.csv")));
+    EXPECT_FALSE(sameFile(file("data.csv"), file("missing.csv")));
 }
 
 TEST_F(AtomicFileTest, ReadingRefusesWhatIsNoRegularFile) {

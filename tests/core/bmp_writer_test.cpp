@@ -80,23 +80,23 @@ TEST(PictureConversion, FileFormatByNameThenByFilter) {
     struct Case {
         const char* name;
         int filter;
-        ImageFileFormat format;
+        OutputKind format;
         const char* file;
     } cases[] = {
-        {"chart.EMF", 2, ImageFileFormat::Emf, "chart.EMF"},
-        {"chart", 3, ImageFileFormat::Bmp, "chart.bmp"},
-        {"a.wmf", 1, ImageFileFormat::Wmf, "a.wmf"},
-        {"a.Bmp", 0, ImageFileFormat::Bmp, "a.Bmp"},
-        {"a.txt", 2, ImageFileFormat::Wmf, "a.txt.wmf"},
-        {"a.txt", 7, ImageFileFormat::None, "a.txt"},
-        {"a.txt", 0, ImageFileFormat::None, "a.txt"},
-        {"a.png", 2, ImageFileFormat::Png, "a.png"},
-        {"a.SVG", 1, ImageFileFormat::Svg, "a.SVG"},
-        {"chart", 4, ImageFileFormat::Png, "chart.png"},
-        {"chart", 5, ImageFileFormat::Svg, "chart.svg"},
-        {"chart", 6, ImageFileFormat::Pdf, "chart.pdf"},
-        {"chart.pdf.emf", 6, ImageFileFormat::Emf, "chart.pdf.emf"},
-        {"emf", 1, ImageFileFormat::Emf, "emf.emf"},
+        {"chart.EMF", 2, OutputKind::Emf, "chart.EMF"},
+        {"chart", 3, OutputKind::Bmp, "chart.bmp"},
+        {"a.wmf", 1, OutputKind::Wmf, "a.wmf"},
+        {"a.Bmp", 0, OutputKind::Bmp, "a.Bmp"},
+        {"a.txt", 2, OutputKind::Wmf, "a.txt.wmf"},
+        {"a.txt", 7, OutputKind::None, "a.txt"},
+        {"a.txt", 0, OutputKind::None, "a.txt"},
+        {"a.png", 2, OutputKind::Png, "a.png"},
+        {"a.SVG", 1, OutputKind::Svg, "a.SVG"},
+        {"chart", 4, OutputKind::Png, "chart.png"},
+        {"chart", 5, OutputKind::Svg, "chart.svg"},
+        {"chart", 6, OutputKind::Pdf, "chart.pdf"},
+        {"chart.pdf.emf", 6, OutputKind::Emf, "chart.pdf.emf"},
+        {"emf", 1, OutputKind::Emf, "emf.emf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,11 @@
 #include "config/config_folder.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -92,10 +96,44 @@ TEST_F(PrepareUserConfigTest, LaterStartsTouchNothing) {
     EXPECT_EQ(ScratchFolder::read(folder_ + "/kelvaro.ini"), "[Main]\r\nAutoFill=2\r\n");
     EXPECT_EQ(ScratchFolder::read(folder_ + "/GraphPaper.dat"), "");
 
-    // A catalogue the user removed is not brought back while the settings file is there.
+}
+
+// A missing catalogue comes back from the default whatever else is there; the settings stay.
+TEST_F(PrepareUserConfigTest, MissingCatalogueIsCopiedAgain) {
+    ASSERT_TRUE(prepareUserConfigFolder(folder_, "kelvaro.ini", defaultCatalogue_));
+    ScratchFolder::write(folder_ + "/kelvaro.ini", "[Main]\r\nAutoFill=2\r\n");
     std::filesystem::remove(folder_ + "/GraphPaper.dat");
     ASSERT_TRUE(prepareUserConfigFolder(folder_, "kelvaro.ini", defaultCatalogue_));
-    EXPECT_FALSE(std::filesystem::exists(folder_ + "/GraphPaper.dat"));
+    EXPECT_EQ(ScratchFolder::read(folder_ + "/GraphPaper.dat"), kCatalogue);
+    EXPECT_EQ(ScratchFolder::read(folder_ + "/kelvaro.ini"), "[Main]\r\nAutoFill=2\r\n");
+}
+
+// A first start on a full disk gets only the empty settings file; the next start with room copies
+// the catalogue. In a child with its own mount namespace and a small tmpfs.
+TEST_F(PrepareUserConfigTest, FirstStartOnAFullDiskGetsTheCatalogueLater) {
+    const std::string mountPoint = scratch_.file("small");
+    std::filesystem::create_directory(mountPoint);
+    ScratchFolder::write(defaultCatalogue_, std::string(32 * 1024, 'x'));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0)
+            ::_exit(77);
+        const std::string folder = mountPoint + "/kelvaro";
+        const bool first = prepareUserConfigFolder(folder, "kelvaro.ini", defaultCatalogue_) &&
+                           std::filesystem::exists(folder + "/kelvaro.ini") &&
+                           !std::filesystem::exists(folder + "/GraphPaper.dat");
+        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT, "size=1m") != 0) ::_exit(77);
+        const bool later = prepareUserConfigFolder(folder, "kelvaro.ini", defaultCatalogue_) &&
+                           ScratchFolder::read(folder + "/GraphPaper.dat") == std::string(32 * 1024, 'x');
+        ::_exit(first ? (later ? 0 : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first start, 2: the later start";
 }
 
 TEST_F(PrepareUserConfigTest, MissingDefaultCatalogueGivesOnlyTheSettingsFile) {

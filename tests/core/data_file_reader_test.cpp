@@ -1,9 +1,11 @@
 // The data file reader: its grammar, limits, outcomes and messages, the clipboard bytes, the open
 // procedure's texts, and garbage that must end in a defined outcome.
+#include "document/data_file_open.h"
 #include "document/data_file_reader.h"
 
 #include "same_cells.h"
 #include "scratch_folder.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderGrammar, ::testing::Values(
                 {{0, 0, 281474976710655.0}, {1, 0, 15}}},
     GrammarCase{"group separators in a blank field", " 1,234.5\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 1}}},
     GrammarCase{"empty input", "", ReadOutcome::Normal, 0, -1, {}},
-    GrammarCase{"only separators", ",,,,,,,,,,\t\t\t", ReadOutcome::Normal, 0, -1, {{9, 0, kNull}}}));
+    GrammarCase{"only separators", ",,,,,,,,,,\t\t\t", ReadOutcome::Normal, 0, -1, {{9, 0, kNull}}}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderMessages, GivesEachOutcomeItsMessage) {
     struct Case {
@@ -173,7 +176,8 @@ TEST_P(DataFileReaderRows, StopsAtThreeThousandLines) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderRows, ::testing::Values(
     RowLimitCase{2999, ReadOutcome::Normal, 2998}, RowLimitCase{3000, ReadOutcome::TooManyRows, 2999},
-    RowLimitCase{3001, ReadOutcome::TooManyRows, 2999}, RowLimitCase{5000, ReadOutcome::TooManyRows, 2999}));
+    RowLimitCase{3001, ReadOutcome::TooManyRows, 2999}, RowLimitCase{5000, ReadOutcome::TooManyRows, 2999}),
+                         [](const auto& row) { return "lines_" + std::to_string(row.param.lines); });
 
 std::string lineOfFields(int fields, char separator = ',') {
     std::string s;
@@ -219,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderColumns, ::testing::Values(
                     ReadOutcome::TooManyColumns, 0, -1},
     ColumnLimitCase{"101 tab fields", lineOfFields(101, '\t'), ReadOutcome::TooManyColumns, 0, -1},
     ColumnLimitCase{"100 blank fields", blankLine(100), ReadOutcome::Normal, 99, 0},
-    ColumnLimitCase{"101 blank fields", blankLine(3) + blankLine(101), ReadOutcome::TooManyColumns, 2, 0}));
+    ColumnLimitCase{"101 blank fields", blankLine(3) + blankLine(101), ReadOutcome::TooManyColumns, 2, 0}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 Document twoColumnDocument() {
     Document d;
@@ -292,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderFullDocument, ::testing::Values(
                      {kTooManyColumns, kAbandoned}},
     FullDocumentCase{"an empty line too", "\r\n", ReadOutcome::Abandoned, {kTooManyColumns, kAbandoned}},
     FullDocumentCase{"a store into column 101", ",5\r\n", ReadOutcome::Abandoned, {kAbandoned}},
-    FullDocumentCase{"blank fields into column 101", "  5  6\r\n", ReadOutcome::Abandoned, {kAbandoned}}));
+    FullDocumentCase{"blank fields into column 101", "  5  6\r\n", ReadOutcome::Abandoned, {kAbandoned}}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderAdding, NoCompleteLineKeepsTheDocument) {
     for (const char* bytes : {"", "1,2", "  1  \r\n"}) {
@@ -461,7 +467,8 @@ TEST_P(DataFileReaderPath, SplitsAtTheLastSeparator) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderPath, ::testing::Values(
     PathCase{"/data/a.csv", "/data/", "a.csv"}, PathCase{"/home/u/データ.csv", "/home/u/", "データ.csv"},
     PathCase{"a.csv", "", "a.csv"}, PathCase{"/x/y\\z.prn", "/x/", "y\\z.prn"}, PathCase{"/dir/", "/dir/", ""},
-    PathCase{"C:\\data\\a.csv", "", "C:\\data\\a.csv"}));
+    PathCase{"C:\\data\\a.csv", "", "C:\\data\\a.csv"}),
+                         [](const auto& row) { return textRowName(row.param.path); });
 
 struct ClipboardCase {
     const char* name;
@@ -483,7 +490,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderClipboard, ::testing::Values(
     ClipboardCase{"LF line ends", "1\t2\n3\t4\n", "1\t2\n3\t4\r\n"},
     ClipboardCase{"one character", "7", "\r\n"},
     ClipboardCase{"two Japanese characters", "x名前", "x\r\n"},
-    ClipboardCase{"Japanese text in CP932", "名前\t1\r\n", "\x96\xbc\x91\x4f\t1\r\n"}));
+    ClipboardCase{"Japanese text in CP932", "名前\t1\r\n", "\x96\xbc\x91\x4f\t1\r\n"}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderClipboard, ImportReplacesTheDocument) {
     Document d = twoColumnDocument();

@@ -7,6 +7,7 @@
 
 #include "document/data_file_reader.h"
 #include "same_cells.h"
+#include "row_name.h"
 
 namespace kelvaro {
 namespace {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileRollback, ::testing::Values(
     RollbackCase{"replacing, past the cells of before", -1, "5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n1e400,1\r\n",
                  ReadOutcome::ReadError},
     RollbackCase{"adding, a number beyond double range", 1, "5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
-    RollbackCase{"adding, no complete line", 1, "5,5", ReadOutcome::Normal}));
+    RollbackCase{"adding, no complete line", 1, "5,5", ReadOutcome::Normal}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

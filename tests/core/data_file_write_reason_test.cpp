@@ -12,6 +12,7 @@
 
 #include "document/data_file_reader.h"
 #include "scratch_folder.h"
+#include "row_name.h"
 
 namespace kelvaro {
 namespace {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriteReason, ::testing::Values(
                    ScratchFolder::write(f.file("plain"), "x");
                    return f.file("plain/a.csv");
                },
-               ENOTDIR, "保存先のフォルダが見つかりません。"}));
+               ENOTDIR, "保存先のフォルダが見つかりません。"}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(FileWriteReason, NoneForSuccessAndTheSystemsWordsOtherwise) {
     EXPECT_EQ(fileWriteReason(FileWriteResult{true, {}, 0}), "");

@@ -5,6 +5,7 @@
 #include "document/data_file_reader.h"
 
 #include "scratch_folder.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ TEST_P(DataFileWriterSaveName, AppendsCsvUnlessPresent) { EXPECT_EQ(csvSaveName(
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriterSaveName, ::testing::Values(
     SaveNameCase{"data", "data.csv"}, SaveNameCase{"DATA.CSV", "DATA.CSV"}, SaveNameCase{"name.txt", "name.txt.csv"},
     SaveNameCase{"a.Csv", "a.Csv"}, SaveNameCase{"csv", "csv.csv"}, SaveNameCase{".csv", ".csv"},
-    SaveNameCase{"データ", "データ.csv"}));
+    SaveNameCase{"データ", "データ.csv"}),
+                         [](const auto& row) { return textRowName(row.param.chosen); });
 
 class DataFileWriterFiles : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "row_name.h"
+
 namespace kelvaro {
 namespace {
 
@@ -49,7 +51,8 @@ TEST_P(DataTableCellFromText, GivesNullOnlyForTheEmptyText) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataTableCellFromText, ::testing::Values(
     CellCase{"", CellState::Null, 0}, CellCase{"x", CellState::Number, 0}, CellCase{" 1 2 ", CellState::Number, 12},
     CellCase{" ", CellState::Number, 0}, CellCase{"-.5", CellState::Number, -0.5},
-    CellCase{"3abc", CellState::Number, 3}));
+    CellCase{"3abc", CellState::Number, 3}),
+                         [](const auto& row) { return textRowName(row.param.text); });
 
 struct XRecordCase {
     const char* name;
@@ -71,7 +74,8 @@ TEST_P(DataTableFindX, FindsTheFirstXRecordInUse) {
 INSTANTIATE_TEST_SUITE_P(Cases, DataTableFindX, ::testing::Values(
     XRecordCase{"X last of four", {1, 2, 1, 0}, 3, 4}, XRecordCase{"X first", {0, 1, 0}, 2, 1},
     XRecordCase{"X beyond the columns in use", {1, 2, 1, 0}, 2, 0}, XRecordCase{"no X", {1, 1}, 1, 0},
-    XRecordCase{"all 100 columns", {}, 99, 0}));
+    XRecordCase{"all 100 columns", {}, 99, 0}),
+                         [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataTableFindX, StopsAtTheLastRecord) {
     Document d;

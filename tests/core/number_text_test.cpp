@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+#include "row_name.h"
+
 namespace kelvaro {
 namespace {
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextPrefix, ::testing::Values(
     PrefixCase{"1e99999999999999999999", kInf}, PrefixCase{"0.000000000000000000001e21", 1},
     PrefixCase{"1.7976931348623157e308", 1.7976931348623157e308},
     PrefixCase{"123456789012345678901234567890", 1.2345678901234568e29},
-    PrefixCase{"0012", 12}, PrefixCase{"1\x00" "2", 1}));
+    PrefixCase{"0012", 12}, PrefixCase{"1\x00" "2", 1}),
+                         [](const auto& row) { return textRowName(row.param.text); });
 
 TEST(NumberTextPrefix, LongTextsStayCorrectAndFast) {
     std::string ones(10'000'000, '1');
@@ -97,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextNumeric, ::testing::Values(
     NumericCase{"&HFF", true}, NumericCase{"&hG", false}, NumericCase{"&O8", false}, NumericCase{"&H", false},
     NumericCase{"NaN", false}, NumericCase{"Infinity", false}, NumericCase{"inf", false},
     NumericCase{"1e400", false}, NumericCase{"1e-400", true}, NumericCase{"1\n", false},
-    NumericCase{"\xE3\x81\x82", false}));
+    NumericCase{"\xE3\x81\x82", false}),
+                         [](const auto& row) { return textRowName(row.param.text); });
 
 struct FormatCase {
     double value;
@@ -118,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCsv, ::testing::Values(
     FormatCase{0.1 + 0.2, ".3"}, FormatCase{1.0 / 3.0, ".333333333333333"}, FormatCase{2.0 / 3.0, ".666666666666667"},
     FormatCase{-1e300, "-1E+300"}, FormatCase{1.7976931348623157e308, "1.7976931348623157E+308"},
     FormatCase{5e-324, "4.94065645841247E-324"}, FormatCase{kInf, ""},
-    FormatCase{std::numeric_limits<double>::quiet_NaN(), ""}));
+    FormatCase{std::numeric_limits<double>::quiet_NaN(), ""}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 TEST(NumberTextCsv, ReadsBackToFifteenDigits) {
     const double values[] = {1.0 / 3.0, -2.5e-7, 6.02214076e23, 1.7976931348623157e308, 123.456, -0.001};
@@ -159,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextMillimetres, ::testing::Values(
     FormatCase{0, "."}, FormatCase{-0.5, "-.5"}, FormatCase{-0.001, "."}, FormatCase{2.65, "2.65"},
     FormatCase{1200.0 / 56.7, "21.16"}, FormatCase{1701.0 / 56.7, "30."}, FormatCase{5670.0 / 56.7, "100."},
     FormatCase{48.318, "48.32"}, FormatCase{0.996, "1."}, FormatCase{123456.789, "123456.79"},
-    FormatCase{kInf, ""}));
+    FormatCase{kInf, ""}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 class NumberTextFit : public ::testing::TestWithParam<FormatCase> {};
 
@@ -171,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextFit, ::testing::Values(
     FormatCase{1234.5, "1.2345E+3"}, FormatCase{-0.000123, "-1.23E-4"}, FormatCase{2.5, "2.5E+0"},
     FormatCase{2, "2.E+0"}, FormatCase{0, "0.E+0"}, FormatCase{-0.0, "0.E+0"}, FormatCase{1, "1.E+0"},
     FormatCase{3, "3.E+0"}, FormatCase{99999.9, "1.E+5"}, FormatCase{1.23456789e-100, "1.2346E-100"},
-    FormatCase{-1e300, "-1.E+300"}, FormatCase{std::numeric_limits<double>::quiet_NaN(), ""}));
+    FormatCase{-1e300, "-1.E+300"}, FormatCase{std::numeric_limits<double>::quiet_NaN(), ""}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 class NumberTextCoordinate : public ::testing::TestWithParam<FormatCase> {};
 
@@ -181,7 +188,8 @@ TEST_P(NumberTextCoordinate, WritesTheFixedMonitorPattern) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCoordinate, ::testing::Values(
     FormatCase{100, "100."}, FormatCase{0.25, ".25"}, FormatCase{1.23456, "1.2346"}, FormatCase{-12.5, "-12.5"},
-    FormatCase{0, "."}, FormatCase{9999, "9999."}));
+    FormatCase{0, "."}, FormatCase{9999, "9999."}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 struct ExpCase {
     double value;
@@ -199,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCoordinateExp, ::testing::Values(
     ExpCase{50000, ExponentSign::Always, "5.E+4"}, ExpCase{12345.6, ExponentSign::Always, "1.235E+4"},
     ExpCase{0.00005, ExponentSign::Always, "5.E-5"}, ExpCase{0.00005, ExponentSign::NegativeOnly, "5.E-5"},
     ExpCase{500, ExponentSign::NegativeOnly, "5.E2"}, ExpCase{1, ExponentSign::NegativeOnly, "1.E0"},
-    ExpCase{-0.0000123456, ExponentSign::NegativeOnly, "-1.235E-5"}, ExpCase{0, ExponentSign::NegativeOnly, "0.E0"}));
+    ExpCase{-0.0000123456, ExponentSign::NegativeOnly, "-1.235E-5"}, ExpCase{0, ExponentSign::NegativeOnly, "0.E0"}),
+                         [](const auto& row) {
+                             const bool always = row.param.sign == ExponentSign::Always;
+                             return numberRowName(row.param.value) + (always ? "_sign_always" : "_sign_if_negative");
+                         });
 
 struct MonitorCase {
     double u;
@@ -217,7 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextMonitor, ::testing::Values(
     MonitorCase{2, true, "100."}, MonitorCase{12.5, false, "12.5"}, MonitorCase{49876.4, false, "4.988E+4"},
     MonitorCase{9999, false, "9999."}, MonitorCase{9999.5, false, "1.E+4"}, MonitorCase{0.00005, false, "5.E-5"},
     MonitorCase{0.0001, false, ".0001"}, MonitorCase{0, false, "0.E0"}, MonitorCase{0.00002, true, "1.E0"},
-    MonitorCase{0.1, false, ".1"}, MonitorCase{-3, true, ".001"}, MonitorCase{-20000, false, "-2.E+4"}));
+    MonitorCase{0.1, false, ".1"}, MonitorCase{-3, true, ".001"}, MonitorCase{-20000, false, "-2.E+4"}),
+                         [](const auto& row) {
+                             return numberRowName(row.param.u) + (row.param.logarithmic ? "_logarithmic" : "");
+                         });
 
 class NumberTextLabelProbe : public ::testing::TestWithParam<FormatCase> {};
 
@@ -227,7 +242,8 @@ TEST_P(NumberTextLabelProbe, WritesTheSignedProbe) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextLabelProbe, ::testing::Values(
     FormatCase{1200, " 1200"}, FormatCase{-100, "-100"}, FormatCase{100, " 100"}, FormatCase{0.25, " .25"},
-    FormatCase{0, " 0"}, FormatCase{-0.5, "-.5"}, FormatCase{1e20, " 1E+20"}));
+    FormatCase{0, " 0"}, FormatCase{-0.5, "-.5"}, FormatCase{1e20, " 1E+20"}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 struct FactorCase {
     double first;
@@ -243,7 +259,10 @@ TEST_P(NumberTextCommonFactor, DecidesFromTheLongerEndLabel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCommonFactor, ::testing::Values(
     FactorCase{0, 12, false}, FactorCase{0, 1200, true}, FactorCase{-100, 100, false}, FactorCase{0, 1, false},
-    FactorCase{-1000, 0, true}, FactorCase{0, 0.125, true}, FactorCase{0.1, 0.25, false}));
+    FactorCase{-1000, 0, true}, FactorCase{0, 0.125, true}, FactorCase{0.1, 0.25, false}),
+                         [](const auto& row) {
+                             return numberRowName(row.param.first) + "_to_" + numberRowName(row.param.last);
+                         });
 
 class NumberTextTickLabel : public ::testing::TestWithParam<FormatCase> {};
 
@@ -253,7 +272,8 @@ TEST_P(NumberTextTickLabel, WritesShortestWithLeadingZero) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTickLabel, ::testing::Values(
     FormatCase{0, "0"}, FormatCase{0.2, "0.2"}, FormatCase{-0.75, "-0.75"}, FormatCase{12, "12"},
-    FormatCase{0.1 * 3, "0.3"}, FormatCase{1e20, "1E+20"}, FormatCase{1e-7, "1E-07"}));
+    FormatCase{0.1 * 3, "0.3"}, FormatCase{1e20, "1E+20"}, FormatCase{1e-7, "1E-07"}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 TEST(NumberTextTickLabel, ScalesByTheCommonFactor) {
     const char* expected[] = {"0", "0.2", "0.4", "0.6", "0.8", "1", "1.2"};
@@ -273,7 +293,8 @@ TEST_P(NumberTextShortest, WritesTheShortestDecimal) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextShortest, ::testing::Values(
     FormatCase{2, "2"}, FormatCase{2.5, "2.5"}, FormatCase{0.1, "0.1"}, FormatCase{-0.0, "0"},
-    FormatCase{0.1 + 0.2, "0.30000000000000004"}, FormatCase{1e20, "1E+20"}, FormatCase{150, "150"}));
+    FormatCase{0.1 + 0.2, "0.30000000000000004"}, FormatCase{1e20, "1E+20"}, FormatCase{150, "150"}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 struct RoundCase {
     double value;
@@ -295,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextRound, ::testing::Values(
     RoundCase{-2.6, -3, -3}, RoundCase{32767.4, 32767, 32767}, RoundCase{32768, 32768, 32767},
     RoundCase{-40000, -40000, -32768}, RoundCase{3e9, 2147483647, 32767}, RoundCase{-3e9, -2147483647 - 1, -32768},
     RoundCase{kInf, 2147483647, 32767}, RoundCase{-kInf, -2147483647 - 1, -32768},
-    RoundCase{std::numeric_limits<double>::quiet_NaN(), 0, 0}, RoundCase{2147483646.5, 2147483646, 32767}));
+    RoundCase{std::numeric_limits<double>::quiet_NaN(), 0, 0}, RoundCase{2147483646.5, 2147483646, 32767}),
+                         [](const auto& row) { return numberRowName(row.param.value); });
 
 }  // namespace
 }  // namespace kelvaro

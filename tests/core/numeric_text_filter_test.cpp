@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "row_name.h"
+
 namespace kelvaro {
 namespace {
 
@@ -25,7 +27,10 @@ INSTANTIATE_TEST_SUITE_P(NumericTextFilter, NumericTextFilterTest,
                                            FilterCase{"1..2.", false, "1..2."},
                                            FilterCase{"１２ミリ3", false, "3"},   // full-width digits dropped
                                            FilterCase{"", true, ""},
-                                           FilterCase{"abc", false, ""}));
+                                           FilterCase{"abc", false, ""}),
+                         [](const auto& row) {
+                             return textRowName(row.param.text) + (row.param.digitsOnly ? "_digits_only" : "");
+                         });
 
 }  // namespace
 }  // namespace kelvaro

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "paper/standard_papers.h"
 #include "settings/graph_settings.h"
@@ -173,13 +175,41 @@ TEST_F(PaperCatalogueTest, FailedWriteIsReported) {
     EXPECT_EQ(result.messages[0].text, "グラフ用紙ファイル（GraphPaper.dat）に書き込めませんでした。");
 }
 
-TEST(PaperCatalogueStandardTest, StandardPapersMatchTheSheetList) {
-    ASSERT_EQ(kStandardPapers.size(), kStandardPaperItems.size());
-    for (std::size_t i = 0; i < kStandardPapers.size(); ++i) EXPECT_EQ(kStandardPapers[i].item, kStandardPaperItems[i]);
-    EXPECT_EQ(kStandardPapers[2].widthMm, 210.0f);
-    EXPECT_EQ(kStandardPapers[2].heightMm, 297.0f);
-    EXPECT_EQ(kStandardPapers[7].item, "B5 181ｘ257mm");
-    EXPECT_EQ(kStandardPapers[7].widthMm, 181.0f);
+// The eight sizes as the paper list has always shown them, in its order (the A sizes of ISO 216,
+// the Japanese B sizes, B5 listed 181 mm wide), written out here rather than taken from the
+// program's table.
+struct StandardCase {
+    const char* name;
+    int index;  // the paper index
+    int widthMm;
+    int heightMm;
+};
+
+class StandardPaperTest : public ::testing::TestWithParam<StandardCase> {};
+
+TEST_P(StandardPaperTest, ItemNamesTheSizeItHas) {
+    const StandardCase& c = GetParam();
+    const std::string item =
+        std::string(c.name) + " " + std::to_string(c.widthMm) + "ｘ" + std::to_string(c.heightMm) + "mm";
+    const StandardPaper& paper = kStandardPapers[static_cast<std::size_t>(c.index)];
+    EXPECT_EQ(paper.item, item);
+    EXPECT_EQ(paper.widthMm, static_cast<float>(c.widthMm));
+    EXPECT_EQ(paper.heightMm, static_cast<float>(c.heightMm));
+    // The property sheet's paper list shows the same text at the same index.
+    EXPECT_EQ(kStandardPaperItems[static_cast<std::size_t>(c.index)], item);
+}
+
+constexpr StandardCase kStandardCases[] = {
+    {"A2", 0, 420, 594}, {"A3", 1, 297, 420}, {"A4", 2, 210, 297}, {"A5", 3, 148, 210},
+    {"A6", 4, 105, 148}, {"B3", 5, 364, 514}, {"B4", 6, 257, 364}, {"B5", 7, 181, 257},
+};
+
+INSTANTIATE_TEST_SUITE_P(, StandardPaperTest, ::testing::ValuesIn(kStandardCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(StandardPaperCount, EightSizesBeforeTheCatalogue) {
+    EXPECT_EQ(kStandardPaperCount, static_cast<int>(std::size(kStandardCases)));
+    EXPECT_EQ(kStandardPaperItems.size(), std::size(kStandardCases));
 }
 
 }  // namespace

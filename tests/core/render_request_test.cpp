@@ -11,6 +11,7 @@
 #include "render/text_measurer.h"
 #include "same_drawing.h"
 #include "sample_documents.h"
+#include "row_name.h"
 
 namespace kelvaro {
 namespace {
@@ -113,7 +114,8 @@ TEST_P(SettledTitlesTest, GiveThePictureOfADrawBeforeTheCopy) {
     expectSameDrawing(*twoPasses.render.picture->recording, *onePass.render.picture->recording);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, SettledTitlesTest, ::testing::Values(1.0f, 0.75f, 0.2f));
+INSTANTIATE_TEST_SUITE_P(Zooms, SettledTitlesTest, ::testing::Values(1.0f, 0.75f, 0.2f),
+                         [](const auto& row) { return "zoom_" + numberRowName(row.param); });
 
 }  // namespace
 }  // namespace kelvaro

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "document/text_encoding.h"
 #include "settings/graph_settings.h"
@@ -73,6 +78,95 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Cp932Value", "[File]\r\nOpenDir=/\x83\x66\x81\x5B\x83\x5E/\r\n", "File", "OpenDir", "/データ/"},
         ReadCase{"Cp932SectionWithBracketByte", "[\x83\x5D]\r\nk=v\r\n", "ゾ", "k", "v"}),
     [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.label); });
+
+// Every instance on a path sees what another wrote, through this program or beside it.
+TEST_F(SettingsFileTest, InstancesOnOnePathAgree) {
+    writeFile("[Main]\r\nAutoFill=1\r\n");
+    const SettingsFile reader(path_);
+    const SettingsFile writer(path_);
+    EXPECT_EQ(reader.readSettingInt("Main", "AutoFill", 0), 1);
+    ASSERT_TRUE(writer.writeSetting("Main", "AutoFill", "2"));
+    EXPECT_EQ(reader.readSettingInt("Main", "AutoFill", 0), 2);
+    writeFile("[Main]\r\nAutoFill=33\r\n");  // in place, as an editor may save
+    EXPECT_EQ(reader.readSettingInt("Main", "AutoFill", 0), 33);
+    std::filesystem::remove(path_);
+    EXPECT_EQ(reader.readSettingInt("Main", "AutoFill", 7), 7);
+}
+
+// A 16 MB file of short lines is read within a few times its size: in a child whose address space
+// is bounded to what it has plus ten times the file.
+TEST_F(SettingsFileTest, LargeFileIsReadWithinAFewTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space bound";
+#endif
+    constexpr std::size_t kSize = (std::size_t{16} << 20) - 64;
+    {
+        std::ofstream out(path_, std::ios::binary);
+        std::size_t size = 0;
+        for (int section = 0; size < kSize - 4096; ++section) {
+            const std::string header = "[S" + std::to_string(section) + "]\r\n";
+            out << header;
+            size += header.size();
+            for (int key = 0; key < 2000 && size < kSize - 4096; ++key) {
+                const std::string line = "k" + std::to_string(key) + "=" + std::to_string(key % 10) + "\r\n";
+                out << line;
+                size += line.size();
+            }
+        }
+        out << "[Main]\r\nAutoFill=3\r\n";
+    }
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::size_t mappedKb = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) mappedKb = std::stoul(line.substr(7));
+        const rlim_t bound = mappedKb * 1024 + 10 * kSize;
+        const rlimit limit{bound, bound};
+        if (mappedKb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(77);
+        const SettingsFile file(path_);
+        const bool read = file.readSettingInt("Main", "AutoFill", 0) == 3 && file.readSettingInt("S3", "k1999", 0) == 9;
+        ::_exit(read ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader died: it took more than ten times the file";
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no address-space bound here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+struct FolderCase {
+    const char* label;
+    std::string folder;  // bytes
+    std::string legacy;  // what File/OpenDir holds for older readers (UTF-8)
+};
+
+class SettingsFileFolderTest : public SettingsFileTest, public ::testing::WithParamInterface<FolderCase> {};
+
+// The open folder comes back byte for byte; File/OpenDir keeps what CP932 can say of it.
+TEST_P(SettingsFileFolderTest, OpenFolderComesBackExactly) {
+    const FolderCase& c = GetParam();
+    SettingsFile file(path_);
+    ASSERT_TRUE(file.writeOpenFolder(c.folder));
+    EXPECT_EQ(file.readOpenFolder("/default/"), c.folder);
+    EXPECT_EQ(file.readSettingText("File", "OpenDir", ""), c.legacy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, SettingsFileFolderTest,
+    ::testing::Values(FolderCase{"Cp932", "/home/u/データ/", "/home/u/データ/"},
+                      FolderCase{"CafeAndHangul", "/home/u/café-데이터/", "/home/u/caf?-???" "/"},
+                      FolderCase{"ShiftJisBytes", "/home/u/\x83\x66\x81\x5B\x83\x5E/", "/home/u/データ/"},
+                      FolderCase{"BytesFFFE", "/home/u/\xFF\xFE/", "/home/u/??" "/"},
+                      FolderCase{"PercentAndBlank", "/home/u/50% off/", "/home/u/50% off/"}),
+    [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.label); });
+
+TEST_F(SettingsFileTest, OpenFolderOfAnOlderFileIsTheLegacyKey) {
+    writeFile("[File]\r\nOpenDir=/home/\x83\x66\x81\x5B\x83\x5E/\r\n");
+    EXPECT_EQ(SettingsFile(path_).readOpenFolder("/default/"), "/home/データ/");
+    EXPECT_EQ(SettingsFile(folder_.file("none.ini")).readOpenFolder("/default/"), "/default/");
+}
 
 TEST_F(SettingsFileTest, IntegerReading) {
     writeFile("[Main]\r\nA=2\r\nB=abc\r\nC= -12x\r\nD=\r\nE=99999999999\r\n");

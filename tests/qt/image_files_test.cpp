@@ -8,13 +8,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "output/bmp_writer.h"
+#include "output/emf_writer.h"
 #include "output/qt/clipboard_picture.h"
 #include "output/qt/picture_files.h"
+#include "output/wmf_writer.h"
 #include "render/qt/qt_text_measurer.h"
 
 using namespace kelvaro;
 
 namespace {
+
+QByteArray toBytes(const std::vector<std::uint8_t>& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 // A 6600 x 3440 twip page as the export pass records it: frame 0.995 x 0.993 of the page.
 std::optional<Picture> examplePicture() {
@@ -60,6 +67,8 @@ private slots:
     void vectorFilesDrawAsTheBitmap_data();
     void vectorFilesDrawAsTheBitmap();
     void clipboardOffersThreeFormats();
+    void clipboardEncodesAFormatWhenAsked_data();
+    void clipboardEncodesAFormatWhenAsked();
 };
 
 void ImageFilesTest::bitmapCopyAtScreenResolution() {
@@ -85,9 +94,9 @@ void ImageFilesTest::bitmapCopyAtScreenResolution() {
 void ImageFilesTest::imageFilesAreWritten_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("emf") << int(ImageFileFormat::Emf) << QByteArray::fromHex("01000000");
-    QTest::newRow("wmf") << int(ImageFileFormat::Wmf) << QByteArray::fromHex("d7cdc69a");
-    QTest::newRow("bmp") << int(ImageFileFormat::Bmp) << QByteArray("BM");
+    QTest::newRow("emf") << int(OutputKind::Emf) << QByteArray::fromHex("01000000");
+    QTest::newRow("wmf") << int(OutputKind::Wmf) << QByteArray::fromHex("d7cdc69a");
+    QTest::newRow("bmp") << int(OutputKind::Bmp) << QByteArray("BM");
 }
 
 void ImageFilesTest::imageFilesAreWritten() {
@@ -97,19 +106,19 @@ void ImageFilesTest::imageFilesAreWritten() {
     QVERIFY(dir.isValid());
     QString path = dir.filePath("graph.out");
     QtTextMeasurer measurer;
-    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer);
+    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer);
     QVERIFY(r.written);
     QVERIFY(r.warning.empty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(magic.size()), magic);
-    if (format == int(ImageFileFormat::Bmp)) {
+    if (format == int(OutputKind::Bmp)) {
         QImage image(path, "BMP");
         QCOMPARE(image.size(), QSize(438, 228));
         QVERIFY(isColor(image, 150, 100, qRgb(255, 0, 0)));
     }
     // A file that cannot be created is reported.
-    QVERIFY(!writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format),
+    QVERIFY(!writeImageFile(*examplePicture(), static_cast<OutputKind>(format),
                             dir.filePath("missing/graph.out").toStdString(), measurer)
                  .written);
 }
@@ -117,8 +126,8 @@ void ImageFilesTest::imageFilesAreWritten() {
 void ImageFilesTest::vectorFilesDrawAsTheBitmap_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("svg") << int(ImageFileFormat::Svg) << QByteArray("<?xml");
-    QTest::newRow("pdf") << int(ImageFileFormat::Pdf) << QByteArray("%PDF-");
+    QTest::newRow("svg") << int(OutputKind::Svg) << QByteArray("<?xml");
+    QTest::newRow("pdf") << int(OutputKind::Pdf) << QByteArray("%PDF-");
 }
 
 // The SVG and PDF pages have the picture's size with its frame filling them, so that drawn at
@@ -129,12 +138,12 @@ void ImageFilesTest::vectorFilesDrawAsTheBitmap() {
     QTemporaryDir dir;
     const QString path = dir.filePath("graph.out");
     QtTextMeasurer measurer;
-    QVERIFY(writeImageFile(*examplePicture(), static_cast<ImageFileFormat>(format), path.toStdString(), measurer).written);
+    QVERIFY(writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer).written);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.read(magic.size()), magic);
     QImage image;
-    if (format == int(ImageFileFormat::Svg)) {
+    if (format == int(OutputKind::Svg)) {
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
         QCOMPARE(svg.defaultSize(), QSize(438, 228));
@@ -154,8 +163,7 @@ void ImageFilesTest::vectorFilesDrawAsTheBitmap() {
 }
 
 void ImageFilesTest::clipboardOffersThreeFormats() {
-    QtTextMeasurer measurer;
-    std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture(), measurer);
+    std::unique_ptr<QMimeData> data = clipboardPictureData(*examplePicture());
     QVERIFY(data);
     QVERIFY(data->data(kEmfMimeType).startsWith(QByteArray::fromHex("01000000")));
     QCOMPARE(data->data(kEmfMimeType).mid(40, 4), QByteArray(" EMF"));
@@ -169,7 +177,43 @@ void ImageFilesTest::clipboardOffersThreeFormats() {
     QCOMPARE(svg.defaultSize(), QSize(438, 228));
     Picture bitmap;
     bitmap.kind = PictureKind::Bitmap;
-    QVERIFY(!clipboardPictureData(bitmap, measurer));
+    QVERIFY(!clipboardPictureData(bitmap));
+}
+
+void ImageFilesTest::clipboardEncodesAFormatWhenAsked_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("encodings");  // the encoders that asking for it runs: the bitmap is drawn first
+    QTest::addColumn<QByteArray>("expected");
+    const Picture picture = *examplePicture();
+    QtTextMeasurer measurer;
+    const QByteArray emf = toBytes(writeEmf(*picture.recording, measurer));
+    const std::optional<Picture> classic = toClassicMetafile(picture);
+    const QByteArray wmf = toBytes(writeWmf(*classic->recording, classic->xExt, classic->yExt).bytes);
+    const std::optional<Picture> bitmap = toBitmap(picture);
+    QTest::newRow("image/emf") << QString(kEmfMimeType) << 1 << emf;
+    QTest::newRow("image/x-emf") << QString(kEmfMimeTypeX) << 1 << emf;
+    QTest::newRow("image/wmf") << QString(kWmfMimeType) << 1 << wmf;
+    QTest::newRow("image/x-wmf") << QString(kWmfMimeTypeX) << 1 << wmf;
+    QTest::newRow("image/bmp") << QString(kBmpMimeType) << 2 << toBytes(writeBmp(*bitmap->raster));
+    QTest::newRow("image/png") << QString(kPngMimeType) << 2 << pngOfImage(imageFromRaster(*bitmap->raster));
+    QTest::newRow("image/svg+xml") << QString(kSvgMimeType) << 1 << svgOfPicture(picture, measurer);
+}
+
+void ImageFilesTest::clipboardEncodesAFormatWhenAsked() {
+    QFETCH(QString, type);
+    QFETCH(int, encodings);
+    QFETCH(QByteArray, expected);
+    std::unique_ptr<PictureMimeData> data = clipboardPictureData(*examplePicture());
+    QVERIFY(data);
+    QCOMPARE(data->formats(), QStringList({kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX,
+                                           "application/x-qt-image", kBmpMimeType, kPngMimeType, kSvgMimeType}));
+    QVERIFY(data->hasFormat(type));
+    QCOMPARE(data->encodings(), 0);
+    QCOMPARE(data->data(type), expected);
+    QCOMPARE(data->encodings(), encodings);
+    // Kept: asking again encodes nothing.
+    QCOMPARE(data->data(type), expected);
+    QCOMPARE(data->encodings(), encodings);
 }
 
 QTEST_MAIN(ImageFilesTest)

@@ -16,9 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/main_window.h"
+#include "app/path_text.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/style_grid.h"
@@ -70,10 +73,16 @@ private slots:
     void rangeErrorShowsMessageAndWhiteCanvas();
     void unsupportedFileShowsMessage();
     void closeIsCancelledByThePrompt();
+    void unsavedDataIsAskedForAgainAtExit_data();
+    void unsavedDataIsAskedForAgainAtExit();
     void fitButtonShowsTheFunction();
     void rightClickPopsUpTheBulkMenu();
     void newDocumentShowsTheListAndForgetsTheName();
     void overwriteSaveWritesTheOpenFile();
+    void overwriteSaveOfAFileReadInPartAsksFirst_data();
+    void pathsKeepTheirBytes_data();
+    void pathsKeepTheirBytes();
+    void overwriteSaveOfAFileReadInPartAsksFirst();
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
     void settingsFileIsReadAtStart();
@@ -492,6 +501,31 @@ void MainWindowTest::closeIsCancelledByThePrompt() {
     QVERIFY(!window_->isVisible());
 }
 
+void MainWindowTest::unsavedDataIsAskedForAgainAtExit_data() {
+    QTest::addColumn<QString>("saveAnswer");  // empty: the save dialog is cancelled
+    QTest::newRow("save dialog cancelled") << QString();
+    QTest::newRow("save into a missing folder fails") << QString("missing/kept");
+}
+
+void MainWindowTest::unsavedDataIsAskedForAgainAtExit() {
+    QFETCH(QString, saveAnswer);
+    QGuiApplication::clipboard()->setText("1\t2\n3\t4\n");
+    action("mnuClipPaste")->trigger();
+    script_.questionAnswers = {DialogAnswer::Yes};
+    if (!saveAnswer.isEmpty()) script_.saveAnswers.push_back(dir_->filePath(saveAnswer));
+    action("mnuExit")->trigger();
+    QVERIFY(window_->isVisible());
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(script_.shown.size(), std::size_t(saveAnswer.isEmpty() ? 0 : 1));
+    // The data is still unsaved: the next exit asks again, and Cancel keeps the window.
+    script_.questionAnswers = {DialogAnswer::Cancel};
+    action("mnuExit")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(2));
+    QCOMPARE(QString::fromStdString(script_.asked[1].title), QString("保存確認"));
+    QVERIFY(window_->isVisible());
+    QVERIFY(!window_->close());
+}
+
 void MainWindowTest::fitButtonShowsTheFunction() {
     openFile(writeFile("fit.csv", kSmallCsv));
     clickStyleCell(2, 3);
@@ -544,6 +578,74 @@ void MainWindowTest::overwriteSaveWritesTheOpenFile() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("1.5,2\r\n3,4\r\n"));
+}
+
+void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QByteArray rows;
+    for (int i = 1; i <= 3001; ++i) rows += QByteArray::number(i) + "," + QByteArray::number(2 * i) + "\r\n";
+    QTest::newRow("3001 lines, no keeps the file") << rows << int(DialogAnswer::No) << false;
+    QTest::newRow("3001 lines, yes writes 3000") << rows << int(DialogAnswer::Yes) << true;
+    QTest::newRow("blank stop, no keeps the file") << QByteArray("1 2\r\n3 x\r\n5 6\r\n") << int(DialogAnswer::No) << false;
+}
+
+void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    const QString path = writeFile("part.csv", contents);
+    openFile(path);
+    script_.shown.clear();
+    script_.questionAnswers = {DialogAnswer(answer)};
+    action("mnuSave")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(script_.asked[0].title), QString("上書き保存"));
+    QCOMPARE(QString::fromStdString(script_.asked[0].text),
+             QString("part.csv は途中までしか読み込んでいません。\n"
+                     "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll() == contents, !written);
+    file.close();
+    // Once written, the file holds the document: the next overwrite asks nothing.
+    if (written) {
+        action("mnuSave")->trigger();
+        QCOMPARE(script_.asked.size(), std::size_t(1));
+    }
+}
+
+void MainWindowTest::pathsKeepTheirBytes_data() {
+    QTest::addColumn<QByteArray>("folderName");
+    QTest::newRow("folder named in Shift_JIS") << QByteArray("\x83\x66\x81\x5B\x83\x5E");
+    QTest::newRow("bytes FF FE") << QByteArray("\xFF\xFE");
+    QTest::newRow("cafe and hangul in UTF-8") << QByteArray("caf\xC3\xA9-\xEB\x8D\xB0\xEC\x9D\xB4\xED\x84\xB0");
+}
+
+// A folder whose name is no UTF-8 (or no CP932) is opened from the dialog and from the command
+// line, saved back into, and offered again by the next open dialog.
+void MainWindowTest::pathsKeepTheirBytes() {
+    QFETCH(QByteArray, folderName);
+    const std::string folder = dir_->path().toStdString() + "/" + folderName.toStdString();
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    const std::string data = folder + "/data.csv";
+    std::ofstream(data, std::ios::binary) << "1.50,2,5\r\n2,4,4\r\n";
+    script_.openAnswers.push_back(pathText(data));
+    action("mnuOpen")->trigger();
+    QVERIFY2(script_.shown.empty(), script_.shown.empty() ? "" : script_.shown[0].text.c_str());
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(2));
+    action("mnuSave")->trigger();
+    std::ifstream saved(data, std::ios::binary);
+    QCOMPARE(std::string(std::istreambuf_iterator<char>(saved), {}), std::string("1.5,2,5\r\n2,4,4\r\n"));
+    action("mnuOpen")->trigger();  // cancelled
+    QCOMPARE(pathBytes(script_.openFolders.back()), folder + "/");
+
+    const std::string second = folder + "/second.csv";
+    std::ofstream(second, std::ios::binary) << "7,8\r\n9,10\r\n";
+    window_->openFileAtStart(second);
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(1));
 }
 
 void MainWindowTest::addDataAppendsColumns() {

@@ -265,6 +265,10 @@ void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {
     action("mnuMetaPaste")->trigger();
     const QMimeData* atFull = clipboard->mimeData();
     QVERIFY(atFull);
+    // Offered, not yet made: a format is encoded when a program asks for it.
+    const auto* offered = dynamic_cast<const PictureMimeData*>(atFull);
+    QVERIFY(offered);
+    QCOMPARE(offered->encodings(), 0);
     for (const char* type : {kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX, kBmpMimeType, kPngMimeType,
                              kSvgMimeType}) {
         QVERIFY2(atFull->hasFormat(type), type);
@@ -327,8 +331,12 @@ void OutputCommandsTest::saveWritesFormatByNameThenFilter() {
     QVERIFY(script_.saveFilters[0].startsWith("EMF(拡張ﾒﾀﾌｧｲﾙ) (*.emf);;WMF(ﾒﾀﾌｧｲﾙ) (*.wmf);;BMP(ﾋﾞｯﾄﾏｯﾌﾟ) (*.bmp)"));
     QVERIFY(script_.shown.empty());
     QCOMPARE(fileStart(dir_->filePath(written), startOffset + static_cast<int>(start.size())).mid(startOffset), start);
-    // The clipboard got the picture as well.
+    // The clipboard got the picture as well, and encoded none of its formats: the save encoded its
+    // one file.
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kEmfMimeType));
+    const auto* offered = dynamic_cast<const PictureMimeData*>(QGuiApplication::clipboard()->mimeData());
+    QVERIFY(offered);
+    QCOMPARE(offered->encodings(), 0);
 }
 
 void OutputCommandsTest::saveCancelledOrRefusedLeavesFiles() {

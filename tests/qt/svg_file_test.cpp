@@ -6,7 +6,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
-#include "document/data_file_reader.h"
+#include "document/data_file_open.h"
 #include "output/svg_writer.h"
 #include "render/qt/painter_playback.h"
 #include "render/qt/qt_text_measurer.h"

@@ -29,6 +29,10 @@ public:
     bool openButtonEnabledDuringDialog = true;
 };
 
+// The tests' tooltip delay: none, so that the box shows at the next turn of the event loop; the
+// wait itself is checked with the real delay and with a long one.
+constexpr int kTestDelayMs = 0;
+
 void sendEnter(QWidget* widget) {
     QEnterEvent enter(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), widget->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(widget, &enter);
@@ -48,6 +52,7 @@ private slots:
     void cleanup();
 
     void buttonsStandInTheirOrder();
+    void tooltipWaitsForItsDelay();
     void hintAndTooltipTexts_data();
     void hintAndTooltipTexts();
     void pressHidesTheTooltipUntilTheNextVisit();
@@ -76,6 +81,8 @@ void ToolBarTest::init() {
     hint_ = window_->findChild<QLabel*>("lblToolTipHint");
     QVERIFY(bar_ && hint_);
     dialogs_->toolBar = bar_;
+    QCOMPARE(bar_->tooltipDelayMs(), ToolBar::kTooltipDelayMs);
+    bar_->setTooltipDelayMs(kTestDelayMs);
 }
 
 void ToolBarTest::cleanup() {
@@ -106,6 +113,21 @@ void ToolBarTest::buttonsStandInTheirOrder() {
     QVERIFY(window_->findChild<QWidget*>("Label3")->isAncestorOf(bar_->button(ToolBar::kPropertyButton)));
 }
 
+void ToolBarTest::tooltipWaitsForItsDelay() {
+    QCOMPARE(ToolBar::kTooltipDelayMs, 800);
+    QLabel* tooltip = bar_->tooltipBox();
+    bar_->setTooltipDelayMs(60 * 1000);
+    sendEnter(bar_->button(0));
+    QTest::qWait(50);
+    QVERIFY(tooltip->isHidden());  // not before the delay
+    sendLeave(bar_->button(0));
+    bar_->setTooltipDelayMs(kTestDelayMs);
+    sendEnter(bar_->button(0));
+    QVERIFY(tooltip->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 5000);
+    sendLeave(bar_->button(0));
+}
+
 void ToolBarTest::hintAndTooltipTexts_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
@@ -133,9 +155,7 @@ void ToolBarTest::hintAndTooltipTexts() {
     sendEnter(bar_->button(index));
     QCOMPARE(hint_->text(), hint ? text : QString("before"));
     QVERIFY(tooltip->isHidden());
-    QTest::qWait(ToolBar::kTooltipDelayMs / 2);
-    QVERIFY(tooltip->isHidden());  // not before the delay
-    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), ToolBar::kTooltipDelayMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 5000);
     QCOMPARE(tooltip->text(), text);
     // Below the button, a little right of its left edge.
     const QPoint buttonCorner = bar_->button(index)->mapToGlobal(QPoint(0, 0));
@@ -150,17 +170,17 @@ void ToolBarTest::pressHidesTheTooltipUntilTheNextVisit() {
     QToolButton* paste = bar_->button(3);
     QLabel* tooltip = bar_->tooltipBox();
     sendEnter(paste);
-    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 2 * ToolBar::kTooltipDelayMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 5000);
     QCOMPARE(tooltip->text(), QString("クリップボードからデータの張り付け"));
     QTest::mousePress(paste, Qt::LeftButton);
     QVERIFY(tooltip->isHidden());
     QTest::mouseRelease(paste, Qt::LeftButton);
     sendEnter(paste);  // still on the button: no new tooltip
-    QTest::qWait(2 * ToolBar::kTooltipDelayMs);
+    QTest::qWait(20);
     QVERIFY(tooltip->isHidden());
     sendLeave(paste);
     sendEnter(paste);
-    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 2 * ToolBar::kTooltipDelayMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tooltip->isVisible(), 5000);
     sendLeave(paste);
 }
 

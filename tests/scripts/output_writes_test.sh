@@ -122,4 +122,47 @@ PY
 )
 [ "$code" = 2 ] || fail "--report into a pipe without reader exited $code, expected 2"
 
+# An ending signal in the middle of a large SVG write (3000 rows x 99 series with markers and
+# lines, about 25 MB): the program ends by the signal, the old file stays and no temporary file
+# is left. The signal goes as soon as the temporary file shows; a run that finished first is
+# tried again.
+python3 - "$work/max.csv" <<'PY'
+import math, sys
+with open(sys.argv[1], "w", newline="") as f:
+    for r in range(3000):
+        f.write(",".join([str(r * 0.01)] + ["%.6g" % (math.sin(r * 0.01 + c) * c) for c in range(1, 100)]) + "\r\n")
+PY
+mkdir "$work/signals"
+result=$(python3 - "$render" "$work/max.csv" "$work/signals" <<'PY'
+import os, signal, subprocess, sys, time
+render, data, folder = sys.argv[1:4]
+target = os.path.join(folder, "big.svg")
+for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for attempt in range(3):
+        with open(target, "w") as f:
+            f.write("old svg\n")
+        child = subprocess.Popen([render, data, "-o", target, "--all", "mark=1", "--all", "style=2"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 60
+        while child.poll() is None and time.time() < deadline:
+            if any(n.startswith(".big.svg.") for n in os.listdir(folder)):
+                child.send_signal(sig)
+                break
+            time.sleep(0.005)
+        code = child.wait()
+        if code == 0:
+            continue  # the write ended before the signal
+        left = sorted(os.listdir(folder))
+        old = open(target).read() == "old svg\n"
+        print("%s %d %s %s" % (sig.name, code, "old" if old else "changed", ",".join(left)))
+        break
+    else:
+        print("%s finished-before-the-signal" % sig.name)
+PY
+)
+for sig in INT TERM HUP; do
+    num=$(kill -l "$sig")
+    echo "$result" | grep -qx "SIG$sig -$num old big.svg" || fail "SIG$sig during the SVG write: $(echo "$result" | grep "^SIG$sig")"
+done
+
 exit $((failures > 0))

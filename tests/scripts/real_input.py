@@ -51,6 +51,21 @@ def settled(work, timeout=20.0):
         last = now
 
 
+def poll(work, look, good, timeout=15.0):
+    """Screenshots until `look` finds what `good` accepts, or the time is up: a loaded machine
+    may take seconds to redraw. Returns the last finding."""
+    end = time.monotonic() + timeout
+    while True:
+        found = look(screenshot(work))
+        if good(found) or time.monotonic() > end:
+            return found
+        time.sleep(0.3)
+
+
+def near(found, expected, tolerance):
+    return found is not None and all(abs(a - b) <= tolerance for a, b in zip(found, expected))
+
+
 def window_box(window):
     out = run("xdotool", "getwindowgeometry", "--shell", window)
     geo = dict(line.split("=") for line in out.split())
@@ -221,9 +236,9 @@ def main():
         delta = (int(round(40 * scale)), int(round(90 * scale)))
         drag(grip, (grip[0] + delta[0], grip[1] + delta[1]))
         expected = (left + delta[0], top + delta[1], right + delta[0], bottom + delta[1])
-        settled(work)
-        found = find_frame(screenshot(work), box, min_run, thickness)
-        ok = found is not None and all(abs(a - b) <= tolerance for a, b in zip(found, expected))
+        found = poll(work, lambda image: find_frame(image, box, min_run, thickness),
+                     lambda found: near(found, expected, tolerance))
+        ok = near(found, expected, tolerance)
         print(f"{'ok' if ok else 'FAIL'}: frame move: expected {expected}, drawn {found}")
         failures += 0 if ok else 1
         if found is not None:
@@ -232,7 +247,7 @@ def main():
         for name, place, edges in DIRECTIONS:
             left, top, right, bottom = frame
             click(((left * 3 + right) // 4, (top * 3 + bottom) // 4))  # select
-            handles = find_handles(screenshot(work), box)
+            handles = poll(work, lambda image: find_handles(image, box), lambda found: len(found) >= 8)
             if len(handles) < 8:
                 print(f"FAIL: {name}: {len(handles)} handles shown after selecting the frame")
                 failures += 1
@@ -245,9 +260,9 @@ def main():
             expected = (end[0] if "l" in edges else left, end[1] if "t" in edges else top,
                         end[0] if "r" in edges else right, end[1] if "b" in edges else bottom)
             drag(start, end)
-            settled(work)
-            found = find_frame(screenshot(work), box, min_run, thickness)
-            ok = found is not None and all(abs(a - b) <= tolerance for a, b in zip(found, expected))
+            found = poll(work, lambda image: find_frame(image, box, min_run, thickness),
+                         lambda found: near(found, expected, tolerance))
+            ok = near(found, expected, tolerance)
             print(f"{'ok' if ok else 'FAIL'}: resize by the {name} handle: expected {expected}, drawn {found}")
             failures += 0 if ok else 1
             if found is not None:

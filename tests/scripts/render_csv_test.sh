@@ -51,8 +51,11 @@ expect_exit 0 "$work/long.csv" -o "$work/long_out.csv"
 grep -q 'Ｘ軸方向のデータ数が許容範囲を超えました。' "$work/stderr" || fail "3001 lines: no too-many-rows message"
 [ "$(wc -l <"$work/long_out.csv")" -eq 3000 ] || fail "3001 lines: $(wc -l <"$work/long_out.csv") rows written"
 
-# Binary garbage ends in a defined exit status.
-head -c 200000 /dev/urandom >"$work/garbage.bin"
+# Binary garbage ends in a defined exit status. The bytes come from a seeded generator, so that a
+# failure comes back on the next run.
+python3 -c 'import random, sys; random.seed(20261213); sys.stdout.buffer.write(random.randbytes(200000))' \
+    >"$work/garbage.bin"
+[ "$(stat -c %s "$work/garbage.bin")" -eq 200000 ] || fail "no garbage file written"
 "$render" "$work/garbage.bin" -o "$work/garbage.csv" >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 1 ] || fail "garbage input exited $status"

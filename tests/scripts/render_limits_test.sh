@@ -48,4 +48,28 @@ for picture in "" --picture; do
     grep -q '軸' "$svg" || fail "SVG$picture lost the rest of a title"
 done
 
+# The output is the input and the read stopped early: refused, and the file keeps every line.
+seq 1 4000 | awk '{print $1 "," $1 * 2}' >"$work/long.csv"
+printf '1 2\r\n3 x\r\n5 6\r\n' >"$work/stop.csv"
+ln -s long.csv "$work/to_long.csv"
+cp "$work/long.csv" "$work/long.before"
+cp "$work/stop.csv" "$work/stop.before"
+while read -r input output; do
+    "$render" "$work/$input" -o "$work/$output" >/dev/null 2>"$work/self.err"
+    code=$?
+    [ "$code" = 2 ] || fail "$input -o $output: exit $code, expected 2"
+    grep -q "read only in part" "$work/self.err" || fail "$input -o $output: no message: $(cat "$work/self.err")"
+done <<EOF2
+long.csv long.csv
+long.csv to_long.csv
+to_long.csv long.csv
+stop.csv stop.csv
+EOF2
+cmp -s "$work/long.csv" "$work/long.before" || fail "the long input was overwritten"
+cmp -s "$work/stop.csv" "$work/stop.before" || fail "the stopped input was overwritten"
+# Another output, or the input read whole, is written as before.
+"$render" "$work/long.csv" -o "$work/other.csv" 2>/dev/null || fail "long.csv -o other.csv failed"
+[ "$(wc -l <"$work/other.csv")" = 3000 ] || fail "other.csv does not hold 3000 lines"
+"$render" "$work/other.csv" -o "$work/other.csv" 2>/dev/null || fail "a whole read was not written over its input"
+
 exit $((failures > 0))
