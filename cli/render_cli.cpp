@@ -93,14 +93,6 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     return std::string();
 }
 
-// The picture's page as PDF bytes; nothing when the file could not be made.
-std::optional<std::string> encodePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer) {
-    QtPdfFontSource fonts;
-    std::string bytes = writePdf(recording, page, measurer, fonts);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
-}
-
 // Pixels of a page side at 96 dpi, at least one; unbounded, so that the raster limit sees it.
 double pagePixels(double twips) { return std::max(1.0, std::round(twips / kScreenTwipsPerPixel)); }
 
@@ -198,8 +190,11 @@ int formulaDocument(Workspace& ws, const RenderOptions& options, std::ostream& e
 
 }  // namespace
 
-int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
-    Workspace ws;
+namespace {
+
+// The workspace as the window has it after opening the data file (or the converter's data) and
+// taking the options' entries; an exit status when the catalogue, the data or an entry ends the run.
+std::optional<int> prepareWorkspace(Workspace& ws, const RenderOptions& options, std::ostream& err) {
     initializeWorkspace(ws);
     if (options.catalogueNamed && !readWholeFile(options.cataloguePath)) {
         err << "kelvaro-render: cannot read the catalogue '" << options.cataloguePath << "'\n";
@@ -208,11 +203,8 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
     if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
     writeSheetCaptions(ws);
     ws.document.state.appendBase = -1;
-    if (!options.formulas.empty()) {
-        if (const int status = formulaDocument(ws, options, err); status != kRenderSuccess) return status;
-    } else if (const int status = readDocument(ws, options, err); status != kRenderSuccess) {
-        return status;
-    }
+    const int status = options.formulas.empty() ? readDocument(ws, options, err) : formulaDocument(ws, options, err);
+    if (status != kRenderSuccess) return status;
 
     for (const RenderAction& action : options.actions) {
         std::string error = applyAction(ws, action);
@@ -221,107 +213,145 @@ int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err
             return kRenderBadArguments;
         }
     }
+    return std::nullopt;
+}
 
+bool isPictureFile(OutputKind kind) {
+    return kind == OutputKind::Emf || kind == OutputKind::Wmf || kind == OutputKind::Bmp;
+}
+
+// The pass of one output and the page it draws on, in twips; for the printed page its PDF.
+struct RenderedPage {
+    RenderResult result;
+    double widthTwips = 0;
+    double heightTwips = 0;
+    std::string pdf;
+    PrintOutcome printed = PrintOutcome::Printed;
+};
+
+// As the copy command after a draw: the titles' places as the canvas settles them, then the
+// picture at zoom 1, just large enough for the frame and the titles.
+RenderedPage renderPicture(Workspace& ws, const TextMeasurer& measurer) {
+    const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+    ExportPictureResult exported = renderCopyPicture(ws.document, ws.graph, measurer, canvas);
+    RenderedPage page;
+    page.widthTwips = exported.widthTwips;
+    page.heightTwips = exported.heightTwips;
+    page.result = std::move(exported.render);
+    // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
+    if (page.result.rangeError) {
+        RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
+        keepPassResults(ws.document, ws.graph, onCanvas);
+        if (onCanvas.rangeError) page.result = std::move(onCanvas);
+    }
+    return page;
+}
+
+// As the print command into a PDF file where no printer is installed: zoom 1, no ruling, the
+// frame in page twips; no printer offsets.
+RenderedPage renderPrintedPage(Workspace& ws, const TextMeasurer& measurer) {
+    ws.graph.printerOffsetLeftMm = 0;
+    ws.graph.printerOffsetTopMm = 0;
+    RenderedPage page;
+    try {
+        page.printed = printGraphToPdf(ws.document, ws.graph, ws.canvas, measurer, page.pdf, &page.result).outcome;
+    } catch (const std::bad_alloc&) {
+        page.printed = PrintOutcome::CannotStart;
+    }
+    return page;
+}
+
+RenderedPage renderCanvasPage(Workspace& ws, const TextMeasurer& measurer) {
+    const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
+    RenderedPage page;
+    page.widthTwips = canvas.target.pageWidthTwips;
+    page.heightTwips = canvas.target.pageHeightTwips;
+    page.result = renderGraph(ws.document, ws.graph, measurer, canvas);
+    keepPassResults(ws.document, ws.graph, page.result);
+    return page;
+}
+
+RenderedPage renderForOutput(Workspace& ws, const RenderOptions& options, const TextMeasurer& measurer) {
+    if (isPictureFile(options.outputKind) || options.picture) return renderPicture(ws, measurer);
+    if (options.outputKind == OutputKind::Pdf) return renderPrintedPage(ws, measurer);
+    return renderCanvasPage(ws, measurer);
+}
+
+// PNG, SVG or PDF of the page.
+FileWriteResult writePageFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer) {
+    FileWriteResult written;
+    if (options.outputKind == OutputKind::Png &&
+        !rasterSizeAllowed(pagePixels(page.widthTwips), pagePixels(page.heightTwips))) {
+        written.error = rasterLimitText(pagePixels(page.widthTwips), pagePixels(page.heightTwips));
+        return written;
+    }
+    try {
+        const Recording& recording = *page.result.picture->recording;
+        if (options.outputKind == OutputKind::Svg) {
+            // Written as it is made: the largest page's SVG need never be held whole.
+            const int widthPx = static_cast<int>(pagePixels(page.widthTwips));
+            const int heightPx = static_cast<int>(pagePixels(page.heightTwips));
+            written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
+                return writeSvg(recording, widthPx, heightPx, measurer, write);
+            });
+        } else if (options.outputKind == OutputKind::Pdf) {
+            if (page.printed == PrintOutcome::Printed) written = writeWholeFile(options.outputPath, page.pdf);
+        } else if (std::optional<std::string> bytes = encodePng(recording, page.widthTwips, page.heightTwips)) {
+            written = writeWholeFile(options.outputPath, *bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        written.error = "not enough memory for the picture";
+    }
+    return written;
+}
+
+FileWriteResult writeOutputFile(const RenderedPage& page, const RenderOptions& options, const TextMeasurer& measurer,
+                                std::ostream& err) {
+    // The picture goes through the save command's writer, so that the tool and the window write
+    // the same file.
+    if (!isPictureFile(options.outputKind) && !options.picture) return writePageFile(page, options, measurer);
+    ImageFileResult file = writeImageFile(*page.result.picture, options.outputKind, options.outputPath, measurer);
+    if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
+    return FileWriteResult{file.written, file.error, 0};
+}
+
+int reportWriteFailure(const std::string& path, const std::string& error, std::ostream& err) {
+    err << "kelvaro-render: cannot write '" << path << "'" << (error.empty() ? "" : ": " + error) << "\n";
+    return kRenderBadArguments;
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
+    Workspace ws;
+    if (const std::optional<int> failure = prepareWorkspace(ws, options, err)) return *failure;
     if (options.print) return printFromCommandLine(ws, options.printerName, options.settingsPath, err);
 
     const bool writeOutput = !options.outputPath.empty();
-    if (writeOutput && options.outputKind == OutputKind::Csv) {
-        if (const FileWriteResult csv = writeDataFile(ws.document, options.outputPath); !csv.ok) {
-            err << "kelvaro-render: cannot write '" << options.outputPath << "'"
-                << (csv.error.empty() ? "" : ": " + csv.error) << "\n";
-            return kRenderBadArguments;
-        }
+    const bool csv = writeOutput && options.outputKind == OutputKind::Csv;
+    if (csv) {
+        if (const FileWriteResult written = writeDataFile(ws.document, options.outputPath); !written.ok)
+            return reportWriteFailure(options.outputPath, written.error, err);
         if (!options.report) return kRenderSuccess;
     }
 
     QtTextMeasurer measurer;
-    RenderResult result;
-    double pageWidth = 0, pageHeight = 0;
-    std::string pdf;
-    PrintOutcome printedPdf = PrintOutcome::Printed;
-    const bool pictureFile = options.outputKind == OutputKind::Emf || options.outputKind == OutputKind::Wmf ||
-                             options.outputKind == OutputKind::Bmp;
-    if (pictureFile || options.picture) {
-        // As the copy command after a draw: the titles' places as the canvas settles them, then
-        // the picture at zoom 1, just large enough for the frame and the titles.
-        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
-        ExportPictureResult exported = renderCopyPicture(ws.document, ws.graph, measurer, canvas);
-        pageWidth = exported.widthTwips;
-        pageHeight = exported.heightTwips;
-        result = std::move(exported.render);
-        // No picture: a range error that the draw before the copy meets is reported as the canvas has it.
-        if (result.rangeError) {
-            RenderResult onCanvas = renderGraph(ws.document, ws.graph, measurer, canvas);
-            keepPassResults(ws.document, ws.graph, onCanvas);
-            if (onCanvas.rangeError) result = std::move(onCanvas);
-        }
-    } else if (options.outputKind == OutputKind::Pdf) {
-        // As the print command into a PDF file where no printer is installed: zoom 1, no ruling,
-        // the frame in page twips; no printer offsets.
-        ws.graph.printerOffsetLeftMm = 0;
-        ws.graph.printerOffsetTopMm = 0;
-        try {
-            printedPdf = printGraphToPdf(ws.document, ws.graph, ws.canvas, measurer, pdf, &result).outcome;
-        } catch (const std::bad_alloc&) {
-            printedPdf = PrintOutcome::CannotStart;
-        }
-    } else {
-        const RenderRequest canvas = canvasRequest(ws.graph, ws.canvas);
-        pageWidth = canvas.target.pageWidthTwips;
-        pageHeight = canvas.target.pageHeightTwips;
-        result = renderGraph(ws.document, ws.graph, measurer, canvas);
-        keepPassResults(ws.document, ws.graph, result);
-    }
-
-    for (const UserMessage& m : result.messages) err << m.title << ": " << m.text << "\n";
+    const RenderedPage page = renderForOutput(ws, options, measurer);
+    for (const UserMessage& m : page.result.messages) err << m.title << ": " << m.text << "\n";
     if (options.report) {
-        out << reportJson(result, ws.document) << std::flush;
+        out << reportJson(page.result, ws.document) << std::flush;
         if (!out) {
             err << "kelvaro-render: cannot write the report to standard output\n";
             return kRenderBadArguments;
         }
     }
     // The CSV holds the data whatever the drawing made of it.
-    if (writeOutput && options.outputKind == OutputKind::Csv) return kRenderSuccess;
-    if (result.rangeError || !result.picture) return kRenderRangeError;
+    if (csv) return kRenderSuccess;
+    if (page.result.rangeError || !page.result.picture) return kRenderRangeError;
     if (!writeOutput) return kRenderSuccess;
 
-    FileWriteResult written;
-    if (pictureFile) {
-        ImageFileResult file = writeImageFile(*result.picture, options.outputKind, options.outputPath, measurer);
-        if (!file.warning.empty()) err << "kelvaro-render: " << file.warning << "\n";
-        written = FileWriteResult{file.written, file.error, 0};
-    } else if (options.outputKind == OutputKind::Png &&
-               !rasterSizeAllowed(pagePixels(pageWidth), pagePixels(pageHeight))) {
-        written.error = rasterLimitText(pagePixels(pageWidth), pagePixels(pageHeight));
-    } else {
-        try {
-            const Recording& recording = *result.picture->recording;
-            if (options.outputKind == OutputKind::Svg) {
-                // Written as it is made: the largest page's SVG need never be held whole.
-                const int widthPx = static_cast<int>(pagePixels(pageWidth));
-                const int heightPx = static_cast<int>(pagePixels(pageHeight));
-                written = writeFileInPieces(options.outputPath, [&](const FilePieceWriter& write) {
-                    return writeSvg(recording, widthPx, heightPx, measurer, write);
-                });
-            } else if (options.outputKind == OutputKind::Pdf && !options.picture) {
-                if (printedPdf == PrintOutcome::Printed) written = writeWholeFile(options.outputPath, pdf);
-            } else if (options.outputKind == OutputKind::Pdf) {
-                if (std::optional<std::string> bytes =
-                        encodePdf(recording, PdfPage{pageWidth, pageHeight, kPdfTwipsPerDot}, measurer))
-                    written = writeWholeFile(options.outputPath, *bytes);
-            } else if (std::optional<std::string> bytes = encodePng(recording, pageWidth, pageHeight)) {
-                written = writeWholeFile(options.outputPath, *bytes);
-            }
-        } catch (const std::bad_alloc&) {
-            written.error = "not enough memory for the picture";
-        }
-    }
-    if (!written.ok) {
-        err << "kelvaro-render: cannot write '" << options.outputPath << "'"
-            << (written.error.empty() ? "" : ": " + written.error) << "\n";
-        return kRenderBadArguments;
-    }
+    const FileWriteResult written = writeOutputFile(page, options, measurer, err);
+    if (!written.ok) return reportWriteFailure(options.outputPath, written.error, err);
     return kRenderSuccess;
 }
 

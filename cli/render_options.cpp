@@ -21,17 +21,6 @@ std::optional<int> parseInt(const std::string& text) {
 
 namespace {
 
-std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActionKind kind) {
-    if (!fit.error.empty()) return fit.error;
-    RenderAction a;
-    a.kind = kind;
-    a.column = fit.column;
-    a.text = fit.formula;
-    a.fitParameters = fit.parameters;
-    o.actions.push_back(a);
-    return std::string();
-}
-
 constexpr std::array<const char*, 6> kStyleFieldNames = {"axis", "mark", "style", "pattern", "color", "width"};
 
 // "FIELD=INDEX" into a style column and an item.
@@ -61,139 +50,180 @@ const RenderOption* findOption(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
+// The program's own options and the output.
+std::vector<RenderOption> programOptions() {
+    return {
+    {{"-h", "--help"},
+     "",
+     "show this help and exit",
+     [](RenderOptions& o, const std::string&) {
+         o.showHelp = true;
+         return std::string();
+     }},
+    {{"--version"},
+     "",
+     "show the version and exit",
+     [](RenderOptions& o, const std::string&) {
+         o.showVersion = true;
+         return std::string();
+     }},
+    {{"-o", "--output"},
+     "OUT",
+     "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
+         "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
+         "the picture of the save command as EMF, WMF or BMP",
+     [](RenderOptions& o, const std::string& value) {
+         if (!o.outputPath.empty()) return std::string("only one output may be given");
+         o.outputPath = value;
+         return std::string();
+     }},
+    {{"--format"},
+     "KIND",
+     "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
+     [](RenderOptions& o, const std::string& value) {
+         std::optional<OutputKind> kind = outputKindForPath("." + value);
+         if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
+         o.format = kind;
+         return std::string();
+     }},
+    };
+}
 
-const std::vector<RenderOption>& renderOptionTable() {
-    static const std::vector<RenderOption> table = {
-        {{"-h", "--help"},
-         "",
-         "show this help and exit",
-         [](RenderOptions& o, const std::string&) {
-             o.showHelp = true;
-             return std::string();
-         }},
-        {{"--version"},
-         "",
-         "show the version and exit",
-         [](RenderOptions& o, const std::string&) {
-             o.showVersion = true;
-             return std::string();
-         }},
-        {{"-o", "--output"},
-         "OUT",
-         "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
-             "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
-             "the picture of the save command as EMF, WMF or BMP",
-         [](RenderOptions& o, const std::string& value) {
-             if (!o.outputPath.empty()) return std::string("only one output may be given");
-             o.outputPath = value;
-             return std::string();
-         }},
-        {{"--format"},
-         "KIND",
-         "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
-         [](RenderOptions& o, const std::string& value) {
-             std::optional<OutputKind> kind = outputKindForPath("." + value);
-             if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
-             o.format = kind;
-             return std::string();
-         }},
-        {{"--set"},
-         "ROW=TEXT",
-         "commit TEXT into property sheet row ROW (0..21) as the sheet does",
-         [](RenderOptions& o, const std::string& value) {
-             std::size_t eq = value.find('=');
-             std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
-             if (!row || *row < 0 || *row >= kSheetRows) return "'" + value + "' is not ROW=TEXT with ROW 0..21";
-             RenderAction a;
-             a.kind = RenderActionKind::SetRow;
-             a.row = *row;
-             a.text = value.substr(eq + 1);
-             o.actions.push_back(a);
-             return std::string();
-         }},
-        {{"--series"},
-         "COL:FIELD=INDEX",
-         "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
-         [](RenderOptions& o, const std::string& value) {
-             std::size_t colon = value.find(':');
-             std::optional<int> column = colon == std::string::npos ? std::nullopt : parseInt(value.substr(0, colon));
-             if (!column || *column < 0 || *column > 99) return "'" + value + "' is not COL:FIELD=INDEX with COL 0..99";
-             RenderAction a;
-             a.kind = RenderActionKind::SeriesItem;
-             a.column = *column;
-             std::string error = parseFieldItem(value.substr(colon + 1), a.field, a.item);
-             if (!error.empty()) return error;
-             o.actions.push_back(a);
-             return std::string();
-         }},
-        {{"--all"},
-         "FIELD=INDEX",
-         "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
-         [](RenderOptions& o, const std::string& value) {
-             RenderAction a;
-             a.kind = RenderActionKind::AllSeriesItem;
-             std::string error = parseFieldItem(value, a.field, a.item);
-             if (!error.empty()) return error;
-             o.actions.push_back(a);
-             return std::string();
-         }},
-        {{"--zoom"},
-         "PERCENT",
-         "set the zoom as typed into the zoom box (10..100)",
-         [](RenderOptions& o, const std::string& value) {
-             RenderAction a;
-             a.kind = RenderActionKind::Zoom;
-             a.text = value;
-             o.actions.push_back(a);
-             return std::string();
-         }},
-        {{"--paper"},
-         "INDEX",
-         "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
-         [](RenderOptions& o, const std::string& value) {
-             std::optional<int> index = parseInt(value);
-             if (!index || *index < 0) return "'" + value + "' is no paper index";
-             RenderAction a;
-             a.kind = RenderActionKind::Paper;
-             a.item = *index;
-             o.actions.push_back(a);
-             return std::string();
-         }},
-        {{"--picture"},
-         "",
-         "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
-         [](RenderOptions& o, const std::string&) {
-             o.picture = true;
-             return std::string();
-         }},
-        {{"--settings"},
-         "FILE",
-         "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
-         [](RenderOptions& o, const std::string& value) {
-             if (value.empty()) return std::string("--settings needs a file name");
-             o.settingsPath = value;
-             return std::string();
-         }},
-        {{"--catalogue"},
-         "FILE",
-         "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
-         [](RenderOptions& o, const std::string& value) {
-             if (value.empty()) return std::string("--catalogue needs a file name");
-             o.cataloguePath = value;
-             o.catalogueNamed = true;
-             return std::string();
-         }},
-        {{"--print"},
-         "[PRINTER]",
-         "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
-         "printer offsets of the settings file; a following word is the queue unless it is the last argument "
-         "and no data file was given yet",
-         [](RenderOptions& o, const std::string& value) {
-             o.print = true;
-             o.printerName = value;
-             return std::string();
-         }},
+// The entries of the sheet and the style table.
+std::vector<RenderOption> drawingOptions() {
+    return {
+    {{"--set"},
+     "ROW=TEXT",
+     "commit TEXT into property sheet row ROW (0..21) as the sheet does",
+     [](RenderOptions& o, const std::string& value) {
+         std::size_t eq = value.find('=');
+         std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
+         if (!row || *row < 0 || *row >= kSheetRows) return "'" + value + "' is not ROW=TEXT with ROW 0..21";
+         RenderAction a;
+         a.kind = RenderActionKind::SetRow;
+         a.row = *row;
+         a.text = value.substr(eq + 1);
+         o.actions.push_back(a);
+         return std::string();
+     }},
+    {{"--series"},
+     "COL:FIELD=INDEX",
+     "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
+     [](RenderOptions& o, const std::string& value) {
+         std::size_t colon = value.find(':');
+         std::optional<int> column = colon == std::string::npos ? std::nullopt : parseInt(value.substr(0, colon));
+         if (!column || *column < 0 || *column > 99) return "'" + value + "' is not COL:FIELD=INDEX with COL 0..99";
+         RenderAction a;
+         a.kind = RenderActionKind::SeriesItem;
+         a.column = *column;
+         std::string error = parseFieldItem(value.substr(colon + 1), a.field, a.item);
+         if (!error.empty()) return error;
+         o.actions.push_back(a);
+         return std::string();
+     }},
+    {{"--all"},
+     "FIELD=INDEX",
+     "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
+     [](RenderOptions& o, const std::string& value) {
+         RenderAction a;
+         a.kind = RenderActionKind::AllSeriesItem;
+         std::string error = parseFieldItem(value, a.field, a.item);
+         if (!error.empty()) return error;
+         o.actions.push_back(a);
+         return std::string();
+     }},
+    };
+}
+
+// The zoom box and the paper list.
+std::vector<RenderOption> pageOptions() {
+    return {
+    {{"--zoom"},
+     "PERCENT",
+     "set the zoom as typed into the zoom box (10..100)",
+     [](RenderOptions& o, const std::string& value) {
+         RenderAction a;
+         a.kind = RenderActionKind::Zoom;
+         a.text = value;
+         o.actions.push_back(a);
+         return std::string();
+     }},
+    {{"--paper"},
+     "INDEX",
+     "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
+     [](RenderOptions& o, const std::string& value) {
+         std::optional<int> index = parseInt(value);
+         if (!index || *index < 0) return "'" + value + "' is no paper index";
+         RenderAction a;
+         a.kind = RenderActionKind::Paper;
+         a.item = *index;
+         o.actions.push_back(a);
+         return std::string();
+     }},
+    };
+}
+
+// The picture instead of the page, the settings and catalogue files, printing and the report.
+std::vector<RenderOption> fileOptions() {
+    return {
+    {{"--picture"},
+     "",
+     "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
+     [](RenderOptions& o, const std::string&) {
+         o.picture = true;
+         return std::string();
+     }},
+    {{"--settings"},
+     "FILE",
+     "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
+     [](RenderOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--settings needs a file name");
+         o.settingsPath = value;
+         return std::string();
+     }},
+    {{"--catalogue"},
+     "FILE",
+     "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
+     [](RenderOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("--catalogue needs a file name");
+         o.cataloguePath = value;
+         o.catalogueNamed = true;
+         return std::string();
+     }},
+    {{"--print"},
+     "[PRINTER]",
+     "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
+     "printer offsets of the settings file; a following word is the queue unless it is the last argument "
+     "and no data file was given yet",
+     [](RenderOptions& o, const std::string& value) {
+         o.print = true;
+         o.printerName = value;
+         return std::string();
+     }},
+    {{"--report"},
+     "",
+     "print the axes, fit texts and messages of the pass on standard output as JSON",
+     [](RenderOptions& o, const std::string&) {
+         o.report = true;
+         return std::string();
+     }},
+    };
+}
+
+// The formula converter's data instead of a data file.
+std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActionKind kind) {
+    if (!fit.error.empty()) return fit.error;
+    RenderAction a;
+    a.kind = kind;
+    a.column = fit.column;
+    a.text = fit.formula;
+    a.fitParameters = fit.parameters;
+    o.actions.push_back(a);
+    return std::string();
+}
+
+std::vector<RenderOption> fitOptions() {
+    return {
         {{"--fit"}, "COL=FORMULA",
          "draw data column COL with the least-squares fit of y = FORMULA (the converter's syntax); its parameters "
          "are the names other than x that it uses",
@@ -208,46 +238,133 @@ const std::vector<RenderOption>& renderOptionTable() {
          [](RenderOptions& o, const std::string& value) {
              return addFitAction(o, parseFitBoundsOption(value), RenderActionKind::FitBounds);
          }},
-        {{"--report"},
-         "",
-         "print the axes, fit texts and messages of the pass on standard output as JSON",
-         [](RenderOptions& o, const std::string&) {
-             o.report = true;
-             return std::string();
-         }},
-        {{"--formula"},
-         "EXPR",
-         "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
-         "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
-         "min max, constants pi e, operators + - * / ^)",
-         [](RenderOptions& o, const std::string& value) {
-             o.formulas.push_back(value);
-             return std::string();
-         }},
-        {{"--x"},
-         "START:END:COUNT",
-         "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
-         [](RenderOptions& o, const std::string& value) {
-             o.formulaX = value;
-             return std::string();
-         }},
-        {{"--xlog"},
-         "",
-         "space the X of --formula logarithmically",
-         [](RenderOptions& o, const std::string&) {
-             o.formulaXLog = true;
-             return std::string();
-         }},
-        {{"--const"},
-         "NAME=VALUE",
-         "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
-         [](RenderOptions& o, const std::string& value) {
-             o.formulaConstants.push_back(value);
-             return std::string();
-         }},
     };
+}
+
+std::vector<RenderOption> formulaOptions() {
+    return {
+    {{"--formula"},
+     "EXPR",
+     "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
+     "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
+     "min max, constants pi e, operators + - * / ^)",
+     [](RenderOptions& o, const std::string& value) {
+         o.formulas.push_back(value);
+         return std::string();
+     }},
+    {{"--x"},
+     "START:END:COUNT",
+     "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
+     [](RenderOptions& o, const std::string& value) {
+         o.formulaX = value;
+         return std::string();
+     }},
+    {{"--xlog"},
+     "",
+     "space the X of --formula logarithmically",
+     [](RenderOptions& o, const std::string&) {
+         o.formulaXLog = true;
+         return std::string();
+     }},
+    {{"--const"},
+     "NAME=VALUE",
+     "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
+     [](RenderOptions& o, const std::string& value) {
+         o.formulaConstants.push_back(value);
+         return std::string();
+     }},
+    };
+}
+
+}  // namespace
+
+const std::vector<RenderOption>& renderOptionTable() {
+    static const std::vector<RenderOption> table = [] {
+        std::vector<RenderOption> all = programOptions();
+        for (const std::vector<RenderOption>& part : {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions()})
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }();
     return table;
 }
+
+namespace {
+
+// The value of `option` (called `name`), joined to it or the next argument, which `i` then
+// passes; an error text when it has none or takes none.
+std::string takeOptionValue(const RenderOption& option, const std::string& name,
+                            const std::optional<std::string>& joinedValue, const std::vector<std::string>& arguments,
+                            bool dataFileToCome, std::size_t& i, std::string& value) {
+    if (option.valueName.compare(0, 1, "[") == 0) {
+        // An optional value: joined, or the next word unless that is an option or the data
+        // file still to come.
+        const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 1, "-") != 0 &&
+                                 !(i + 2 == arguments.size() && dataFileToCome);
+        if (joinedValue) value = *joinedValue;
+        else if (nextIsValue) value = arguments[++i];
+        return std::string();
+    }
+    if (option.valueName.empty()) return joinedValue ? "option '" + name + "' takes no value" : std::string();
+    if (joinedValue) {
+        value = *joinedValue;
+    } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+    } else {
+        return "option '" + name + "' needs a value (" + option.valueName + ")";
+    }
+    return std::string();
+}
+
+// Applies the option at `arguments[i]` (and its value, which `i` then passes); an error text when
+// it is unknown or its value is refused.
+std::string applyOption(const std::vector<std::string>& arguments, bool dataFileToCome, std::size_t& i,
+                        RenderOptions& options) {
+    const std::string& argument = arguments[i];
+    std::string name = argument;
+    std::optional<std::string> joinedValue;
+    const std::size_t equals = argument.find('=');
+    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+        name = argument.substr(0, equals);
+        joinedValue = argument.substr(equals + 1);
+    }
+    const RenderOption* option = findOption(name);
+    if (!option) return "unknown option '" + name + "'";
+    std::string value;
+    std::string error = takeOptionValue(*option, name, joinedValue, arguments, dataFileToCome, i, value);
+    if (!error.empty()) return error;
+    return option->apply(options, value);
+}
+
+// Where the data comes from: one data file, or the converter's formulas; an error text when the
+// words that are no options and the formula options do not say it once.
+std::string dataSourceError(const RenderOptions& o, const std::vector<std::string>& positional) {
+    const bool fromFormulas = !o.formulas.empty();
+    if (fromFormulas && !positional.empty()) return "give either a data file or --formula, not both";
+    if (fromFormulas && o.formulaX.empty()) return "--formula needs --x START:END:COUNT";
+    if (!fromFormulas && (!o.formulaX.empty() || o.formulaXLog || !o.formulaConstants.empty()))
+        return "--x, --xlog and --const go with --formula";
+    if (positional.empty() && !fromFormulas) return "no data file given";
+    if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
+    return std::string();
+}
+
+// The data file among the words that are no options, and what the options ask for together;
+// an error text when they do not fit.
+std::string settleOptions(RenderOptions& o, const std::vector<std::string>& positional) {
+    if (std::string error = dataSourceError(o, positional); !error.empty()) return error;
+    if (o.outputPath.empty() && !o.report && !o.print) return "no output given (-o OUT, --report or --print)";
+    if (!o.outputPath.empty() && o.print) return "give either -o OUT or --print, not both";
+    if (o.formulas.empty()) o.dataPath = positional[0];
+    std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
+    if (o.outputPath == "-" && !o.format) return "-o - needs --format KIND";
+    if (o.outputPath == "-" && o.report) return "-o - and --report would both write to standard output";
+    if (!kind && !o.outputPath.empty())
+        return "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
+    if (kind) o.outputKind = *kind;
+    return std::string();
+}
+
+}  // namespace
 
 ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& arguments) {
     ParsedRenderArguments parsed;
@@ -257,79 +374,15 @@ ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& argum
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             positional.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        std::string name = argument;
-        std::optional<std::string> joinedValue;
-        std::size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            joinedValue = argument.substr(equals + 1);
-        }
-        const RenderOption* option = findOption(name);
-        if (!option) {
-            parsed.error = "unknown option '" + name + "'";
-            return parsed;
-        }
-        std::string value;
-        if (option->valueName.compare(0, 1, "[") == 0) {
-            // An optional value: joined, or the next word unless that is an option or the data
-            // file still to come.
-            const bool nextIsValue = i + 1 < arguments.size() && arguments[i + 1].compare(0, 1, "-") != 0 &&
-                                     !(i + 2 == arguments.size() && positional.empty());
-            if (joinedValue) value = *joinedValue;
-            else if (nextIsValue) value = arguments[++i];
-        } else if (option->valueName.empty()) {
-            if (joinedValue) {
-                parsed.error = "option '" + name + "' takes no value";
-                return parsed;
-            }
-        } else if (joinedValue) {
-            value = *joinedValue;
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
-        } else {
-            parsed.error = "option '" + name + "' needs a value (" + option->valueName + ")";
-            return parsed;
-        }
-        std::string error = option->apply(parsed.options, value);
-        if (!error.empty()) {
+        } else if (std::string error = applyOption(arguments, positional.empty(), i, parsed.options); !error.empty()) {
             parsed.error = error;
             return parsed;
         }
     }
     if (parsed.options.showHelp || parsed.options.showVersion) return parsed;
-    const bool fromFormulas = !parsed.options.formulas.empty();
-    if (fromFormulas && !positional.empty()) {
-        parsed.error = "give either a data file or --formula, not both";
-    } else if (fromFormulas && parsed.options.formulaX.empty()) {
-        parsed.error = "--formula needs --x START:END:COUNT";
-    } else if (!fromFormulas && (!parsed.options.formulaX.empty() || parsed.options.formulaXLog ||
-                                 !parsed.options.formulaConstants.empty())) {
-        parsed.error = "--x, --xlog and --const go with --formula";
-    } else if (positional.empty() && !fromFormulas) {
-        parsed.error = "no data file given";
-    } else if (positional.size() > 1) {
-        parsed.error = "only one data file may be given, not '" + positional[1] + "' too";
-    } else if (parsed.options.outputPath.empty() && !parsed.options.report && !parsed.options.print) {
-        parsed.error = "no output given (-o OUT, --report or --print)";
-    } else if (!parsed.options.outputPath.empty() && parsed.options.print) {
-        parsed.error = "give either -o OUT or --print, not both";
-    } else if (!fromFormulas) {
-        parsed.options.dataPath = positional[0];
-    }
-    if (!parsed.error.empty()) return parsed;
-    RenderOptions& o = parsed.options;
-    std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
-    if (o.outputPath == "-" && !o.format) parsed.error = "-o - needs --format KIND";
-    else if (o.outputPath == "-" && o.report) parsed.error = "-o - and --report would both write to standard output";
-    else if (!kind && !o.outputPath.empty())
-        parsed.error = "cannot write '" + o.outputPath + "': unknown output kind (known: " + knownExtensions() + ")";
-    else if (kind) o.outputKind = *kind;
+    parsed.error = settleOptions(parsed.options, positional);
     return parsed;
 }
 

@@ -426,22 +426,6 @@ std::string percentEncoded(std::string_view bytes) {
     return out;
 }
 
-bool isUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        const auto second = static_cast<unsigned char>(s[i + 1 < s.size() ? i + 1 : i]);
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
-            (c == 0xF4 && second > 0x8F))
-            return false;
-        i += n;
-    }
-    return true;
-}
-
 std::optional<std::string> percentDecoded(std::string_view text) {
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
@@ -477,7 +461,7 @@ std::string SettingsFile::readOpenFolder(std::string_view defaultFolder) const {
 bool SettingsFile::writeOpenFolder(const std::string& folderBytes) const {
     // A name that is no UTF-8 is most likely CP932 (Shift_JIS) already: older readers get it as is.
     const bool legacy =
-        writeSetting(kFileSection, kOpenDirKey, isUtf8(folderBytes) ? folderBytes : cp932ToUtf8(folderBytes));
+        writeSetting(kFileSection, kOpenDirKey, isValidUtf8(folderBytes) ? folderBytes : cp932ToUtf8(folderBytes));
     return writeSetting(kFileBytesSection, kOpenDirKey, percentEncoded(folderBytes)) && legacy;
 }
 

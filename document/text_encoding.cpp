@@ -127,6 +127,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool isValidUtf8(std::string_view bytes) { return encodeUtf8(decodeUtf8(bytes)) == bytes; }
+
 std::string encodeUtf8(std::u32string_view codePoints) {
     std::string out;
     out.reserve(codePoints.size());

@@ -22,6 +22,8 @@ std::u32string decodeUtf8(std::string_view utf8);
 // UTF-8 of code points; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 std::string encodeUtf8(std::u32string_view codePoints);
 void appendUtf8(std::string& out, char32_t codePoint);
+// Well-formed UTF-8: nothing in it would read as U+FFFD that was not written so.
+bool isValidUtf8(std::string_view bytes);
 
 // UTF-16 code units of code points (pairs beyond U+FFFF; surrogates and values beyond U+10FFFF
 // become U+FFFD).

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "document/text_encoding.h"
 #include "output/pdf_numbers.h"
@@ -64,24 +65,29 @@ std::string toUnicodeCMap(const EmbeddedFont& font) {
     return cmap;
 }
 
-QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
-    // The subset keeps the glyph ids, so that the content's codes stay the glyph ids.
+// The font's program cut to the glyphs used; the subset keeps the glyph ids, so that the
+// content's codes stay the glyph ids.
+std::optional<std::string> subsetFontProgram(const EmbeddedFont& font) {
     hb_subset_input_t* input = hb_subset_input_create_or_fail();
-    if (!input) return QPDFObjectHandle::newNull();
+    if (!input) return std::nullopt;
     hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
     hb_set_add(glyphSet, 0);
     for (const auto& entry : font.advances) hb_set_add(glyphSet, entry.first);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
     hb_face_t* subset = hb_subset_or_fail(font.face, input);
     hb_subset_input_destroy(input);
-    if (!subset) return QPDFObjectHandle::newNull();
+    if (!subset) return std::nullopt;
     hb_blob_t* subsetBlob = hb_face_reference_blob(subset);
     unsigned length = 0;
     const char* data = hb_blob_get_data(subsetBlob, &length);
     std::string fontFile(data, length);
     hb_blob_destroy(subsetBlob);
     hb_face_destroy(subset);
+    return fontFile;
+}
 
+// "/TAG+PostScriptName" of the subset, with what a PDF name cannot hold left out.
+std::string baseFontName(const EmbeddedFont& font) {
     char name[128] = {0};
     unsigned nameLength = sizeof name;
     hb_ot_name_get_utf8(font.face, HB_OT_NAME_ID_POSTSCRIPT_NAME, hb_language_from_string("en", -1), &nameLength, name);
@@ -89,11 +95,11 @@ QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
     for (const char* p = name; *p; ++p)
         if (*p > ' ' && *p < 127 && !std::strchr("()<>[]{}/%#", *p)) postScriptName += *p;
     if (postScriptName.empty()) postScriptName = "Font";
-    const std::string baseFont = "/" + subsetTag(font) + "+" + postScriptName;
+    return "/" + subsetTag(font) + "+" + postScriptName;
+}
 
-    const double toThousandths = 1000.0 / font.upem;
-    hb_font_extents_t extents{};
-    hb_font_get_h_extents(font.font, &extents);
+// The font's box in thousandths of the em: the head table's, or else the ascender and descender.
+std::vector<double> fontBox(const EmbeddedFont& font, const hb_font_extents_t& extents, double toThousandths) {
     std::vector<double> bbox = {0, static_cast<double>(extents.descender), 1000,
                                 static_cast<double>(extents.ascender)};
     hb_blob_t* head = hb_face_reference_table(font.face, HB_TAG('h', 'e', 'a', 'd'));
@@ -104,6 +110,16 @@ QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
                 static_cast<double>(readI16(headData + 40)), static_cast<double>(readI16(headData + 42))};
     hb_blob_destroy(head);
     for (double& v : bbox) v = std::round(v * toThousandths);
+    return bbox;
+}
+
+// The descriptor with the embedded program (its stream is made here, before the descriptor).
+QPDFObjectHandle fontDescriptor(QPDF& pdf, const EmbeddedFont& font, const std::string& baseFont,
+                                const std::string& fontFile) {
+    const double toThousandths = 1000.0 / font.upem;
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(font.font, &extents);
+    const std::vector<double> bbox = fontBox(font, extents, toThousandths);
 
     QPDFObjectHandle fontFileStream = pdf.newStream(fontFile);
     fontFileStream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(fontFile.size())));
@@ -119,7 +135,13 @@ QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
     descriptor.replaceKey("/CapHeight", QPDFObjectHandle::newInteger(std::lround(extents.ascender * toThousandths)));
     descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
     descriptor.replaceKey("/FontFile2", fontFileStream);
+    return descriptor;
+}
 
+// The CID font over the glyph ids, with each used glyph's width.
+QPDFObjectHandle cidFontDictionary(QPDF& pdf, const EmbeddedFont& font, const std::string& baseFont,
+                                   const QPDFObjectHandle& descriptor) {
+    const double toThousandths = 1000.0 / font.upem;
     QPDFObjectHandle widths = QPDFObjectHandle::newArray();
     for (const auto& entry : font.advances) {
         widths.appendItem(QPDFObjectHandle::newInteger(entry.first));
@@ -139,6 +161,15 @@ QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
     cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
     cidFont.replaceKey("/DW", QPDFObjectHandle::newInteger(1000));
     cidFont.replaceKey("/W", widths);
+    return cidFont;
+}
+
+QPDFObjectHandle fontObject(QPDF& pdf, EmbeddedFont& font) {
+    const std::optional<std::string> fontFile = subsetFontProgram(font);
+    if (!fontFile) return QPDFObjectHandle::newNull();
+    const std::string baseFont = baseFontName(font);
+    const QPDFObjectHandle descriptor = fontDescriptor(pdf, font, baseFont, *fontFile);
+    const QPDFObjectHandle cidFont = cidFontDictionary(pdf, font, baseFont, descriptor);
 
     QPDFObjectHandle type0 = QPDFObjectHandle::newDictionary();
     type0.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));

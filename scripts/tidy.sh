@@ -15,9 +15,6 @@ cd "$(dirname "$0")/.."
 skip=(
     app/formula_dialog.cpp
     app/main_window_layout.cpp
-    app/main_window_menus.cpp
-    document/data_file_reader.cpp
-    output/pdf_writer.cpp
 )
 
 [ -f build/compile_commands.json ] || cmake --preset release >/dev/null

@@ -21,6 +21,12 @@ TEST_P(DecodeUtf8, ReadsEachMaximalInvalidSubpartAsOneReplacement) {
     EXPECT_EQ(decodeUtf8(GetParam().utf8), GetParam().codePoints);
 }
 
+TEST_P(DecodeUtf8, IsWellFormedWhenNothingReadsAsAReplacement) {
+    const DecodeCase& c = GetParam();
+    if (c.utf8.find("\xEF\xBF\xBD") != std::string::npos) return;  // a U+FFFD of its own is well formed
+    EXPECT_EQ(isValidUtf8(c.utf8), c.codePoints.find(R) == std::u32string::npos);
+}
+
 TEST_P(DecodeUtf8, EncodingGivesWellFormedTextBack) {
     const std::string wellFormed = encodeUtf8(decodeUtf8(GetParam().utf8));
     EXPECT_EQ(decodeUtf8(wellFormed), GetParam().codePoints);

@@ -100,11 +100,12 @@ for ext in png svg pdf; do
     fi
 done
 if [ -s "$work/picture.png" ] && [ -s "$bmp" ]; then
-    # Same proportions as the bitmap copy.
+    # The save command's writer makes both: the same pixels as the bitmap.
     read -r pw ph <<<"$(identify -format '%w %h' "$work/picture.png")"
     read -r bw bh <<<"$(identify -format '%w %h' "$bmp")"
-    awk -v a="$pw" -v b="$ph" -v c="$bw" -v d="$bh" 'BEGIN { r = (a / b) / (c / d); exit !(r > 0.98 && r < 1.02) }' ||
-        fail "--picture PNG is ${pw}x${ph}, the bitmap ${bw}x${bh}"
+    [ "$pw x $ph" = "$bw x $bh" ] || fail "--picture PNG is ${pw}x${ph}, the bitmap ${bw}x${bh}"
+    [ "$(compare -metric AE "$work/picture.png" "$bmp" null: 2>&1)" = 0 ] ||
+        fail "--picture PNG and the bitmap differ in their pixels"
 fi
 if [ -s "$work/picture.svg" ]; then
     # Qt's SVG writer splits a text where its script changes: look for the first run.
