@@ -82,6 +82,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const UserMessage& 
                                             QMessageBox::StandardButtons buttons) {
     auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), qtString(message.title),
                                              qtString(message.text), buttons, parent);
+    if (!message.detailedText.empty()) box->setDetailedText(qtString(message.detailedText));
     // Qt wraps a line wider than about 500 pixels at any character of Japanese text, which can
     // leave "た。" alone on the next line. A line that fits a sensible width stays whole; a longer
     // one is cut into lines of equal length.

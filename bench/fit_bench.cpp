@@ -1,10 +1,13 @@
 // Fit speed on the largest document: 99 series of 3000 rows each, every one fitted with a cubic.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "fit/formula_fit.h"
+#include "fit/polynomial_fit.h"
 #include "render/series_curve.h"
 #include "render/drawing_surface.h"
 
@@ -59,6 +62,59 @@ void BM_CubicFitOfEverySeries(benchmark::State& state) {
     state.counters["failed_fits"] = static_cast<double>(failures);
 }
 BENCHMARK(BM_CubicFitOfEverySeries)->Unit(benchmark::kMillisecond);
+
+// The cubic's coefficients alone against the coefficients and the statistics: what the statistics add.
+void BM_CubicCoefficients(benchmark::State& state) {
+    const auto series = largestDocumentSeries();
+    for (auto _ : state) {
+        std::array<double, 4> c{};
+        benchmark::DoNotOptimize(polynomialCoefficients(series[0].data(), kRows, 3, c));
+        benchmark::DoNotOptimize(c.data());
+    }
+}
+BENCHMARK(BM_CubicCoefficients)->Unit(benchmark::kMicrosecond);
+
+void BM_CubicCurveWithStatistics(benchmark::State& state) {
+    const auto series = largestDocumentSeries();
+    for (auto _ : state) {
+        FitCurve curve = fitSeriesCurve(LineStyle::CubicFit, series[0].data(), kRows, false, false);
+        benchmark::DoNotOptimize(curve.statistics->rss);
+    }
+}
+BENCHMARK(BM_CubicCurveWithStatistics)->Unit(benchmark::kMicrosecond);
+
+// The statistics without the fit's sums: the two passes over the points that the fit falls back to.
+void BM_CubicStatisticsAlone(benchmark::State& state) {
+    const auto series = largestDocumentSeries();
+    std::array<double, 4> c{};
+    polynomialCoefficients(series[0].data(), kRows, 3, c);
+    for (auto _ : state) {
+        FitStatistics stats = polynomialStatistics(series[0].data(), kRows, 3, c.data());
+        benchmark::DoNotOptimize(stats.rss);
+    }
+}
+BENCHMARK(BM_CubicStatisticsAlone)->Unit(benchmark::kMicrosecond);
+
+// A user formula of 4 parameters through 3000 points (the target: within 20 ms).
+void BM_FormulaFitOf3000Points(benchmark::State& state) {
+    std::mt19937 random(20261213);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    std::vector<FitPoint> points;
+    for (int row = 0; row < kRows; ++row) {
+        const double x = row * 0.005;
+        points.push_back({x, 2.5 * std::exp(-0.4 * x) + 0.8 * std::sin(1.7 * x) + noise(random)});
+    }
+    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)", {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}},
+                                                        {"d", 1.5, {}, {}}}};
+    bool converged = false;
+    for (auto _ : state) {
+        FitStatistics stats = fitFormula(model, points.data(), kRows);
+        converged = stats.converged;
+        benchmark::DoNotOptimize(stats.rss);
+    }
+    state.counters["converged"] = converged ? 1 : 0;
+}
+BENCHMARK(BM_FormulaFitOf3000Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvaro

@@ -7,7 +7,9 @@
 #include "document/data_file_open.h"
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
+#include "cli/fit_options.h"
 #include "formula/formula_document.h"
+#include "formula/formula_engine.h"
 #include "output/export_picture.h"
 #include "output/print_geometry.h"
 #include "output/qt/graph_printing.h"
@@ -43,6 +45,22 @@ std::string applyAction(Workspace& ws, const RenderAction& a) {
     case RenderActionKind::SetRow: {
         SheetCommitResult r = commitSheetValue(ws, a.row, a.text);
         if (!r.accepted) return "row " + std::to_string(a.row) + " does not take '" + a.text + "'";
+        return std::string();
+    }
+    case RenderActionKind::FitFormula:
+    case RenderActionKind::FitStart:
+    case RenderActionKind::FitBounds: {
+        if (a.column > ws.document.table.lastColumn)
+            return "column " + std::to_string(a.column) + " is not in the document";
+        SeriesRecord& record = ws.document.records[static_cast<std::size_t>(a.column + 1)];
+        if (a.kind == RenderActionKind::FitFormula) {
+            const FormulaNames names = formulaParameterNames(a.text);
+            if (names.fault) return "--fit " + std::to_string(a.column) + ": " + describeFault(*names.fault);
+            record.userFit.formula = a.text;
+            record.style = LineStyle::FormulaFit;
+        } else {
+            mergeFitParameters(record.userFit, a.fitParameters, a.kind == RenderActionKind::FitBounds);
+        }
         return std::string();
     }
     case RenderActionKind::SeriesItem: {

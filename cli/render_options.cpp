@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "cli/fit_options.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
@@ -210,6 +211,36 @@ std::vector<RenderOption> fileOptions() {
 }
 
 // The formula converter's data instead of a data file.
+std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActionKind kind) {
+    if (!fit.error.empty()) return fit.error;
+    RenderAction a;
+    a.kind = kind;
+    a.column = fit.column;
+    a.text = fit.formula;
+    a.fitParameters = fit.parameters;
+    o.actions.push_back(a);
+    return std::string();
+}
+
+std::vector<RenderOption> fitOptions() {
+    return {
+        {{"--fit"}, "COL=FORMULA",
+         "draw data column COL with the least-squares fit of y = FORMULA (the converter's syntax); its parameters "
+         "are the names other than x that it uses",
+         [](RenderOptions& o, const std::string& value) {
+             return addFitAction(o, parseFitFormulaOption(value), RenderActionKind::FitFormula);
+         }},
+        {{"--start"}, "COL=NAME=VALUE[,...]", "start values of the --fit parameters of column COL (1 where none is given)",
+         [](RenderOptions& o, const std::string& value) {
+             return addFitAction(o, parseFitStartOption(value), RenderActionKind::FitStart);
+         }},
+        {{"--bounds"}, "COL=NAME=LOW:HIGH[,...]", "bounds of the --fit parameters of column COL (LOW or HIGH may be empty)",
+         [](RenderOptions& o, const std::string& value) {
+             return addFitAction(o, parseFitBoundsOption(value), RenderActionKind::FitBounds);
+         }},
+    };
+}
+
 std::vector<RenderOption> formulaOptions() {
     return {
     {{"--formula"},
@@ -250,7 +281,7 @@ std::vector<RenderOption> formulaOptions() {
 const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = [] {
         std::vector<RenderOption> all = programOptions();
-        for (const std::vector<RenderOption>& part : {drawingOptions(), pageOptions(), fileOptions(), formulaOptions()})
+        for (const std::vector<RenderOption>& part : {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -7,19 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "document/user_fit_model.h"
 #include "output/output_kind.h"
 
 namespace kelvaro {
 
 // A change to the sheet or the style table, applied after the read in the order given.
-enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper };
+enum class RenderActionKind { SetRow, SeriesItem, AllSeriesItem, Zoom, Paper, FitFormula, FitStart, FitBounds };
 struct RenderAction {
     RenderActionKind kind = RenderActionKind::SetRow;
     int row = 0;       // SetRow: sheet row 0..21
     int column = 0;    // SeriesItem: 0-based data column
     int field = 0;     // SeriesItem, AllSeriesItem: style table column 1..6
     int item = 0;      // list or menu item; Paper: the paper index
-    std::string text;  // SetRow: the text; Zoom: the percentage as typed
+    std::string text;  // SetRow: the text; Zoom: the percentage as typed; FitFormula: the formula
+    std::vector<FitParameterSetting> fitParameters;  // FitStart, FitBounds
 };
 
 struct RenderOptions {

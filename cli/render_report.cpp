@@ -56,6 +56,23 @@ std::string jsonFloat(float value) {
     return shortestDecimal(std::strtod(buf, nullptr));
 }
 
+// A fit's statistics as the report's "fit" object; numbers that are not finite are null.
+std::string fitJson(const FitStatistics& s) {
+    std::ostringstream j;
+    j << "{\"space\": " << jsonString(s.space) << ", \"n\": " << s.n << ", \"dof\": " << s.dof << ", \"parameters\": [";
+    for (std::size_t i = 0; i < s.parameters.size(); ++i) {
+        const FitParameter& p = s.parameters[i];
+        j << (i ? ", " : "") << "{\"name\": " << jsonString(p.name) << ", \"value\": " << jsonNumber(p.value)
+          << ", \"stdError\": " << jsonNumber(p.stdError) << "}";
+    }
+    j << "], \"rSquared\": " << jsonNumber(s.rSquared) << ", \"adjustedRSquared\": " << jsonNumber(s.adjustedRSquared)
+      << ", \"rss\": " << jsonNumber(s.rss) << ", \"residualStdDev\": " << jsonNumber(s.residualStdDev)
+      << ", \"converged\": " << (s.converged ? "true" : "false");
+    if (!s.converged) j << ", \"message\": " << jsonString(s.message);
+    j << "}";
+    return j.str();
+}
+
 }  // namespace
 
 std::string reportJson(const RenderResult& result, const Document& document) {
@@ -82,7 +99,9 @@ std::string reportJson(const RenderResult& result, const Document& document) {
         if (k == xRecord) continue;
         const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
         if (r.axis != SeriesAxis::Y1 && r.axis != SeriesAxis::Y2) continue;
-        j << (first ? "" : ", ") << "{\"column\": " << (k - 1) << ", \"fitText\": " << jsonString(r.fitText) << "}";
+        j << (first ? "" : ", ") << "{\"column\": " << (k - 1) << ", \"fitText\": " << jsonString(r.fitText);
+        if (const auto& stats = result.fitStatistics[static_cast<std::size_t>(k)]) j << ", \"fit\": " << fitJson(*stats);
+        j << "}";
         first = false;
     }
     j << "], \"messages\": [";

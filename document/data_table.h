@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/series_style.h"
+#include "document/user_fit_model.h"
 
 namespace kelvaro {
 
@@ -43,6 +44,8 @@ struct SeriesRecord {
     LinePattern pattern = LinePattern::Solid;
     std::int16_t color = 0;      // -8 black, 1..6; palette entry color + 8
     std::int16_t lineWidth = 0;  // 0, 1 thin; 25 medium; 50 thick
+    UserFitModel userFit = {};   // the model of style FormulaFit
+    std::string fitDetails = {};  // the last pass's statistics of the fit, as its message box shows them
 };
 
 constexpr int kSeriesRecords = 101;

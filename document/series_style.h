@@ -30,10 +30,11 @@ enum class LineStyle : std::int16_t {
     CubicFit = 5,
     ExponentialFit = 6,
     LogarithmicFit = 7,
+    FormulaFit = 8,  // the series' own formula (SeriesRecord::userFit)
 };
 
 // A style drawn as a curve worked out from all the series' points.
-inline bool isCurveStyle(LineStyle style) { return style >= LineStyle::Spline && style <= LineStyle::LogarithmicFit; }
+inline bool isCurveStyle(LineStyle style) { return style >= LineStyle::Spline && style <= LineStyle::FormulaFit; }
 
 enum class LinePattern : std::int16_t { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
 

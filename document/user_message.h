@@ -12,6 +12,7 @@ struct UserMessage {
     std::string title;  // UTF-8
     std::string text;   // UTF-8
     MessageIcon icon = MessageIcon::Warning;
+    std::string detailedText = {};  // UTF-8; the box's details part (詳細) when not empty
 };
 
 using MessageList = std::vector<UserMessage>;

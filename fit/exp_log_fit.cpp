@@ -90,6 +90,7 @@ bool sampleExponential(const CurveInput& input, FitCurve& curve) {
     if (!std::isfinite(a) || !std::isfinite(b)) return false;
     curve.text = "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
                  fitNumber(xmax);
+    curve.statistics = exponentialStatistics(input.points, input.count, c0, c1, sign);
     return true;
 }
 
@@ -109,6 +110,7 @@ bool sampleLogarithmic(const CurveInput& input, FitCurve& curve) {
     curve.text = "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" +
                  fitNumber(c[0]) + ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
                  fitNumber(xmax);
+    curve.statistics = logarithmicStatistics(input.points, input.count, c.data());
     return true;
 }
 

@@ -10,11 +10,13 @@ namespace kelvaro {
 
 using namespace fitcurve;
 
-bool polynomialCoefficients(const FitPoint* points, int count, int order, std::array<double, 4>& c) {
+namespace {
+
+bool solvePolynomial(const FitPoint* points, int count, int order, std::array<double, 4>& c, PolynomialSums& sums) {
     const int n = order + 1;
     // S(p) = sum x^p for p = 1..2N-2, T(p) = sum x^p * y for p = 0..N-1, each in buffer order.
-    double powerSum[7] = {};
-    double momentSum[4] = {};
+    double* powerSum = sums.powerSum;
+    double* momentSum = sums.momentSum;
     for (int i = 0; i < count; ++i) {
         const double x = points[i].x;
         const double y = points[i].y;
@@ -24,6 +26,7 @@ bool polynomialCoefficients(const FitPoint* points, int count, int order, std::a
         const double power[7] = {1, x, x2, x3, x2 * x2, x3 * x2, x3 * x3};
         for (int p = 1; p <= 2 * n - 2; ++p) powerSum[p] += power[p];
         for (int p = 0; p < n; ++p) momentSum[p] += power[p] * y;
+        sums.squareSum += y * y;
     }
     powerSum[0] = count;
 
@@ -37,6 +40,13 @@ bool polynomialCoefficients(const FitPoint* points, int count, int order, std::a
     c = {0, 0, 0, 0};
     for (int k = 1; k <= n; ++k) c[static_cast<std::size_t>(k - 1)] = matrix.entry[k][n + 1];
     return true;
+}
+
+}  // namespace
+
+bool polynomialCoefficients(const FitPoint* points, int count, int order, std::array<double, 4>& c) {
+    PolynomialSums sums;
+    return solvePolynomial(points, count, order, c, sums);
 }
 
 namespace {
@@ -64,7 +74,8 @@ bool samplePolynomial(const CurveInput& input, int order, FitCurve& curve) {
         // Nothing to sum: the empty system divides by zero.
         return false;
     }
-    if (!polynomialCoefficients(input.points, input.count, order, c)) return false;
+    PolynomialSums sums;
+    if (!solvePolynomial(input.points, input.count, order, c, sums)) return false;
 
     double xmin = 0;
     double xmax = 0;
@@ -77,6 +88,7 @@ bool samplePolynomial(const CurveInput& input, int order, FitCurve& curve) {
     });
     if (!sampled) return false;
     curve.text = functionText(order, c, xmin, xmax);
+    curve.statistics = polynomialStatistics(input.points, input.count, order, c.data(), &sums);
     return true;
 }
 

@@ -2,12 +2,14 @@
 #include "fit/series_fit.h"
 
 #include "fit/exp_log_fit.h"
+#include "fit/formula_fit.h"
 #include "fit/polynomial_fit.h"
 #include "fit/spline.h"
 
 namespace kelvaro {
 
-FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog) {
+FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog,
+                        const UserFitModel* userFit) {
     const CurveInput input{points, points == nullptr || count < 0 ? 0 : count, xLog, yLog};
     switch (style) {
     case LineStyle::Spline: return splineCurve(input);
@@ -16,6 +18,7 @@ FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool
     case LineStyle::CubicFit: return polynomialCurve(input, 3);
     case LineStyle::ExponentialFit: return exponentialCurve(input);
     case LineStyle::LogarithmicFit: return logarithmicCurve(input);
+    case LineStyle::FormulaFit: return formulaCurve(input, userFit != nullptr ? *userFit : UserFitModel{});
     default: return FitCurve{};
     }
 }

@@ -2,10 +2,13 @@
 // the function text, or the failure. Drawing the curve is the renderer's business.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/series_style.h"
+#include "document/user_fit_model.h"
+#include "fit/fit_statistics.h"
 
 namespace kelvaro {
 
@@ -26,10 +29,14 @@ struct FitCurve {
     std::string text;         // the fitted function with its X range; empty for the spline
     // The message of this fit's failure (title kFitErrorTitle), also when its curve cannot be drawn.
     std::string failureText;
+    // How good the fit is, for a fit whose coefficients were found (none for the spline).
+    std::optional<FitStatistics> statistics;
 };
 
 // The curve of a curve style (the spline or a fit) through points[0..count - 1], raw data values
 // in row order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
-FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog);
+// The formula fit takes its model from `userFit` (none: an empty formula, which fails).
+FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog,
+                        const UserFitModel* userFit = nullptr);
 
 }  // namespace kelvaro

@@ -8,6 +8,7 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace kelvaro {
@@ -130,12 +131,25 @@ FormulaEngine::FormulaEngine(FormulaEngine&&) noexcept = default;
 FormulaEngine& FormulaEngine::operator=(FormulaEngine&&) noexcept = default;
 
 std::optional<FormulaFault> FormulaEngine::compile(std::string_view text, bool allowX) {
+    return compileOver(text, allowX, {}, nullptr);
+}
+
+std::optional<FormulaFault> FormulaEngine::compileWithParameters(std::string_view text,
+                                                                 const std::vector<std::string>& names,
+                                                                 const double* values) {
+    return compileOver(text, true, names, values);
+}
+
+std::optional<FormulaFault> FormulaEngine::compileOver(std::string_view text, bool allowX,
+                                                       const std::vector<std::string>& names, const double* values) {
     if (std::optional<FormulaFault> fault = strangeCharacter(text)) return fault;
     if (trimmed(text).empty()) return FormulaFault{text.size() + 1, std::string(), "式がありません。"};
     mu::Parser& parser = parser_->parser;
     parser.ClearVar();
-    if (allowX) parser.DefineVar(std::string(kFormulaVariable), &parser_->x);
     try {
+        if (allowX) parser.DefineVar(std::string(kFormulaVariable), &parser_->x);
+        // muparser reads a variable through a non-const pointer but never writes it.
+        for (std::size_t i = 0; i < names.size(); ++i) parser.DefineVar(names[i], const_cast<double*>(values + i));
         parser.SetExpr(std::string(text));
         // The first evaluation finishes the parse: muparser reports some faults
         // only there.
@@ -162,6 +176,31 @@ double FormulaEngine::valueAt(double x) {
         return kNotFinite;
     }
     return std::isfinite(value) ? value : kNotFinite;
+}
+
+FormulaNames formulaParameterNames(std::string_view text, const std::vector<FormulaConstant>& constants) {
+    // Each name the parser cannot place becomes a parameter, one at a time, until the text
+    // compiles or fails for another reason, which is then its fault.
+    FormulaNames result;
+    FormulaEngine engine(constants);
+    std::vector<double> values;
+    for (std::size_t round = 0; round <= text.size(); ++round) {
+        values.assign(result.names.size(), 1.0);
+        std::optional<FormulaFault> fault = engine.compileWithParameters(text, result.names, values.data());
+        if (!fault) break;
+        const bool unknownName = fault->reason == reasonOf(mu::ecUNASSIGNABLE_TOKEN) && isIdentifier(fault->token) &&
+                                 fault->token != kFormulaVariable && !isReservedFormulaName(fault->token);
+        bool known = false;
+        for (const std::string& name : result.names) known = known || name == fault->token;
+        if (!unknownName || known) {
+            result.names.clear();
+            result.fault = std::move(fault);
+            return result;
+        }
+        result.names.push_back(fault->token);
+    }
+    std::sort(result.names.begin(), result.names.end());
+    return result;
 }
 
 ConstantValue evaluateConstantText(std::string_view text, const std::vector<FormulaConstant>& constants) {

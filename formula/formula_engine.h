@@ -43,11 +43,17 @@ public:
     // Compiles `text`; the fault when it is not one formula of the grammar.
     // `allowX` false makes x an unknown name (a constant's definition).
     std::optional<FormulaFault> compile(std::string_view text, bool allowX = true);
+    // Compiles `text` over x and the named parameters, whose values valueAt reads from
+    // values[0..names.size() - 1]; the array must outlive the compiled formula.
+    std::optional<FormulaFault> compileWithParameters(std::string_view text, const std::vector<std::string>& names,
+                                                      const double* values);
     // The compiled formula at `x`; NaN when the value is not finite (1/0, ln(-1),
     // overflow).
     double valueAt(double x);
 
 private:
+    std::optional<FormulaFault> compileOver(std::string_view text, bool allowX, const std::vector<std::string>& names,
+                                            const double* values);
     struct Parser;
     std::unique_ptr<Parser> parser_;
 };
@@ -68,6 +74,14 @@ struct ConstantValue {
     double value = 0.0;
     std::optional<FormulaFault> fault;
 };
+// The names other than x, the functions and the given constants that `text` uses (a fitted
+// formula's parameters), in alphabetical order; or why the text does not parse.
+struct FormulaNames {
+    std::vector<std::string> names;
+    std::optional<FormulaFault> fault;
+};
+FormulaNames formulaParameterNames(std::string_view text, const std::vector<FormulaConstant>& constants = {});
+
 ConstantValue evaluateConstantText(std::string_view text, const std::vector<FormulaConstant>& constants);
 
 }  // namespace kelvaro

@@ -206,8 +206,12 @@ void settleTitlePlaces(GraphSettings& settings, const TextMeasurer& measurer, fl
 }
 
 void keepPassResults(Document& document, GraphSettings& settings, const RenderResult& result) {
-    for (int k = 1; k <= result.fitRecords && k < kSeriesRecords; ++k)
-        document.records[static_cast<std::size_t>(k)].fitText = result.fitTexts[static_cast<std::size_t>(k)];
+    for (int k = 1; k <= result.fitRecords && k < kSeriesRecords; ++k) {
+        SeriesRecord& record = document.records[static_cast<std::size_t>(k)];
+        record.fitText = result.fitTexts[static_cast<std::size_t>(k)];
+        const std::optional<FitStatistics>& stats = result.fitStatistics[static_cast<std::size_t>(k)];
+        record.fitDetails = stats && stats->converged ? statisticsText(*stats) : std::string();
+    }
     for (int k = 0; k < kTitleCount; ++k)
         keepTitlePlace(settings, static_cast<TitleIndex>(k), result.titles[static_cast<std::size_t>(k)].place);
 }
@@ -361,6 +365,7 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     for (std::size_t axis = 0; axis < result.axes.size(); ++axis) context.axes[axis] = result.axes[axis].map;
     context.messages = &result.messages;
     context.fitTexts = &result.fitTexts;
+    context.fitStatistics = &result.fitStatistics;
     drawAllSeries(surface, document, context);
 
     maskOutsideFrame(surface, frame, width, height);

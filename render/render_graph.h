@@ -10,6 +10,7 @@
 
 #include "document/data_table.h"
 #include "document/user_message.h"
+#include "fit/fit_statistics.h"
 #include "render/axis_drawing.h"
 #include "render/drawing_surface.h"
 #include "render/picture.h"
@@ -75,6 +76,8 @@ struct RenderResult {
     MessageList messages;  // in the order the pass raised them
     // The function texts of records 1..fitRecords as the pass leaves them: a fit's text, or empty.
     std::array<std::string, kSeriesRecords> fitTexts;
+    // The statistics of the fits this pass worked out, by record; none for other styles.
+    std::array<std::optional<FitStatistics>, kSeriesRecords> fitStatistics;
     int fitRecords = 0;
 };
 

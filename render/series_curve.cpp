@@ -72,7 +72,9 @@ void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
     if (request.surface == nullptr || request.record == nullptr || !isCurveStyle(style)) return;
     const int count = pointCount(request);
     const FitCurve curve =
-        fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog);
+        fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog,
+                       &request.record->userFit);
+    if (request.fitStatistics != nullptr) *request.fitStatistics = curve.statistics;
     CurvePen pen(*request.surface, *request.record);
     const bool drawn = drawPath(curve.path, request);
     if (!drawn || !curve.complete) {

@@ -259,6 +259,8 @@ void drawColumnCurve(DrawingSurface& surface, const SeriesPassContext& context, 
     request.column = column;
     request.record = &record;
     if (context.fitTexts != nullptr) request.fitText = &(*context.fitTexts)[static_cast<std::size_t>(column + 1)];
+    if (context.fitStatistics != nullptr)
+        request.fitStatistics = &(*context.fitStatistics)[static_cast<std::size_t>(column + 1)];
     // A column that is no series takes the Y axis of the last series before it.
     request.x = transform.x;
     request.y = transform.y;

@@ -78,6 +78,7 @@ struct SeriesPassContext {
     std::array<AxisMap, 3> axes;  // X, Y1, Y2 as the pass laid them out
     MessageList* messages = nullptr;
     std::array<std::string, kSeriesRecords>* fitTexts = nullptr;  // by record; a fit's text on success
+    std::array<std::optional<FitStatistics>, kSeriesRecords>* fitStatistics = nullptr;  // by record
 };
 
 // Draws every column 0..lastColumn of the document; the curve styles go to drawSeriesCurve.

@@ -279,6 +279,7 @@ std::optional<UserMessage> fitFunctionMessage(const Document& document, std::str
     UserMessage message;
     message.title = std::string(kFitMessageTitle);
     message.text = document.records[k].fitText + std::string(kFitMessageSuffix);
+    message.detailedText = document.records[k].fitDetails;
     message.icon = MessageIcon::Information;
     return message;
 }

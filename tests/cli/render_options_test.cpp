@@ -30,6 +30,16 @@ std::string describe(const RenderOptions& o) {
         case RenderActionKind::AllSeriesItem: s << " all:" << a.field << "=" << a.item; break;
         case RenderActionKind::Zoom: s << " zoom='" << a.text << "'"; break;
         case RenderActionKind::Paper: s << " paper=" << a.item; break;
+        case RenderActionKind::FitFormula: s << " fit:" << a.column << "='" << a.text << "'"; break;
+        case RenderActionKind::FitStart:
+        case RenderActionKind::FitBounds:
+            s << (a.kind == RenderActionKind::FitStart ? " start:" : " bounds:") << a.column;
+            for (const FitParameterSetting& p : a.fitParameters) {
+                s << " " << p.name << "=";
+                if (a.kind == RenderActionKind::FitStart) s << p.start;
+                else s << (p.low ? std::to_string(*p.low) : "") << ":" << (p.high ? std::to_string(*p.high) : "");
+            }
+            break;
         }
     }
     const std::string text = s.str();
@@ -65,6 +75,15 @@ const ArgumentsCase kCases[] = {
     {"FormatJoinedInUpperCase", {"a.dat", "-o", "g", "--format=WMF"}, "data=a.dat out=g kind=.wmf", ""},
     {"StandardOutputWithFormat", {"a.dat", "-o", "-", "--format", "bmp"}, "data=a.dat out=- kind=.bmp", ""},
     {"ReportAlone", {"a.dat", "--report"}, "data=a.dat report", ""},
+    {"FitWithStartsAndBounds",
+     {"a.dat", "--report", "--fit", "2=a*exp(-b*x)", "--start", "2=a=5,b=0.5", "--bounds=2=b=0:,a=:10"},
+     "data=a.dat report fit:2='a*exp(-b*x)' start:2 a=5 b=0.5 bounds:2 b=0.000000: a=:10.000000", ""},
+    {"FitWithoutFormula", {"a.dat", "--report", "--fit", "2="}, "", "'2=' has no formula"},
+    {"FitColumnOutOfRange", {"a.dat", "--report", "--fit", "100=a*x"}, "", "'100=a*x' is not COL=FORMULA with COL 0..99"},
+    {"StartNotANumber", {"a.dat", "--report", "--start", "1=a=abc"}, "",
+     "'a=abc' in '1=a=abc' is not COL=NAME=VALUE[,NAME=VALUE...]"},
+    {"BoundsCrossed", {"a.dat", "--report", "--bounds", "1=a=2:1"}, "",
+     "'a=2:1' in '1=a=2:1' is not COL=NAME=LOW:HIGH[,NAME=LOW:HIGH...]"},
     {"ReportAndPicture",
      {"a.dat", "-o", "p.png", "--report", "--picture"},
      "data=a.dat out=p.png kind=.png report picture",

@@ -71,6 +71,27 @@ for got, want in zip(ours, reference):
 assert lines[2] == "1.4E+0 ≦ X ≦ 5.1E+0", lines[2]
 if style != 7:
     assert lines[1] == "", lines[1]
+
+# The report's statistics, in the space in which the fit is solved, against numpy's least squares.
+fit = [s["fit"] for s in report["series"] if s["column"] == 1][0]
+columns = {3: [np.ones_like(x), x], 4: [np.ones_like(x), x, x * x], 5: [np.ones_like(x), x, x * x, x ** 3],
+           6: [np.ones_like(x), x], 7: [np.ones_like(x), np.log(x), np.log(x) ** 2]}[style]
+design = np.vstack(columns).T
+target = np.log(y) if style == 6 else y
+coefficients = np.linalg.lstsq(design, target, rcond=None)[0]
+residuals = target - design @ coefficients
+n, p = design.shape
+rss = float(residuals @ residuals)
+errors = np.sqrt(np.diag(rss / (n - p) * np.linalg.inv(design.T @ design)))
+r2 = 1 - rss / float(((target - target.mean()) ** 2).sum())
+def close(got, want):
+    return abs(got - want) <= 1e-9 * abs(want)
+assert fit["n"] == n and fit["dof"] == n - p and fit["converged"] is True, fit
+assert all(close(q["value"], c) for q, c in zip(fit["parameters"], coefficients)), fit
+assert all(close(q["stdError"], e) for q, e in zip(fit["parameters"], errors)), fit
+assert close(fit["rss"], rss) and close(fit["rSquared"], r2), fit
+assert close(fit["residualStdDev"], (rss / (n - p)) ** 0.5), fit
+assert close(fit["adjustedRSquared"], 1 - (1 - r2) * (n - 1) / (n - p)), fit
 PY
 done
 

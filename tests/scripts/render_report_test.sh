@@ -26,7 +26,7 @@ for axis in report["axes"].values():
     for label in axis["labels"]:
         assert set(label) == {"text", "exponent", "left", "top"}, label.keys()
 for series in report["series"]:
-    assert set(series) == {"column", "fitText"}
+    assert {"column", "fitText"} <= set(series) <= {"column", "fitText", "fit"}, series.keys()
 for message in report["messages"]:
     assert set(message) == {"title", "text"}
 x, y1, y2 = (report["axes"][k] for k in ("x", "y1", "y2"))
