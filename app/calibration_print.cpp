@@ -30,7 +30,8 @@ void drawSheet(QPainter& painter, const QPagedPaintDevice& device, const Calibra
     const QPageLayout layout = device.pageLayout();
     const QMarginsF marginsMm = layout.margins(QPageLayout::Millimeter);
     const QPoint roundedCorner = layout.paintRectPixels(device.logicalDpiX()).topLeft();
-    const QPointF shift(marginsMm.left() * dotsPerMmX - roundedCorner.x(), marginsMm.top() * dotsPerMmY - roundedCorner.y());
+    const QPointF shift(marginsMm.left() * dotsPerMmX - roundedCorner.x(),
+                        marginsMm.top() * dotsPerMmY - roundedCorner.y());
     const auto at = [&](double xMm, double yMm) { return QPointF(xMm * dotsPerMmX, yMm * dotsPerMmY) + shift; };
 
     painter.setPen(QPen(Qt::black, 0));  // the printer's thinnest line
@@ -110,8 +111,8 @@ std::string calibrationSheetsPdf(const TextMeasurer& measurer) {
         const double widthMm = sheet.landscape ? kCalibrationPaperHeightMm : kCalibrationPaperWidthMm;
         const double heightMm = sheet.landscape ? kCalibrationPaperWidthMm : kCalibrationPaperHeightMm;
         recordings.push_back(recordSheet(sheet, widthMm, heightMm));
-        pages.push_back(PdfPageDrawing{recordings.back().get(),
-                                       PdfPage(twips(widthMm), twips(heightMm), kPdfTwipsPerDot)});
+        pages.push_back(
+            PdfPageDrawing{recordings.back().get(), PdfPage(twips(widthMm), twips(heightMm), kPdfTwipsPerDot)});
     }
     return writePdf(pages, measurer, QtPdfFontSource());
 }

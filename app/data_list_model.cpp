@@ -24,7 +24,8 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const {
 
 QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return section >= 0 && section < headers_.size() ? headers_[section] : QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < headers_.size() ? headers_[section] : QVariant();
     return section + 1;
 }
 

@@ -158,12 +158,15 @@ void DataListView::insertRowHere() {
 void DataListView::showTable(const DataTable& table, const std::vector<QString>& seriesNames, bool genericOnly) {
     discardEditing();
     setUpdatesEnabled(false);
-    for (int column = 0; column < kListColumns - 1; ++column) setColumnWidth(column, kColumnTwips / kScreenTwipsPerPixel);
+    for (int column = 0; column < kListColumns - 1; ++column)
+        setColumnWidth(column, kColumnTwips / kScreenTwipsPerPixel);
     if (genericOnly) {
         model_->setGenericHeaders();
     } else {
         for (int column = 0; column < kListColumns - 1; ++column)
-            model_->setHeader(column, column < static_cast<int>(seriesNames.size()) ? seriesNames[static_cast<std::size_t>(column)] : QString());
+            model_->setHeader(column, column < static_cast<int>(seriesNames.size())
+                                          ? seriesNames[static_cast<std::size_t>(column)]
+                                          : QString());
         model_->changeAll([&](DataList& list) { fillListFromTable(list, table); });
     }
     scrollToTop();

@@ -62,7 +62,8 @@ void prepareFileDialog(QFileDialog& dialog) {
                                    QStringLiteral("31 Dec 2026 23:59:59")};
         int rest = details->viewport()->width();
         for (int column = 1; column < header->count() && column <= 3; ++column) {
-            const int width = std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(samples[column - 1]) + pad);
+            const int width =
+                std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(samples[column - 1]) + pad);
             header->resizeSection(column, width);
             rest -= width;
         }
@@ -80,8 +81,8 @@ QString chosenFile(QFileDialog& dialog) {
 
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const UserMessage& message,
                                             QMessageBox::StandardButtons buttons) {
-    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), qtString(message.title),
-                                             qtString(message.text), buttons, parent);
+    auto box = std::make_unique<QMessageBox>(boxIcon(message.icon), qtString(message.title), qtString(message.text),
+                                             buttons, parent);
     if (!message.detailedText.empty()) box->setDetailedText(qtString(message.detailedText));
     // Qt wraps a line wider than about 500 pixels at any character of Japanese text, which can
     // leave "た。" alone on the next line. A line that fits a sensible width stays whole; a longer
@@ -103,8 +104,7 @@ void QtDialogService::showMessage(QWidget* parent, const UserMessage& message) {
 }
 
 DialogAnswer QtDialogService::askYesNoCancel(QWidget* parent, const UserMessage& message) {
-    switch (runBox(parent, message, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                   QMessageBox::Cancel)) {
+    switch (runBox(parent, message, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
     case QMessageBox::Yes: return DialogAnswer::Yes;
     case QMessageBox::No: return DialogAnswer::No;
     default: return DialogAnswer::Cancel;

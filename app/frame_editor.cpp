@@ -40,8 +40,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-FrameEditor::FrameEditor(CanvasPane* pane, GraphSettings& settings)
-    : QObject(pane), pane_(pane), settings_(settings) {
+FrameEditor::FrameEditor(CanvasPane* pane, GraphSettings& settings) : QObject(pane), pane_(pane), settings_(settings) {
     PaperCanvas* canvas = pane->canvas();
     canvas->setMouseTracking(true);
     canvas->installEventFilter(this);
@@ -183,10 +182,8 @@ void FrameEditor::pressHandle(int index, Qt::MouseButton button) {
     // The pressed handle holds the mouse grab until the release: hiding it would end the grab
     // under a real pointer, so it only stops painting while the others hide.
     for (QLabel* handle : handles_) {
-        if (handle->property("index").toInt() == index)
-            handle->setAutoFillBackground(false);
-        else
-            handle->hide();
+        if (handle->property("index").toInt() == index) handle->setAutoFillBackground(false);
+        else handle->hide();
     }
     resizeRect_ = outline_;
     setGeometryTwips(resizeOutline_, resizeRect_);
@@ -209,7 +206,8 @@ void FrameEditor::placeLiveBox(QPointF twips, const std::array<std::string, 2>& 
     liveBox_->setText(qs(lines[0]) + "\n" + qs(lines[1]));
     liveBox_->adjustSize();
     const QPoint canvasCorner = pane_->canvas()->pos();
-    liveBox_->move(canvasCorner.x() + twipsToPixels(twips.x() + 120), canvasCorner.y() + twipsToPixels(twips.y() + 200));
+    liveBox_->move(canvasCorner.x() + twipsToPixels(twips.x() + 120),
+                   canvasCorner.y() + twipsToPixels(twips.y() + 200));
     liveBox_->raise();
     liveBox_->show();
 }
@@ -306,8 +304,8 @@ bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
         if (drag_ == Drag::None) return true;
         // A drop counts where the canvas shows, inside the grey area.
         const QPointF onCanvas = twips / kScreenTwipsPerPixel;
-        const QRect visible = pane_->canvas()->rect().intersected(
-            QRect(-pane_->canvas()->pos(), pane_->background()->size()));
+        const QRect visible =
+            pane_->canvas()->rect().intersected(QRect(-pane_->canvas()->pos(), pane_->background()->size()));
         drop(twips, visible.contains(onCanvas.toPoint()));
         return true;
     }

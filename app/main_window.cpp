@@ -46,8 +46,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       dialogs_(options.dialogs ? std::move(options.dialogs) : std::make_unique<QtDialogService>()),
       programFolder_(options.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.programFolder),
       userConfigFolder_(options.userConfigFolder),
-      settingsFile_(settingsFilePath(utf8(QDir(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)
-                                              .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())))),
+      settingsFile_(
+          settingsFilePath(utf8(QDir(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)
+                                    .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())))),
       cataloguePath_(qs(paperCataloguePath(utf8(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)))),
       measurer_(std::make_unique<QtTextMeasurer>()) {
     setObjectName("Form1");
@@ -73,8 +74,7 @@ void MainWindow::connectEditors() {
     sheet_->rowShown = [this](int row) {
         explanation_->setText(qs(rowDescription(row)));
         if (sheet_->currentColumn() == 1) {
-            if (const std::optional<int> target = fontTargetForRow(row))
-                fontTarget_ = *target;
+            if (const std::optional<int> target = fontTargetForRow(row)) fontTarget_ = *target;
         }
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
@@ -132,14 +132,16 @@ void MainWindow::startUp() {
     views_->graphVisible->setChecked(true);
 
     writeSheetCaptions(workspace_);
-    for (int row = 0; row < kSheetRows; ++row) sheet_->setCaption(row, qs(kSheetCaptions[static_cast<std::size_t>(row)]));
+    for (int row = 0; row < kSheetRows; ++row)
+        sheet_->setCaption(row, qs(kSheetCaptions[static_cast<std::size_t>(row)]));
 
     fillList(sheet_->listEditor(SheetEditor::AxisKindList), kAxisKindItems);
     fillList(sheet_->listEditor(SheetEditor::TickModeList), kTickModeItems);
     fillList(styleTable_->list(kStyleColAxis), styleListItems(kStyleColAxis));
     fillList(sheet_->listEditor(SheetEditor::PaperList), kStandardPaperItems);
     workspace_.graph.papers = readPaperCatalogue(utf8(cataloguePath_));
-    for (const PaperRecord& paper : workspace_.graph.papers) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(paper.name));
+    for (const PaperRecord& paper : workspace_.graph.papers)
+        sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(paper.name));
     fillList(sheet_->listEditor(SheetEditor::OrientationList), kOrientationItems);
     for (int column = kStyleColMark; column < kStyleColumns; ++column)
         fillList(styleTable_->list(column), styleListItems(column));
@@ -169,7 +171,8 @@ QString MainWindow::defaultOpenFolder() const {
 }
 
 void MainWindow::setDocumentCommandsEnabled(bool enabled) {
-    for (QAction* action : {files_->add, files_->save, files_->saveAs, output_->print, output_->copyImage, output_->saveImage})
+    for (QAction* action :
+         {files_->add, files_->save, files_->saveAs, output_->print, output_->copyImage, output_->saveImage})
         action->setEnabled(enabled);
     // Add data, save as, print and copy image stand on the toolbar once there is a document.
     for (int button : {1, 2, 4, 7}) toolBar_->setButtonVisible(button, enabled);
@@ -183,17 +186,20 @@ void MainWindow::setAutoFill(int mode) {
 }
 
 void MainWindow::refreshSheet() {
-    for (int row = 0; row < kSheetRows; ++row) sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+    for (int row = 0; row < kSheetRows; ++row)
+        sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
     sheet_->setCurrentCellQuietly(workspace_.sheetCurrent.row, workspace_.sheetCurrent.column);
 }
 
 void MainWindow::refreshStyleTable() {
     const StyleTable& styles = workspace_.styles;
     styleTable_->setUpdatesEnabled(false);
-    for (int column = 0; column < kStyleColumns; ++column) styleTable_->setHeaderText(column, qs(styles.cells[0][static_cast<std::size_t>(column)]));
+    for (int column = 0; column < kStyleColumns; ++column)
+        styleTable_->setHeaderText(column, qs(styles.cells[0][static_cast<std::size_t>(column)]));
     for (int row = 1; row < kStyleRows; ++row) {
         for (int column = 0; column < kStyleColumns; ++column)
-            styleTable_->setCellText(row, column, qs(styles.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
+            styleTable_->setCellText(row, column,
+                                     qs(styles.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]));
     }
     styleTable_->setUpdatesEnabled(true);
 }
@@ -212,7 +218,8 @@ void MainWindow::showMessages(const MessageList& messages) {
 void MainWindow::applySheetCommit(const SheetCommitResult& result) {
     if (!result.accepted) return;
     if (result.frameChanged || result.canvasChanged) frameEditor_->layOnFrame();
-    for (int row : result.rowsChanged) sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+    for (int row : result.rowsChanged)
+        sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
     if (result.canvasChanged) setCanvasSize();
     if (result.redraw) {
         // The draw clears the canvas and lays out the bars once; a layout asked for after the draw

@@ -77,8 +77,8 @@ void MainWindow::connectEditing() {
 }
 
 void MainWindow::updateListCommands() {
-    const ListCommandStates states = listCommandStates(dataList_->listModel()->list(),
-                                                       viewStack_->currentWidget() == dataList_, dataList_->selectionStart());
+    const ListCommandStates states = listCommandStates(
+        dataList_->listModel()->list(), viewStack_->currentWidget() == dataList_, dataList_->selectionStart());
     edits_->dataEdit->setEnabled(states.edit);
     edits_->copy->setEnabled(states.copy);
     edits_->cut->setEnabled(states.cut);

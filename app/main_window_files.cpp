@@ -56,8 +56,7 @@ bool MainWindow::askSave() {
         state.modified = false;
         discardListEdits();
         return true;
-    case DialogAnswer::Cancel:
-        break;
+    case DialogAnswer::Cancel: break;
     }
     return false;
 }
@@ -87,7 +86,8 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     refreshStyleTable();
     // A read that leaves fewer series takes the highlight and the fit button off emptied rows.
     StyleTable& styles = workspace_.styles;
-    if (styles.currentStyleRow > 0 && styles.cells[static_cast<std::size_t>(styles.currentStyleRow)][kStyleColName].empty()) {
+    if (styles.currentStyleRow > 0 &&
+        styles.cells[static_cast<std::size_t>(styles.currentStyleRow)][kStyleColName].empty()) {
         styles.currentStyleRow = 0;
         styleTable_->highlightRow(0);
         styleTable_->showFitButton(0);
@@ -169,7 +169,8 @@ bool MainWindow::saveAsInto() {
         const DataPath parts = splitDataPath(finalPath);
         struct stat st {};
         if (::stat(finalPath.c_str(), &st) == 0) {
-            const UserMessage replace{"名前を付けて保存", utf8(qs(parts.fileName)) + " は既に存在します。\n上書きしますか？",
+            const UserMessage replace{"名前を付けて保存",
+                                      utf8(qs(parts.fileName)) + " は既に存在します。\n上書きしますか？",
                                       MessageIcon::Warning};
             if (dialogs_->askYesNo(this, replace) != DialogAnswer::Yes) {
                 proposed = chosen;
@@ -202,8 +203,9 @@ void MainWindow::saveOverwrite() {
     }
     if (state.readCutShort) {
         const UserMessage question{"上書き保存",
-                                   fileName + " は途中までしか読み込んでいません。\n"
-                                              "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？",
+                                   fileName +
+                                       " は途中までしか読み込んでいません。\n"
+                                       "上書きすると、読み込んでいない残りのデータは失われます。\n上書きしますか？",
                                    MessageIcon::Warning};
         if (dialogs_->askYesNo(this, question) != DialogAnswer::Yes) return;
     }

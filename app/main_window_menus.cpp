@@ -87,7 +87,8 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildBulkMenu() {
-    const char* itemNames[] = {"mnuAllAxis", "mnuAllMark", "mnuAllStyle", "mnuAllPattern", "mnuAllColor", "mnuAllLineW"};
+    const char* itemNames[] = {"mnuAllAxis",    "mnuAllMark",  "mnuAllStyle",
+                               "mnuAllPattern", "mnuAllColor", "mnuAllLineW"};
     for (int column = 1; column < kStyleColumns; ++column) {
         QMenu* submenu = mnuDrawStyle_->addMenu(qs(kAllSeriesSubmenuCaptions[static_cast<std::size_t>(column - 1)]));
         submenu->setObjectName(QString(itemNames[column - 1]) + "Menu");

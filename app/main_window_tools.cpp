@@ -36,10 +36,17 @@ int MainWindow::clockMode() const { return static_cast<int>(clock_->mode()); }
 
 void MainWindow::connectToolBar() {
     const std::pair<int, QAction*> commands[] = {
-        {9, files_->newDocument},     {0, files_->open},           {1, files_->add},
-        {2, files_->saveAs},          {7, output_->copyImage},     {3, edits_->clipboardData},
-        {4, output_->print},          {5, output_->printerSetup},  {6, views_->draw},
-        {10, views_->dataVisible},    {ToolBar::kPropertyButton, views_->propertyShow},
+        {9, files_->newDocument},
+        {0, files_->open},
+        {1, files_->add},
+        {2, files_->saveAs},
+        {7, output_->copyImage},
+        {3, edits_->clipboardData},
+        {4, output_->print},
+        {5, output_->printerSetup},
+        {6, views_->draw},
+        {10, views_->dataVisible},
+        {ToolBar::kPropertyButton, views_->propertyShow},
     };
     for (const auto& [button, action] : commands) toolBar_->setCommand(button, action);
     connect(this, &MainWindow::documentCommandsShown, toolBar_, [this] {

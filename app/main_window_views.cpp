@@ -38,13 +38,15 @@ void MainWindow::showGraphView() {
 void MainWindow::showDataList() {
     views_->graphVisible->setChecked(false);
     views_->dataVisible->setChecked(true);
-    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage}) graphOnly->setVisible(false);
+    for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage})
+        graphOnly->setVisible(false);
     WaitCursor wait;
     DocumentState& state = workspace_.document.state;
     const DataTable& table = workspace_.document.table;
     const bool generic = state.listFilled || (table.lastRow == 0 && table.lastColumn == 0);
     std::vector<QString> names;
-    for (int row = 1; row < kStyleRows; ++row) names.push_back(qs(workspace_.styles.cells[static_cast<std::size_t>(row)][kStyleColName]));
+    for (int row = 1; row < kStyleRows; ++row)
+        names.push_back(qs(workspace_.styles.cells[static_cast<std::size_t>(row)][kStyleColName]));
     dataList_->showTable(table, names, generic);
     if (!generic) state.listFilled = true;
     viewStack_->setCurrentWidget(dataList_);
@@ -75,7 +77,8 @@ void MainWindow::drawGraph(CanvasScroll scroll) {
     RenderResult result;
     {
         WaitCursor wait;
-        for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage}) graphOnly->setVisible(true);
+        for (QAction* graphOnly : {mnuDrawStyle_->menuAction(), output_->copyImage, output_->saveImage})
+            graphOnly->setVisible(true);
         PaperCanvas* canvas = canvasPane_->canvas();
         canvas->clearPicture();
         views_->graphVisible->setChecked(true);

@@ -9,7 +9,8 @@
 namespace kelvaro {
 namespace {
 
-QAction* command(QObject* owner, const char* name, const QString& caption, const QKeySequence& shortcut = QKeySequence()) {
+QAction* command(QObject* owner, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = QKeySequence()) {
     auto* action = new QAction(caption, owner);
     action->setObjectName(name);
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);

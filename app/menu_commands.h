@@ -43,15 +43,15 @@ class EditCommands : public QObject {
 public:
     explicit EditCommands(MainWindow& window);
 
-    QAction* const dataEdit;            // mnuDataEdit
+    QAction* const dataEdit;              // mnuDataEdit
     const QList<QAction*> autoFillItems;  // mnuAutoFillItem: none, down, right
-    QAction* const titleDefault;        // mnuTitleDefo
-    QAction* const cut;                 // mnuCut
-    QAction* const copy;                // mnuCopy
-    QAction* const paste;               // mnuPaste
-    QAction* const remove;              // mnuDelete
-    QAction* const insertRow;           // mnuInsertRow
-    QAction* const clipboardData;       // mnuClipPaste
+    QAction* const titleDefault;          // mnuTitleDefo
+    QAction* const cut;                   // mnuCut
+    QAction* const copy;                  // mnuCopy
+    QAction* const paste;                 // mnuPaste
+    QAction* const remove;                // mnuDelete
+    QAction* const insertRow;             // mnuInsertRow
+    QAction* const clipboardData;         // mnuClipPaste
 };
 
 // The view menu and the draw command.

@@ -64,8 +64,9 @@ QImage PaperCanvas::renderedImage() {
 void PaperCanvas::paintEvent(QPaintEvent* event) {
     ensureCache();
     QPainter painter(this);
-    painter.drawImage(event->rect(), cache_, QRectF(event->rect().topLeft() * cache_.devicePixelRatio(),
-                                                    event->rect().size() * cache_.devicePixelRatio()));
+    painter.drawImage(
+        event->rect(), cache_,
+        QRectF(event->rect().topLeft() * cache_.devicePixelRatio(), event->rect().size() * cache_.devicePixelRatio()));
 }
 
 CanvasPane::CanvasPane(QWidget* parent) : QWidget(parent) {
@@ -130,8 +131,8 @@ void CanvasPane::wheelEvent(QWheelEvent* event) {
     // Shift turns the wheel across; a tilting wheel or a touchpad gives x itself.
     const bool across = (event->modifiers() & Qt::ShiftModifier) || (delta.y() == 0 && delta.x() != 0);
     const int amount = (event->modifiers() & Qt::ShiftModifier) && delta.y() != 0 ? delta.y()
-                       : across                                                  ? delta.x()
-                                                                                 : delta.y();
+                       : across                                                   ? delta.x()
+                                                                                  : delta.y();
     QScrollBar* bar = across ? hBar_ : vBar_;
     if (!bar->isVisible() || amount == 0) {
         event->ignore();
@@ -143,8 +144,6 @@ void CanvasPane::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-void CanvasPane::moveCanvasToBars() {
-    canvas_->move(twipsToPixels(-hBar_->value()), twipsToPixels(-vBar_->value()));
-}
+void CanvasPane::moveCanvasToBars() { canvas_->move(twipsToPixels(-hBar_->value()), twipsToPixels(-vBar_->value())); }
 
 }  // namespace kelvaro

@@ -44,7 +44,9 @@ QString PaperWizard::captionFor(int page) const { return qs(paperWizardCaption(p
 void PaperWizard::buildPages() {
     addHeading(0, "グラフ用紙カスタマイズウィザード");
     addText(0, "このウィザードは印刷用紙に新しい（種類の違う）グラフ用紙を使えるようにするものです。");
-    addText(0, "初期状態では、いくつかのメーカのグラフ用紙情報を入力済みですが、普段お使いのグラフ用紙が設定されていない場合はこのウィザードを使って新規登録してください。");
+    addText(
+        0,
+        "初期状態では、いくつかのメーカのグラフ用紙情報を入力済みですが、普段お使いのグラフ用紙が設定されていない場合はこのウィザードを使って新規登録してください。");
     addText(0, "継続する場合は、「次へ」をクリックしてください。");
     pageColumn(0)->addStretch(1);
 
@@ -83,13 +85,17 @@ void PaperWizard::buildPages() {
     pageColumn(1)->addStretch(1);
     connect(size_, qOverload<int>(&QComboBox::activated), this, &PaperWizard::chooseSize);
 
-    addText(2, "グラフ用紙の以下の値を、定規などで測って入力してください。余白は０．１ミリまで入力するとより正確になります。");
+    addText(
+        2,
+        "グラフ用紙の以下の値を、定規などで測って入力してください。余白は０．１ミリまで入力するとより正確になります。");
     preview_ = new PaperPreview(pageWidget(2));
     pageColumn(2)->addWidget(preview_, 0, Qt::AlignHCenter);
     pageColumn(2)->addStretch(1);
-    const char* labels[] = {"上余白(mm)", "左余白(mm)", "縦主目盛り数(本)", "横主目盛り数(本)", "右余白(mm)", "下余白(mm)"};
+    const char* labels[] = {"上余白(mm)",       "左余白(mm)", "縦主目盛り数(本)",
+                            "横主目盛り数(本)", "右余白(mm)", "下余白(mm)"};
     QLineEdit** boxes[] = {&top_, &left_, &tate_, &yoko_, &right_, &bottom_};
-    for (std::size_t i = 0; i < kPreviewInputs.size(); ++i) *boxes[i] = addMeasureBox(preview_, kPreviewInputs[i], labels[i]);
+    for (std::size_t i = 0; i < kPreviewInputs.size(); ++i)
+        *boxes[i] = addMeasureBox(preview_, kPreviewInputs[i], labels[i]);
     // The margins keep digits and the point, the line counts digits only.
     for (QLineEdit* margin : {top_, left_, right_, bottom_}) filterBoxText(margin, false);
     for (QLineEdit* count : {yoko_, tate_}) {
@@ -98,7 +104,9 @@ void PaperWizard::buildPages() {
     }
 
     addText(3, "「完了」ボタンをクリックすると、新規グラフ用紙の設定を完了します。");
-    addText(3, "今、登録したグラフ用紙を使用するには、　　　　　　　　「ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨｰ」の「用紙選択」から選んでください。  （次回Kelvaro起動時でも選択可能です。）");
+    addText(
+        3,
+        "今、登録したグラフ用紙を使用するには、　　　　　　　　「ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨｰ」の「用紙選択」から選んでください。  （次回Kelvaro起動時でも選択可能です。）");
     pageColumn(3)->addStretch(1);
 }
 

@@ -19,7 +19,8 @@ UserMessage replaceFileQuestion(const char* title, const QString& path) {
 }
 
 UserMessage fileNotWrittenMessage(const char* title, const QString& path) {
-    return {title, "ファイルを保存できませんでした。\n" + utf8(QFileInfo(path).absoluteFilePath()), MessageIcon::Warning};
+    return {title, "ファイルを保存できませんでした。\n" + utf8(QFileInfo(path).absoluteFilePath()),
+            MessageIcon::Warning};
 }
 
 bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* title) {
@@ -28,7 +29,8 @@ bool PdfPrintFile::choose(DialogService& dialogs, QWidget* parent, const char* t
         const QString chosen = dialogs.saveFileName(parent, proposed, QStringLiteral("PDF (*.pdf)"));
         if (chosen.isEmpty()) return false;
         path_ = chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + ".pdf";
-        if (!QFileInfo::exists(path_) || dialogs.askYesNo(parent, replaceFileQuestion(title, path_)) == DialogAnswer::Yes)
+        if (!QFileInfo::exists(path_) ||
+            dialogs.askYesNo(parent, replaceFileQuestion(title, path_)) == DialogAnswer::Yes)
             return true;
         proposed = chosen;
     }

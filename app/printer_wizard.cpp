@@ -37,12 +37,18 @@ QString PrinterWizard::captionFor(int page) const { return qs(calibrationCaption
 
 void PrinterWizard::buildPages() {
     addHeading(0, "プリンター詳細設定ウィザード");
-    addText(0, "このウィザードはプリンターの機種の違いを吸収するためのウィザードです。"
-               "グラフ用紙に印刷する際、グラフ用紙の罫線と印刷するグラフが正確に一致しない場合、このウィザードを用いてプリンターの設定を行ってください。");
-    addText(0, "なお、このウィザードでは、プリンターにテスト用の図形を印字させますので、新しい用紙を用意しプリンターの電源を入れておいてください。");
+    addText(
+        0,
+        "このウィザードはプリンターの機種の違いを吸収するためのウィザードです。"
+        "グラフ用紙に印刷する際、グラフ用紙の罫線と印刷するグラフが正確に一致しない場合、このウィザードを用いてプリンターの設定を行ってください。");
+    addText(
+        0,
+        "なお、このウィザードでは、プリンターにテスト用の図形を印字させますので、新しい用紙を用意しプリンターの電源を入れておいてください。");
     addText(0, "継続する場合は「次へ」ボタンをクリックしてください。");
     pageColumn(0)->addStretch(1);
-    QLabel* aside = addText(0, "本来このようなプリンターの機種の違いで設定を変更しなければならないのは良くないことです。今後バージョンアップでこれらを変更していくつもりです。");
+    QLabel* aside = addText(
+        0,
+        "本来このようなプリンターの機種の違いで設定を変更しなければならないのは良くないことです。今後バージョンアップでこれらを変更していくつもりです。");
     QFont small = aside->font();
     small.setPointSizeF(8.25);
     aside->setFont(small);
@@ -57,8 +63,9 @@ void PrinterWizard::buildPages() {
     pageColumn(1)->addStretch(1);
     connect(testPrintButton, &QPushButton::clicked, this, &PrinterWizard::testPrint);
 
-    addText(2, "次に、定規を用意していただき、用紙に印刷された部分をに書かれた部分を計って、以下に入力して下さい。"
-               "読みとる際の精度は、1/10ミリ程度を目安でお願いします。");
+    addText(2,
+            "次に、定規を用意していただき、用紙に印刷された部分をに書かれた部分を計って、以下に入力して下さい。"
+            "読みとる際の精度は、1/10ミリ程度を目安でお願いします。");
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     const char* labels[] = {"①縦 ﾄｯﾌﾟﾏｰｼﾞﾝ", "②縦 ﾚﾌﾄﾏｰｼﾞﾝ", "③横 ﾄｯﾌﾟﾏｰｼﾞﾝ", "④横 ﾚﾌﾄﾏｰｼﾞﾝ"};
@@ -79,9 +86,13 @@ void PrinterWizard::buildPages() {
     pageColumn(2)->addStretch(1);
 
     addText(3, "すべての情報が集まりました。");
-    addText(3, "この設定により、メインウィンドウ内の「ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨ-」での、「左ﾏｰｼﾞﾝ」または「上ﾏｰｼﾞﾝ」の数値と同じ長さの余白が印刷時に実現します。");
-    addText(3, "このウィザードを用いても、印刷の際ずれが生じる場合は、テスト印刷を何度かおこない、測定部分の平均値を入力してみてください。"
-               "それでも解決しない場合は、作者宛にメールをお送りください。");
+    addText(
+        3,
+        "この設定により、メインウィンドウ内の「ｸﾞﾗﾌﾌﾟﾛﾊﾟﾃｨ-」での、「左ﾏｰｼﾞﾝ」または「上ﾏｰｼﾞﾝ」の数値と同じ長さの余白が印刷時に実現します。");
+    addText(
+        3,
+        "このウィザードを用いても、印刷の際ずれが生じる場合は、テスト印刷を何度かおこない、測定部分の平均値を入力してみてください。"
+        "それでも解決しない場合は、作者宛にメールをお送りください。");
     pageColumn(3)->addStretch(1);
 }
 
@@ -123,22 +134,17 @@ bool PrinterWizard::checkMargins() {
 
 void PrinterWizard::goNext() {
     switch (page()) {
-    case 0:
-        showPage(1);
-        break;
-    case 1:
-        showPage(2);
-        break;
+    case 0: showPage(1); break;
+    case 1: showPage(2); break;
     case 2:
         if (!checkMargins()) break;
         showPage(3);
         break;
     default:
         if (!writePrinterOffsets(settings_, marginTexts())) {
-            dialogs_.showMessage(this, UserMessage{"プリンター詳細設定ウィザード",
-                                                   "設定ファイルに書き込めませんでした。\n" +
-                                                       settings_.path(),
-                                                   MessageIcon::Warning});
+            dialogs_.showMessage(
+                this, UserMessage{"プリンター詳細設定ウィザード",
+                                  "設定ファイルに書き込めませんでした。\n" + settings_.path(), MessageIcon::Warning});
             break;
         }
         if (offsetsSaved) offsetsSaved();

@@ -247,10 +247,11 @@ void PropertySheet::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool printable =
+        !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Backspace is a character too: it opens the editor empty.
-    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool backspace =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if ((printable || backspace) && currentColumn() == 1 && sheetEditorForRow(currentRow()) == SheetEditor::TextBox) {
         openCellEditor();
         textEditor_->clear();

@@ -81,7 +81,8 @@ void StyleGrid::setCurrentStyleCell(int row, int column) {
 void StyleGrid::highlightRow(int row) {
     setUpdatesEnabled(false);
     for (int r = 1; r <= kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) item(r - 1, c)->setBackground(r == row ? QBrush(kHighlight) : QBrush(Qt::white));
+        for (int c = 0; c < kColumns; ++c)
+            item(r - 1, c)->setBackground(r == row ? QBrush(kHighlight) : QBrush(Qt::white));
     }
     setUpdatesEnabled(true);
 }
@@ -155,7 +156,8 @@ bool StyleGrid::eventFilter(QObject* watched, QEvent* event) {
 void StyleGrid::applyColumnWidths() {
     const std::array<int, kStyleColumns> widthsTwips = styleColumnWidths(viewport()->width() * kScreenTwipsPerPixel);
     for (int column = 0; column < kColumns; ++column) {
-        setColumnWidth(column, static_cast<int>(std::nearbyint(widthsTwips[static_cast<std::size_t>(column)] / double(kScreenTwipsPerPixel))));
+        setColumnWidth(column, static_cast<int>(std::nearbyint(widthsTwips[static_cast<std::size_t>(column)] /
+                                                               double(kScreenTwipsPerPixel))));
     }
 }
 

@@ -150,10 +150,8 @@ bool ToolBar::eventFilter(QObject* watched, QEvent* event) {
         tipTimer_.stop();
         tipArmed_ = true;
         break;
-    case QEvent::ToolTip:
-        return true;  // our own box shows the text
-    default:
-        break;
+    case QEvent::ToolTip: return true;  // our own box shows the text
+    default: break;
     }
     return QToolBar::eventFilter(watched, event);
 }

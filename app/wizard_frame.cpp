@@ -88,13 +88,12 @@ void WizardFrame::goBack() {
 }
 
 void WizardFrame::askCancel() {
-    const UserMessage question{"ウィザード終了確認", "最後まで設定が完了していません。終了しますか？", MessageIcon::Warning};
+    const UserMessage question{"ウィザード終了確認", "最後まで設定が完了していません。終了しますか？",
+                               MessageIcon::Warning};
     if (dialogs_.askYesNo(this, question) == DialogAnswer::Yes) closeWizard();
 }
 
-QVBoxLayout* WizardFrame::pageColumn(int page) const {
-    return static_cast<QVBoxLayout*>(pageWidget(page)->layout());
-}
+QVBoxLayout* WizardFrame::pageColumn(int page) const { return static_cast<QVBoxLayout*>(pageWidget(page)->layout()); }
 
 QLabel* WizardFrame::addText(int page, const QString& text) {
     // A run of ideographic spaces only carries the rest of the text to the next line.

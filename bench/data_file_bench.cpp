@@ -24,7 +24,8 @@ std::string largestFileText() {
     d.table.lastRow = 2999;
     for (int column = 0; column <= 99; ++column)
         for (int row = 0; row <= 2999; ++row)
-            d.table.at(column, row) = Cell{CellState::Number, static_cast<double>(static_cast<long long>(value(random) * 1e5)) / 1e5};
+            d.table.at(column, row) =
+                Cell{CellState::Number, static_cast<double>(static_cast<long long>(value(random) * 1e5)) / 1e5};
     return buildCsvText(d.table);
 }
 
@@ -72,7 +73,8 @@ void BM_ReadDataFile(benchmark::State& state) {
         ReadResult r = readDataFile(d, file.path());
         benchmark::DoNotOptimize(r.outcome);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fileText().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fileText().size()));
 }
 BENCHMARK(BM_ReadDataFile)->Unit(benchmark::kMillisecond);
 

@@ -69,14 +69,10 @@ std::vector<std::uint8_t> emfOf(const Recording& recording) {
 
 std::vector<std::uint8_t> wmfOf(const Recording& recording) { return writeWmf(recording, 11160, 16722).bytes; }
 
-void BM_EmfRenderedLargestDocument(benchmark::State& state) {
-    measureWrites(state, *renderedLargestDocument(), emfOf);
-}
+void BM_EmfRenderedLargestDocument(benchmark::State& state) { measureWrites(state, *renderedLargestDocument(), emfOf); }
 BENCHMARK(BM_EmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
-void BM_WmfRenderedLargestDocument(benchmark::State& state) {
-    measureWrites(state, *renderedLargestDocument(), wmfOf);
-}
+void BM_WmfRenderedLargestDocument(benchmark::State& state) { measureWrites(state, *renderedLargestDocument(), wmfOf); }
 BENCHMARK(BM_WmfRenderedLargestDocument)->Unit(benchmark::kMillisecond);
 
 void BM_EmfLargestDocumentPolylines(benchmark::State& state) {

@@ -104,8 +104,8 @@ void BM_FormulaFitOf3000Points(benchmark::State& state) {
         const double x = row * 0.005;
         points.push_back({x, 2.5 * std::exp(-0.4 * x) + 0.8 * std::sin(1.7 * x) + noise(random)});
     }
-    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)", {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}},
-                                                        {"d", 1.5, {}, {}}}};
+    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)",
+                             {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}}, {"d", 1.5, {}, {}}}};
     bool converged = false;
     for (auto _ : state) {
         FitStatistics stats = fitFormula(model, points.data(), kRows);

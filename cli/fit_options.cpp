@@ -79,16 +79,17 @@ FitOptionValue parseFitStartOption(const std::string& value) {
 }
 
 FitOptionValue parseFitBoundsOption(const std::string& value) {
-    return parseSettings(value, "COL=NAME=LOW:HIGH[,NAME=LOW:HIGH...]", [](const std::string& text, FitParameterSetting& s) {
-        const std::size_t colon = text.find(':');
-        if (colon == std::string::npos) return false;
-        const std::string low = text.substr(0, colon);
-        const std::string high = text.substr(colon + 1);
-        s.low = parseNumber(low);
-        s.high = parseNumber(high);
-        if ((!low.empty() && !s.low) || (!high.empty() && !s.high)) return false;
-        return !(s.low && s.high && !(*s.low < *s.high));
-    });
+    return parseSettings(value, "COL=NAME=LOW:HIGH[,NAME=LOW:HIGH...]",
+                         [](const std::string& text, FitParameterSetting& s) {
+                             const std::size_t colon = text.find(':');
+                             if (colon == std::string::npos) return false;
+                             const std::string low = text.substr(0, colon);
+                             const std::string high = text.substr(colon + 1);
+                             s.low = parseNumber(low);
+                             s.high = parseNumber(high);
+                             if ((!low.empty() && !s.low) || (!high.empty() && !s.high)) return false;
+                             return !(s.low && s.high && !(*s.low < *s.high));
+                         });
 }
 
 void mergeFitParameters(UserFitModel& model, const std::vector<FitParameterSetting>& given, bool bounds) {

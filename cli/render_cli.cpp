@@ -133,10 +133,8 @@ int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err)
         err << "kelvaro-render: cannot read '" << options.dataPath << "': " << read.errorDetail << "\n";
         return kRenderReadFailed;
     case ReadOutcome::UnsupportedFormat:
-    case ReadOutcome::Abandoned:
-        return kRenderReadFailed;
-    default:
-        break;
+    case ReadOutcome::Abandoned: return kRenderReadFailed;
+    default: break;
     }
     // The document holds only part of the file: writing it over that file would lose the rest.
     if (!options.outputPath.empty() && read.stoppedEarly && sameFile(options.dataPath, options.outputPath)) {
@@ -159,8 +157,7 @@ int formulaDocument(Workspace& ws, const RenderOptions& options, std::ostream& e
     const std::size_t first = x.find(':');
     const std::size_t second = first == std::string::npos ? first : x.find(':', first + 1);
     std::string problem;
-    const std::optional<int> count =
-        second == std::string::npos ? std::nullopt : parseInt(x.substr(second + 1));
+    const std::optional<int> count = second == std::string::npos ? std::nullopt : parseInt(x.substr(second + 1));
     if (!count) {
         problem = "--x は 開始:終了:点数 の形で書いてください。";
     } else {

@@ -53,160 +53,160 @@ const RenderOption* findOption(const std::string& name) {
 // The program's own options and the output.
 std::vector<RenderOption> programOptions() {
     return {
-    {{"-h", "--help"},
-     "",
-     "show this help and exit",
-     [](RenderOptions& o, const std::string&) {
-         o.showHelp = true;
-         return std::string();
-     }},
-    {{"--version"},
-     "",
-     "show the version and exit",
-     [](RenderOptions& o, const std::string&) {
-         o.showVersion = true;
-         return std::string();
-     }},
-    {{"-o", "--output"},
-     "OUT",
-     "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
-         "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
-         "the picture of the save command as EMF, WMF or BMP",
-     [](RenderOptions& o, const std::string& value) {
-         if (!o.outputPath.empty()) return std::string("only one output may be given");
-         o.outputPath = value;
-         return std::string();
-     }},
-    {{"--format"},
-     "KIND",
-     "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
-     [](RenderOptions& o, const std::string& value) {
-         std::optional<OutputKind> kind = outputKindForPath("." + value);
-         if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
-         o.format = kind;
-         return std::string();
-     }},
+        {{"-h", "--help"},
+         "",
+         "show this help and exit",
+         [](RenderOptions& o, const std::string&) {
+             o.showHelp = true;
+             return std::string();
+         }},
+        {{"--version"},
+         "",
+         "show the version and exit",
+         [](RenderOptions& o, const std::string&) {
+             o.showVersion = true;
+             return std::string();
+         }},
+        {{"-o", "--output"},
+         "OUT",
+         "write OUT (- for standard output); its extension chooses the kind (" + knownExtensions() +
+             "): the data as CSV, the canvas page at 96 dpi as PNG or SVG, the printed page at true size as PDF, "
+             "the picture of the save command as EMF, WMF or BMP",
+         [](RenderOptions& o, const std::string& value) {
+             if (!o.outputPath.empty()) return std::string("only one output may be given");
+             o.outputPath = value;
+             return std::string();
+         }},
+        {{"--format"},
+         "KIND",
+         "the kind of OUT whatever its name: csv, png, svg, pdf, emf, wmf or bmp; needed for -o - (standard output)",
+         [](RenderOptions& o, const std::string& value) {
+             std::optional<OutputKind> kind = outputKindForPath("." + value);
+             if (!kind) return "unknown output kind '" + value + "' (known: " + knownExtensions() + ")";
+             o.format = kind;
+             return std::string();
+         }},
     };
 }
 
 // The entries of the sheet and the style table.
 std::vector<RenderOption> drawingOptions() {
     return {
-    {{"--set"},
-     "ROW=TEXT",
-     "commit TEXT into property sheet row ROW (0..21) as the sheet does",
-     [](RenderOptions& o, const std::string& value) {
-         std::size_t eq = value.find('=');
-         std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
-         if (!row || *row < 0 || *row >= kSheetRows) return "'" + value + "' is not ROW=TEXT with ROW 0..21";
-         RenderAction a;
-         a.kind = RenderActionKind::SetRow;
-         a.row = *row;
-         a.text = value.substr(eq + 1);
-         o.actions.push_back(a);
-         return std::string();
-     }},
-    {{"--series"},
-     "COL:FIELD=INDEX",
-     "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
-     [](RenderOptions& o, const std::string& value) {
-         std::size_t colon = value.find(':');
-         std::optional<int> column = colon == std::string::npos ? std::nullopt : parseInt(value.substr(0, colon));
-         if (!column || *column < 0 || *column > 99) return "'" + value + "' is not COL:FIELD=INDEX with COL 0..99";
-         RenderAction a;
-         a.kind = RenderActionKind::SeriesItem;
-         a.column = *column;
-         std::string error = parseFieldItem(value.substr(colon + 1), a.field, a.item);
-         if (!error.empty()) return error;
-         o.actions.push_back(a);
-         return std::string();
-     }},
-    {{"--all"},
-     "FIELD=INDEX",
-     "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
-     [](RenderOptions& o, const std::string& value) {
-         RenderAction a;
-         a.kind = RenderActionKind::AllSeriesItem;
-         std::string error = parseFieldItem(value, a.field, a.item);
-         if (!error.empty()) return error;
-         o.actions.push_back(a);
-         return std::string();
-     }},
+        {{"--set"},
+         "ROW=TEXT",
+         "commit TEXT into property sheet row ROW (0..21) as the sheet does",
+         [](RenderOptions& o, const std::string& value) {
+             std::size_t eq = value.find('=');
+             std::optional<int> row = eq == std::string::npos ? std::nullopt : parseInt(value.substr(0, eq));
+             if (!row || *row < 0 || *row >= kSheetRows) return "'" + value + "' is not ROW=TEXT with ROW 0..21";
+             RenderAction a;
+             a.kind = RenderActionKind::SetRow;
+             a.row = *row;
+             a.text = value.substr(eq + 1);
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--series"},
+         "COL:FIELD=INDEX",
+         "choose list item INDEX of FIELD (axis, mark, style, pattern, color, width) for data column COL",
+         [](RenderOptions& o, const std::string& value) {
+             std::size_t colon = value.find(':');
+             std::optional<int> column = colon == std::string::npos ? std::nullopt : parseInt(value.substr(0, colon));
+             if (!column || *column < 0 || *column > 99) return "'" + value + "' is not COL:FIELD=INDEX with COL 0..99";
+             RenderAction a;
+             a.kind = RenderActionKind::SeriesItem;
+             a.column = *column;
+             std::string error = parseFieldItem(value.substr(colon + 1), a.field, a.item);
+             if (!error.empty()) return error;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--all"},
+         "FIELD=INDEX",
+         "item INDEX of the style menu for all series (axis: 0 Y1, 1 Y2)",
+         [](RenderOptions& o, const std::string& value) {
+             RenderAction a;
+             a.kind = RenderActionKind::AllSeriesItem;
+             std::string error = parseFieldItem(value, a.field, a.item);
+             if (!error.empty()) return error;
+             o.actions.push_back(a);
+             return std::string();
+         }},
     };
 }
 
 // The zoom box and the paper list.
 std::vector<RenderOption> pageOptions() {
     return {
-    {{"--zoom"},
-     "PERCENT",
-     "set the zoom as typed into the zoom box (10..100)",
-     [](RenderOptions& o, const std::string& value) {
-         RenderAction a;
-         a.kind = RenderActionKind::Zoom;
-         a.text = value;
-         o.actions.push_back(a);
-         return std::string();
-     }},
-    {{"--paper"},
-     "INDEX",
-     "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
-     [](RenderOptions& o, const std::string& value) {
-         std::optional<int> index = parseInt(value);
-         if (!index || *index < 0) return "'" + value + "' is no paper index";
-         RenderAction a;
-         a.kind = RenderActionKind::Paper;
-         a.item = *index;
-         o.actions.push_back(a);
-         return std::string();
-     }},
+        {{"--zoom"},
+         "PERCENT",
+         "set the zoom as typed into the zoom box (10..100)",
+         [](RenderOptions& o, const std::string& value) {
+             RenderAction a;
+             a.kind = RenderActionKind::Zoom;
+             a.text = value;
+             o.actions.push_back(a);
+             return std::string();
+         }},
+        {{"--paper"},
+         "INDEX",
+         "choose paper INDEX (0 A2 .. 7 B5, 8.. the catalogue)",
+         [](RenderOptions& o, const std::string& value) {
+             std::optional<int> index = parseInt(value);
+             if (!index || *index < 0) return "'" + value + "' is no paper index";
+             RenderAction a;
+             a.kind = RenderActionKind::Paper;
+             a.item = *index;
+             o.actions.push_back(a);
+             return std::string();
+         }},
     };
 }
 
 // The picture instead of the page, the settings and catalogue files, printing and the report.
 std::vector<RenderOption> fileOptions() {
     return {
-    {{"--picture"},
-     "",
-     "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
-     [](RenderOptions& o, const std::string&) {
-         o.picture = true;
-         return std::string();
-     }},
-    {{"--settings"},
-     "FILE",
-     "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
-     [](RenderOptions& o, const std::string& value) {
-         if (value.empty()) return std::string("--settings needs a file name");
-         o.settingsPath = value;
-         return std::string();
-     }},
-    {{"--catalogue"},
-     "FILE",
-     "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
-     [](RenderOptions& o, const std::string& value) {
-         if (value.empty()) return std::string("--catalogue needs a file name");
-         o.cataloguePath = value;
-         o.catalogueNamed = true;
-         return std::string();
-     }},
-    {{"--print"},
-     "[PRINTER]",
-     "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
-     "printer offsets of the settings file; a following word is the queue unless it is the last argument "
-     "and no data file was given yet",
-     [](RenderOptions& o, const std::string& value) {
-         o.print = true;
-         o.printerName = value;
-         return std::string();
-     }},
-    {{"--report"},
-     "",
-     "print the axes, fit texts and messages of the pass on standard output as JSON",
-     [](RenderOptions& o, const std::string&) {
-         o.report = true;
-         return std::string();
-     }},
+        {{"--picture"},
+         "",
+         "PNG, SVG, PDF: the picture of the save command (the frame and titles at zoom 1) instead of the page",
+         [](RenderOptions& o, const std::string&) {
+             o.picture = true;
+             return std::string();
+         }},
+        {{"--settings"},
+         "FILE",
+         "use the settings file FILE instead of the program's kelvaro.ini (created when written)",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--settings needs a file name");
+             o.settingsPath = value;
+             return std::string();
+         }},
+        {{"--catalogue"},
+         "FILE",
+         "read the graph papers of --paper 8.. from FILE instead of the program's GraphPaper.dat",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--catalogue needs a file name");
+             o.cataloguePath = value;
+             o.catalogueNamed = true;
+             return std::string();
+         }},
+        {{"--print"},
+         "[PRINTER]",
+         "print as the print command does, on the CUPS queue PRINTER (default: the system's default), with the "
+         "printer offsets of the settings file; a following word is the queue unless it is the last argument "
+         "and no data file was given yet",
+         [](RenderOptions& o, const std::string& value) {
+             o.print = true;
+             o.printerName = value;
+             return std::string();
+         }},
+        {{"--report"},
+         "",
+         "print the axes, fit texts and messages of the pass on standard output as JSON",
+         [](RenderOptions& o, const std::string&) {
+             o.report = true;
+             return std::string();
+         }},
     };
 }
 
@@ -224,17 +224,22 @@ std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActi
 
 std::vector<RenderOption> fitOptions() {
     return {
-        {{"--fit"}, "COL=FORMULA",
+        {{"--fit"},
+         "COL=FORMULA",
          "draw data column COL with the least-squares fit of y = FORMULA (the converter's syntax); its parameters "
          "are the names other than x that it uses",
          [](RenderOptions& o, const std::string& value) {
              return addFitAction(o, parseFitFormulaOption(value), RenderActionKind::FitFormula);
          }},
-        {{"--start"}, "COL=NAME=VALUE[,...]", "start values of the --fit parameters of column COL (1 where none is given)",
+        {{"--start"},
+         "COL=NAME=VALUE[,...]",
+         "start values of the --fit parameters of column COL (1 where none is given)",
          [](RenderOptions& o, const std::string& value) {
              return addFitAction(o, parseFitStartOption(value), RenderActionKind::FitStart);
          }},
-        {{"--bounds"}, "COL=NAME=LOW:HIGH[,...]", "bounds of the --fit parameters of column COL (LOW or HIGH may be empty)",
+        {{"--bounds"},
+         "COL=NAME=LOW:HIGH[,...]",
+         "bounds of the --fit parameters of column COL (LOW or HIGH may be empty)",
          [](RenderOptions& o, const std::string& value) {
              return addFitAction(o, parseFitBoundsOption(value), RenderActionKind::FitBounds);
          }},
@@ -243,36 +248,36 @@ std::vector<RenderOption> fitOptions() {
 
 std::vector<RenderOption> formulaOptions() {
     return {
-    {{"--formula"},
-     "EXPR",
-     "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
-     "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
-     "min max, constants pi e, operators + - * / ^)",
-     [](RenderOptions& o, const std::string& value) {
-         o.formulas.push_back(value);
-         return std::string();
-     }},
-    {{"--x"},
-     "START:END:COUNT",
-     "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
-     [](RenderOptions& o, const std::string& value) {
-         o.formulaX = value;
-         return std::string();
-     }},
-    {{"--xlog"},
-     "",
-     "space the X of --formula logarithmically",
-     [](RenderOptions& o, const std::string&) {
-         o.formulaXLog = true;
-         return std::string();
-     }},
-    {{"--const"},
-     "NAME=VALUE",
-     "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
-     [](RenderOptions& o, const std::string& value) {
-         o.formulaConstants.push_back(value);
-         return std::string();
-     }},
+        {{"--formula"},
+         "EXPR",
+         "instead of DATA: a series y = EXPR of x, as the formula converter makes it (repeatable, up to 99; "
+         "functions sin cos tan asin acos atan sinh cosh tanh asinh acosh atanh exp ln log10 sqrt abs pow "
+         "min max, constants pi e, operators + - * / ^)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulas.push_back(value);
+             return std::string();
+         }},
+        {{"--x"},
+         "START:END:COUNT",
+         "the X of --formula: COUNT points (2..3000) from START to END (formulas of constants too, as 2*pi)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaX = value;
+             return std::string();
+         }},
+        {{"--xlog"},
+         "",
+         "space the X of --formula logarithmically",
+         [](RenderOptions& o, const std::string&) {
+             o.formulaXLog = true;
+             return std::string();
+         }},
+        {{"--const"},
+         "NAME=VALUE",
+         "a constant for --formula (repeatable; VALUE may use pi, e and the constants before)",
+         [](RenderOptions& o, const std::string& value) {
+             o.formulaConstants.push_back(value);
+             return std::string();
+         }},
     };
 }
 
@@ -281,7 +286,8 @@ std::vector<RenderOption> formulaOptions() {
 const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = [] {
         std::vector<RenderOption> all = programOptions();
-        for (const std::vector<RenderOption>& part : {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions()})
+        for (const std::vector<RenderOption>& part :
+             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

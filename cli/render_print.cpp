@@ -17,8 +17,7 @@ namespace kelvaro {
 
 int printFromCommandLine(Workspace& workspace, const std::string& printerName, const std::string& settingsPath,
                          std::ostream& err) {
-    const QString name =
-        printerName.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(printerName);
+    const QString name = printerName.empty() ? QPrinterInfo::defaultPrinterName() : QString::fromStdString(printerName);
     if (name.isEmpty()) {
         err << "kelvaro-render: no printer is installed and none is the default\n";
         return kRenderBadArguments;

@@ -100,7 +100,8 @@ std::string reportJson(const RenderResult& result, const Document& document) {
         const SeriesRecord& r = document.records[static_cast<std::size_t>(k)];
         if (r.axis != SeriesAxis::Y1 && r.axis != SeriesAxis::Y2) continue;
         j << (first ? "" : ", ") << "{\"column\": " << (k - 1) << ", \"fitText\": " << jsonString(r.fitText);
-        if (const auto& stats = result.fitStatistics[static_cast<std::size_t>(k)]) j << ", \"fit\": " << fitJson(*stats);
+        if (const auto& stats = result.fitStatistics[static_cast<std::size_t>(k)])
+            j << ", \"fit\": " << fitJson(*stats);
         j << "}";
         first = false;
     }

@@ -45,18 +45,15 @@ std::string countdownText(const LocalTime& now) {
 
 std::string clockText(ClockMode mode, const LocalTime& now) {
     switch (mode) {
-    case ClockMode::Hint:
-        return "ここを何度かクリックすると、21世紀カウントダウン時計が出てきます";
+    case ClockMode::Hint: return "ここを何度かクリックすると、21世紀カウントダウン時計が出てきます";
     case ClockMode::DateTime: {
         char year[16];
         std::snprintf(year, sizeof year, "%04d", now.year);
         return std::string("現在時刻　") + year + "年" + twoDigits(now.month) + "月" + twoDigits(now.day) + "日 " +
                twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
     }
-    case ClockMode::Countdown:
-        return countdownText(now);
-    case ClockMode::Blank:
-        break;
+    case ClockMode::Countdown: return countdownText(now);
+    case ClockMode::Blank: break;
     }
     return std::string();
 }

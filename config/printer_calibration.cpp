@@ -47,9 +47,15 @@ std::array<CalibrationSheet, 2> calibrationSheets() {
         s.landscape = landscape;
         s.lines = {
             // Top arrow: bar, shaft, head; the tip (25, 0) on the top border.
-            {20, 0, 30, 0}, {25, 0, 25, 20}, {23, 3, 25, 0}, {25, 0, 27, 3},
+            {20, 0, 30, 0},
+            {25, 0, 25, 20},
+            {23, 3, 25, 0},
+            {25, 0, 27, 3},
             // Left arrow; the tip (0, 45) on the left border.
-            {0, 40, 0, 50}, {0, 45, 10, 45}, {3, 43, 0, 45}, {0, 45, 3, 47},
+            {0, 40, 0, 50},
+            {0, 45, 10, 45},
+            {3, 43, 0, 45},
+            {0, 45, 3, 47},
         };
         s.texts = {
             {27, 10, "用紙の上端から矢印の先端までの長さを、定規で測ってください。"},

@@ -31,7 +31,6 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-
 enum class LineKind { Other, Section, Key };
 
 // One line's meaning, on its UTF-8 form: the section or key name and a key's value, blanks
@@ -180,7 +179,9 @@ private:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const std::uint64_t slot = sectionSlots_[i];
             if (slot == 0) return i;
-            if (check(slot) == check(hash) && sameAsciiIgnoringCase(parseLine(lineAt(headers_[entry(slot) - 1])).name, name)) return i;
+            if (check(slot) == check(hash) &&
+                sameAsciiIgnoringCase(parseLine(lineAt(headers_[entry(slot) - 1])).name, name))
+                return i;
         }
     }
     // The same in the table of the section with that header ordinal; kNoSlot when it has no keys.
@@ -206,9 +207,9 @@ private:
         if (slot == 0) slot = lineStart + 1;
     }
 
-    std::string text_;                     // the file in UTF-8, line ends and all
-    std::vector<std::uint32_t> headers_;   // where each header line starts in text_, in order
-    std::vector<std::uint32_t> keyBase_;   // where each section's key table starts; one more: the end
+    std::string text_;                    // the file in UTF-8, line ends and all
+    std::vector<std::uint32_t> headers_;  // where each header line starts in text_, in order
+    std::vector<std::uint32_t> keyBase_;  // where each section's key table starts; one more: the end
     // The upper half of the name's hash and below it the header's ordinal; 0 is an empty slot.
     std::vector<std::uint64_t> sectionSlots_;
     std::vector<std::uint32_t> keySlots_;  // 1 + where the key line starts; 0 is an empty slot
@@ -219,8 +220,8 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified {};
-    timespec changed {};
+    timespec modified{};
+    timespec changed{};
     bool operator==(const FileIdentity& o) const {
         return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
                modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
@@ -332,7 +333,9 @@ WritePlace findWritePlace(std::string_view bytes, std::string_view section, std:
     return place;
 }
 
-bool holdsLineBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool holdsLineBreakOrZero(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 }  // namespace
 

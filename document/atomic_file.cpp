@@ -133,7 +133,7 @@ public:
     HeldSignals& operator=(const HeldSignals&) = delete;
 
 private:
-    sigset_t previous_ {};
+    sigset_t previous_{};
 };
 
 // The temporary file of the replacement under way, which the handler of an ending signal removes
@@ -294,7 +294,8 @@ bool mayWriteFolder(int folderFd) { return ::faccessat(folderFd, ".", W_OK | X_O
 // Replaces `target` (the end of its links; `existing` its status, null when it does not exist yet)
 // through a temporary file in the same folder, renamed over it: a crash, a signal or a full disk
 // leaves the old file as it was. All relative to the opened folder, however deep it lies.
-FileWriteResult replaceRegularFile(const std::string& target, const struct stat* existing, const FileProducer& produce) {
+FileWriteResult replaceRegularFile(const std::string& target, const struct stat* existing,
+                                   const FileProducer& produce) {
     const auto [folder, name] = splitFolder(target);
     FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.get() < 0) return failure(errno);

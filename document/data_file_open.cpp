@@ -18,10 +18,8 @@ OpenResult openDataFile(Document& document, const std::string& path) {
     case ReadOutcome::FileNotFound:
     case ReadOutcome::CannotOpen:
     case ReadOutcome::Abandoned:
-    case ReadOutcome::ReadError:
-        return open;
-    default:
-        break;
+    case ReadOutcome::ReadError: return open;
+    default: break;
     }
     DataPath parts = splitDataPath(path);
     document.state.fileName = parts.fileName;

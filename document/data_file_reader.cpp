@@ -90,8 +90,7 @@ bool takeOutcome(Document& document, ReadOutcome outcome, ReadResult& result) {
         result.documentCleared = true;
         result.messages.push_back(readerMessage("対応してないファイルフォーマットです。読み込みを中止します。"));
         return true;
-    case ReadOutcome::Abandoned:
-        return false;
+    case ReadOutcome::Abandoned: return false;
     case ReadOutcome::ReadError:
         result.errorDetail = "a number lies beyond the range of double precision";
         return false;
@@ -102,8 +101,7 @@ bool takeOutcome(Document& document, ReadOutcome outcome, ReadResult& result) {
     case ReadOutcome::TooManyColumns:
         result.messages.push_back(readerMessage("Ｙ軸方向のデータ数が許容範囲を超えました。読み込みを中止します。"));
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

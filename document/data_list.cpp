@@ -53,7 +53,8 @@ void copyBlock(DataList& list, ListBlock block) {
     buffer.texts.clear();
     buffer.texts.reserve(static_cast<std::size_t>((buffer.rows + 1) * (buffer.columns + 1)));
     for (int row = block.row1; row <= block.row2; ++row)
-        for (int column = block.column1; column <= block.column2; ++column) buffer.texts.push_back(list.text(row, column));
+        for (int column = block.column1; column <= block.column2; ++column)
+            buffer.texts.push_back(list.text(row, column));
 }
 
 void deleteBlock(DataList& list, ListBlock block) {
@@ -121,8 +122,8 @@ ListCell cellAfterEntry(ListCell current, int autoFill, int rowCount) {
 
 ListCommandStates listCommandStates(const DataList& list, bool listShown, ListCell current) {
     if (!listShown) return {};
-    const bool inside = current.row >= 0 && current.row < list.rowCount() && current.column >= 0 &&
-                        current.column < kListColumns;
+    const bool inside =
+        current.row >= 0 && current.row < list.rowCount() && current.column >= 0 && current.column < kListColumns;
     const bool currentText = inside && !list.text(current.row, current.column).empty();
     return ListCommandStates{true, currentText, currentText, list.buffer.hasFirstText(), true, true};
 }

@@ -11,14 +11,14 @@
 
 namespace kelvaro {
 
-constexpr int kListColumns = 100;   // grid columns 0..99
-constexpr int kListDataRows = 2999; // grid rows 1..2999 below the header row
+constexpr int kListColumns = 100;    // grid columns 0..99
+constexpr int kListDataRows = 2999;  // grid rows 1..2999 below the header row
 
 // The list's own cut/copy buffer: the block's size and its texts, row by row. Only copy and cut
 // fill it; the read-back and clearing the document empty it.
 struct CopyBuffer {
-    std::int16_t columns = 0;  // columns of the block - 1
-    std::int16_t rows = 0;     // rows of the block - 1
+    std::int16_t columns = 0;        // columns of the block - 1
+    std::int16_t rows = 0;           // rows of the block - 1
     std::vector<std::string> texts;  // (rows + 1) x (columns + 1); empty: nothing copied
 
     // What the paste command needs: a first text to paste.
@@ -33,8 +33,12 @@ struct DataList {
     CopyBuffer buffer;
 
     int rowCount() const { return static_cast<int>(rows.size()); }
-    const std::string& text(int row, int column) const { return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]; }
-    std::string& text(int row, int column) { return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]; }
+    const std::string& text(int row, int column) const {
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    std::string& text(int row, int column) {
+        return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
 };
 
 // A block of the list, in data rows and grid columns, corners in any order.
@@ -44,7 +48,6 @@ struct ListBlock {
     int row2 = 0;
     int column2 = 0;
 };
-
 
 // The header texts: "↓ Ｘ軸ﾃﾞｰﾀ" over column 0, "↓ Ｙ軸ﾃﾞｰﾀ" over the rest.
 std::string genericListHeader(int column);

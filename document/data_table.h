@@ -30,9 +30,7 @@ struct DataTable {
     std::int16_t lastRow = 0;
 
     Cell& at(int column, int row) { return cells[static_cast<std::size_t>(column) * kTableRows + row]; }
-    const Cell& at(int column, int row) const {
-        return cells[static_cast<std::size_t>(column) * kTableRows + row];
-    }
+    const Cell& at(int column, int row) const { return cells[static_cast<std::size_t>(column) * kTableRows + row]; }
 };
 
 // Record k describes data column k - 1; record 0 is never used.
@@ -40,19 +38,19 @@ struct SeriesRecord {
     SeriesAxis axis = SeriesAxis::X;  // X values, or a series of the left or right Y axis
     MarkerKind mark = MarkerKind::None;
     LineStyle style = LineStyle::None;
-    std::string fitText;         // UTF-8
+    std::string fitText;  // UTF-8
     LinePattern pattern = LinePattern::Solid;
-    std::int16_t color = 0;      // -8 black, 1..6; palette entry color + 8
-    std::int16_t lineWidth = 0;  // 0, 1 thin; 25 medium; 50 thick
-    UserFitModel userFit = {};   // the model of style FormulaFit
+    std::int16_t color = 0;       // -8 black, 1..6; palette entry color + 8
+    std::int16_t lineWidth = 0;   // 0, 1 thin; 25 medium; 50 thick
+    UserFitModel userFit = {};    // the model of style FormulaFit
     std::string fitDetails = {};  // the last pass's statistics of the fit, as its message box shows them
 };
 
 constexpr int kSeriesRecords = 101;
 
 struct DocumentState {
-    std::string fileName;           // without folder; UTF-8
-    std::int16_t appendBase = -1;   // -1: the next read replaces the document
+    std::string fileName;          // without folder; UTF-8
+    std::int16_t appendBase = -1;  // -1: the next read replaces the document
     bool modified = false;
     bool listEdited = false;
     bool listFilled = false;

@@ -156,8 +156,8 @@ std::u16string utf8ToUtf16(std::string_view utf8) { return encodeUtf16(decodeUtf
 std::u16string truncateUtf16(std::u16string_view utf16, std::size_t maxUnits) {
     if (utf16.size() <= maxUnits) return std::u16string(utf16);
     std::size_t end = maxUnits;
-    const bool cutsPair = end > 0 && utf16[end - 1] >= 0xD800 && utf16[end - 1] < 0xDC00 && utf16[end] >= 0xDC00 &&
-                          utf16[end] < 0xE000;
+    const bool cutsPair =
+        end > 0 && utf16[end - 1] >= 0xD800 && utf16[end - 1] < 0xDC00 && utf16[end] >= 0xDC00 && utf16[end] < 0xE000;
     if (cutsPair) --end;
     return std::u16string(utf16.substr(0, end));
 }
@@ -175,7 +175,8 @@ std::string utf8ToCp932(std::string_view utf8) { return encodeCp932(decodeUtf8(u
 std::string cp932ToUtf8(std::string_view cp932) {
     if (std::optional<std::string> utf8 = convert("UTF-8", "CP932", cp932, 1, "\xEF\xBF\xBD")) return *utf8;
     std::u32string ascii;
-    for (char c : cp932) ascii += static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : kReplacementCharacter;
+    for (char c : cp932)
+        ascii += static_cast<unsigned char>(c) < 0x80 ? static_cast<char32_t>(c) : kReplacementCharacter;
     return encodeUtf8(ascii);
 }
 

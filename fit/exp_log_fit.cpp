@@ -44,7 +44,7 @@ bool exponentialCoefficients(const FitPoint* points, int count, double& c0, doub
 
 bool logarithmicCoefficients(const FitPoint* points, int count, std::array<double, 3>& c) {
     if (count == 0) return false;
-    double sumL[5] = {};  // sum (ln x)^p, p = 1..4
+    double sumL[5] = {};   // sum (ln x)^p, p = 1..4
     double sumLy[3] = {};  // sum (ln x)^p * y, p = 0..2
     for (int i = 0; i < count; ++i) {
         if (!(points[i].x > 0)) return false;
@@ -88,8 +88,8 @@ bool sampleExponential(const CurveInput& input, FitCurve& curve) {
     const double a = sign * std::pow(kFitBaseE, c0);
     const double b = std::pow(kFitBaseE, c1);
     if (!std::isfinite(a) || !std::isfinite(b)) return false;
-    curve.text = "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
-                 fitNumber(xmax);
+    curve.text =
+        "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
     curve.statistics = exponentialStatistics(input.points, input.count, c0, c1, sign);
     return true;
 }
@@ -107,9 +107,8 @@ bool sampleLogarithmic(const CurveInput& input, FitCurve& curve) {
         return true;
     });
     if (!sampled) return false;
-    curve.text = "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" +
-                 fitNumber(c[0]) + ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) + " ≦ X ≦ " +
-                 fitNumber(xmax);
+    curve.text = "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" + fitNumber(c[0]) +
+                 ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
     curve.statistics = logarithmicStatistics(input.points, input.count, c.data());
     return true;
 }
@@ -120,8 +119,8 @@ FitCurve exponentialCurve(const CurveInput& input) {
     FitCurve curve;
     curve.complete = sampleExponential(input, curve);
     curve.failureText =
-            "これらのデータは指数関数で近似できません。\r\n"
-            "（ｙ の値が正と負のデータを持つと指数関数で近似できません。）";
+        "これらのデータは指数関数で近似できません。\r\n"
+        "（ｙ の値が正と負のデータを持つと指数関数で近似できません。）";
     return curve;
 }
 
@@ -129,8 +128,8 @@ FitCurve logarithmicCurve(const CurveInput& input) {
     FitCurve curve;
     curve.complete = sampleLogarithmic(input, curve);
     curve.failureText =
-            "これらのデータは対数関数で近似できません。\r\n"
-            "（ｘ の値に、負のデータが存在すると対数関数で近似できません。）";
+        "これらのデータは対数関数で近似できません。\r\n"
+        "（ｘ の値に、負のデータが存在すると対数関数で近似できません。）";
     return curve;
 }
 

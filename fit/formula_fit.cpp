@@ -118,7 +118,8 @@ void quietGsl() {
 
 }  // namespace
 
-FitStatistics fitFormula(const UserFitModel& model, const FitPoint* points, int count, const FormulaFitOptions& options) {
+FitStatistics fitFormula(const UserFitModel& model, const FitPoint* points, int count,
+                         const FormulaFitOptions& options) {
     quietGsl();
     FitStatistics stats;
     stats.space = "Y = " + model.formula;

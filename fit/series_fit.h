@@ -26,7 +26,7 @@ struct FitCurve {
     // False when the fit failed; `path` then holds what was worked out before the failure, which
     // is drawn all the same.
     bool complete = false;
-    std::string text;         // the fitted function with its X range; empty for the spline
+    std::string text;  // the fitted function with its X range; empty for the spline
     // The message of this fit's failure (title kFitErrorTitle), also when its curve cannot be drawn.
     std::string failureText;
     // How good the fit is, for a fit whose coefficients were found (none for the spline).

@@ -13,7 +13,8 @@ namespace kelvaro {
 // writer's fsync on a disk would take most of a run.
 inline const std::string& fuzzFolder() {
     static const std::string folder = [] {
-        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/kelvaro_fuzz_XXXXXX" : "/tmp/kelvaro_fuzz_XXXXXX";
+        std::string pattern =
+            ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/kelvaro_fuzz_XXXXXX" : "/tmp/kelvaro_fuzz_XXXXXX";
         if (!::mkdtemp(pattern.data())) std::abort();
         static std::string removal = "rm -rf '" + pattern + "'";
         std::atexit([] { (void)!std::system(removal.c_str()); });

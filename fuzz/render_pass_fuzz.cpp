@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         default: {
             const std::size_t papers = paperListItems(ws.graph).size();
-            if (papers > 0) commitSheetChoice(ws, kRowPaper, in.ConsumeIntegralInRange<int>(0, static_cast<int>(papers) - 1));
+            if (papers > 0)
+                commitSheetChoice(ws, kRowPaper, in.ConsumeIntegralInRange<int>(0, static_cast<int>(papers) - 1));
             break;
         }
         }
@@ -121,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         target.twipsPerPixelX = target.twipsPerPixelY = 1.2;
         RenderResult printed = renderGraph(ws.document, ws.graph, measurer, printRequest(ws.graph, target));
         if (printed.picture && printed.picture->recording &&
-            writePdf(*printed.picture->recording, PdfPage{double(target.pageWidthTwips), double(target.pageHeightTwips), 1.2},
-                     measurer, fonts)
+            writePdf(*printed.picture->recording,
+                     PdfPage{double(target.pageWidthTwips), double(target.pageHeightTwips), 1.2}, measurer, fonts)
                 .empty())
             std::abort();
     }

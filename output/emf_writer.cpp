@@ -56,8 +56,7 @@ struct Bounds {
 
 class EmfWriter {
 public:
-    EmfWriter(const Recording& recording, const TextMeasurer& measurer)
-        : recording_(recording), measurer_(measurer) {
+    EmfWriter(const Recording& recording, const TextMeasurer& measurer) : recording_(recording), measurer_(measurer) {
         recording.windowArea(wx_, wy_, ww_, wh_);
         recording.viewportArea(vx_, vy_, vw_, vh_);
         if (ww_ == 0) ww_ = 1;
@@ -361,8 +360,10 @@ private:
         // Hundredths of a millimetre per logical unit.
         double px = recording_.referenceWidthPx > 0 ? recording_.referenceWidthPx : 1;
         double py = recording_.referenceHeightPx > 0 ? recording_.referenceHeightPx : 1;
-        out_.f32(static_cast<float>(std::abs(static_cast<double>(vw_) / ww_) * recording_.referenceWidthMm * 100.0 / px));
-        out_.f32(static_cast<float>(std::abs(static_cast<double>(vh_) / wh_) * recording_.referenceHeightMm * 100.0 / py));
+        out_.f32(
+            static_cast<float>(std::abs(static_cast<double>(vw_) / ww_) * recording_.referenceWidthMm * 100.0 / px));
+        out_.f32(
+            static_cast<float>(std::abs(static_cast<double>(vh_) / wh_) * recording_.referenceHeightMm * 100.0 / py));
         out_.i32(op.a);
         out_.i32(op.b);
         out_.u32(n);
@@ -456,7 +457,7 @@ private:
     const MetaOps* ops_ = nullptr;  // the reduction's tables during the operation being written
     ByteBuffer out_;
     std::uint32_t records_ = 0;
-    MetaObjectTable objects_{1};  // index 0 of the object table is the metafile itself
+    MetaObjectTable objects_{1};                              // index 0 of the object table is the metafile itself
     std::vector<std::pair<PenDef, std::uint32_t>> thinPens_;  // value and slot
     std::uint32_t selectedPen_ = kEmfStockBlackPen;
     std::uint32_t selectedBrush_ = kEmfStockWhiteBrush;

@@ -21,8 +21,12 @@ std::vector<TwipPoint> titlePoints(const FrameRect& frame, const std::array<std:
         switch (k) {
         case kTitleGraph:
         case kTitleX: points.push_back({frame.left + o.dx, frame.bottom + o.dy}); break;
-        case kTitleY1: points.push_back({roundHalfEven(frame.left + o.dx), roundHalfEven(frame.top + o.dy - labelWidths[i])}); break;
-        default: points.push_back({roundHalfEven(frame.right + o.dx), roundHalfEven(frame.top + o.dy - labelWidths[i])}); break;
+        case kTitleY1:
+            points.push_back({roundHalfEven(frame.left + o.dx), roundHalfEven(frame.top + o.dy - labelWidths[i])});
+            break;
+        default:
+            points.push_back({roundHalfEven(frame.right + o.dx), roundHalfEven(frame.top + o.dy - labelWidths[i])});
+            break;
         }
     }
     return points;

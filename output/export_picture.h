@@ -43,11 +43,11 @@ ExportBounds exportBounds(const FrameRect& frame, const std::vector<TwipPoint>& 
 std::array<double, kTitleCount> titleLabelWidths(const GraphSettings& settings, const TextMeasurer& measurer);
 
 struct ExportPictureResult {
-    RenderResult render;           // the export pass; render.picture is none after a range error
+    RenderResult render;  // the export pass; render.picture is none after a range error
     ExportBounds bounds;
-    std::int32_t widthTwips = 0;   // the page of the export pass (MetaPic)
+    std::int32_t widthTwips = 0;  // the page of the export pass (MetaPic)
     std::int32_t heightTwips = 0;
-    FrameRect frameInPicture;     // where the frame lies in the picture
+    FrameRect frameInPicture;  // where the frame lies in the picture
 };
 
 // Renders the export picture: a pass at zoom 1 without the ruling of catalogue paper, the frame

@@ -11,10 +11,17 @@ std::string englishFaceName(const std::string& utf8) {
         std::string_view japanese;
         std::string_view english;
     } kNames[] = {
-        {"ＭＳ ゴシック", "MS Gothic"},      {"ＭＳ Ｐゴシック", "MS PGothic"}, {"ＭＳ 明朝", "MS Mincho"},
-        {"ＭＳ Ｐ明朝", "MS PMincho"},       {"メイリオ", "Meiryo"},            {"游ゴシック", "Yu Gothic"},
-        {"游明朝", "Yu Mincho"},             {"BIZ UDゴシック", "BIZ UDGothic"}, {"BIZ UDPゴシック", "BIZ UDPGothic"},
-        {"BIZ UD明朝", "BIZ UDMincho"},      {"BIZ UDP明朝", "BIZ UDPMincho"},
+        {"ＭＳ ゴシック", "MS Gothic"},
+        {"ＭＳ Ｐゴシック", "MS PGothic"},
+        {"ＭＳ 明朝", "MS Mincho"},
+        {"ＭＳ Ｐ明朝", "MS PMincho"},
+        {"メイリオ", "Meiryo"},
+        {"游ゴシック", "Yu Gothic"},
+        {"游明朝", "Yu Mincho"},
+        {"BIZ UDゴシック", "BIZ UDGothic"},
+        {"BIZ UDPゴシック", "BIZ UDPGothic"},
+        {"BIZ UD明朝", "BIZ UDMincho"},
+        {"BIZ UDP明朝", "BIZ UDPMincho"},
     };
     std::string_view name(utf8);
     std::string prefix;

@@ -36,7 +36,8 @@ public:
         if (entries_.size() <= capacity_) return -1;
         std::size_t oldest = entries_.size();
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].slot != selected && (oldest == entries_.size() || entries_[i].lastUse < entries_[oldest].lastUse))
+            if (entries_[i].slot != selected &&
+                (oldest == entries_.size() || entries_[i].lastUse < entries_[oldest].lastUse))
                 oldest = i;
         if (oldest == entries_.size()) return -1;
         std::int64_t slot = entries_[oldest].slot;

@@ -124,8 +124,7 @@ private:
         }
         if (runStart_ < 0) {
             usePen();
-            if (emittedX_ != posX_ || emittedY_ != posY_)
-                emit({MetaOpKind::MoveTo, posX_, posY_});
+            if (emittedX_ != posX_ || emittedY_ != posY_) emit({MetaOpKind::MoveTo, posX_, posY_});
             runStart_ = static_cast<std::int32_t>(out_.points.size());
         }
         out_.points.push_back({x, y});

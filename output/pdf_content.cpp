@@ -64,7 +64,8 @@ public:
     std::optional<std::string> write(const Recording& recording, const PdfPage& page) {
         recording_ = &recording;
         page_ = page;
-        const PageMapping m = mapWindowOnto(recording, page.window.value_or(PageRect{0, 0, page.widthTwips, page.heightTwips}));
+        const PageMapping m =
+            mapWindowOnto(recording, page.window.value_or(PageRect{0, 0, page.widthTwips, page.heightTwips}));
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         const double pixel = page.pixelTwips > 0 ? page.pixelTwips : 1.2;
         pixelX_ = pixel / std::abs(scaleX_);
@@ -270,8 +271,9 @@ private:
     const Form& formFor(std::int64_t width, std::int64_t height) {
         const PenDef pen = normalizedPen(state_.pen);
         const BrushDef brush = normalizedBrush(state_.brush);
-        const ShapeKey key{width, height, static_cast<int>(pen.style), pen.width, pen.color,
-                           static_cast<int>(brush.style), brush.color};
+        const ShapeKey key{width,      height,    static_cast<int>(pen.style),
+                           pen.width,  pen.color, static_cast<int>(brush.style),
+                           brush.color};
         auto found = formIndex_.find(key);
         if (found != formIndex_.end()) return forms_[found->second];
         Form form;

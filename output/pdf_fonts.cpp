@@ -100,8 +100,7 @@ std::string baseFontName(const EmbeddedFont& font) {
 
 // The font's box in thousandths of the em: the head table's, or else the ascender and descender.
 std::vector<double> fontBox(const EmbeddedFont& font, const hb_font_extents_t& extents, double toThousandths) {
-    std::vector<double> bbox = {0, static_cast<double>(extents.descender), 1000,
-                                static_cast<double>(extents.ascender)};
+    std::vector<double> bbox = {0, static_cast<double>(extents.descender), 1000, static_cast<double>(extents.ascender)};
     hb_blob_t* head = hb_face_reference_table(font.face, HB_TAG('h', 'e', 'a', 'd'));
     unsigned headLength = 0;
     const char* headData = hb_blob_get_data(head, &headLength);
@@ -122,7 +121,8 @@ QPDFObjectHandle fontDescriptor(QPDF& pdf, const EmbeddedFont& font, const std::
     const std::vector<double> bbox = fontBox(font, extents, toThousandths);
 
     QPDFObjectHandle fontFileStream = pdf.newStream(fontFile);
-    fontFileStream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(fontFile.size())));
+    fontFileStream.getDict().replaceKey("/Length1",
+                                        QPDFObjectHandle::newInteger(static_cast<long long>(fontFile.size())));
 
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));

@@ -56,7 +56,7 @@ public:
             QPDFObjectHandle pageDict = QPDFObjectHandle::newDictionary();
             pageDict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
             pageDict.replaceKey("/MediaBox", pdfRealArray({0, 0, written.page.widthTwips * kPointsPerTwip,
-                                                        written.page.heightTwips * kPointsPerTwip}));
+                                                           written.page.heightTwips * kPointsPerTwip}));
             pageDict.replaceKey("/Resources", resources);
             pageDict.replaceKey("/Contents", contents);
             pdf.addPage(pdf.makeIndirectObject(pageDict), false);
@@ -95,7 +95,8 @@ std::string writePdf(const Recording& recording, const PdfPage& page, const Text
     return writePdf(std::vector<PdfPageDrawing>{{&recording, page}}, measurer, fonts);
 }
 
-std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer, const PdfFontSource& fonts) {
+std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer,
+                     const PdfFontSource& fonts) {
     try {
         PdfWriter writer(measurer, fonts);
         for (const PdfPageDrawing& page : pages)

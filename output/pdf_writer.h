@@ -37,7 +37,7 @@ struct PdfPage {
     PdfPage() = default;
     PdfPage(double width, double height, double pixel) : widthTwips(width), heightTwips(height), pixelTwips(pixel) {}
 
-    double widthTwips = 0;   // the page
+    double widthTwips = 0;  // the page
     double heightTwips = 0;
     double pixelTwips = kPdfTwipsPerDot;  // the printer pixel the page stands for: the thinnest line
     // Where the window area lands, in page twips; the whole page without.
@@ -56,6 +56,7 @@ struct PdfPageDrawing {
     const Recording* recording = nullptr;
     PdfPage page;
 };
-std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer, const PdfFontSource& fonts);
+std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer,
+                     const PdfFontSource& fonts);
 
 }  // namespace kelvaro

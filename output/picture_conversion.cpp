@@ -27,7 +27,8 @@ ImageFileChoice chooseImageFileFormat(const std::string& fileName, int filterInd
     ImageFileChoice choice;
     choice.fileName = fileName;
     if (fileName.size() >= 4) {
-        const std::optional<OutputKind> named = outputKindForExtension(std::string_view(fileName).substr(fileName.size() - 4));
+        const std::optional<OutputKind> named =
+            outputKindForExtension(std::string_view(fileName).substr(fileName.size() - 4));
         if (named && std::find(kImageFileKinds.begin(), kImageFileKinds.end(), *named) != kImageFileKinds.end()) {
             choice.format = *named;
             return choice;

@@ -29,7 +29,7 @@ PixelSize bitmapSize(const Picture& picture, double twipsPerPixelX = kScreenTwip
 
 // The save dialog's filters: the three picture formats, then the three that most Linux programs open.
 inline constexpr std::array<OutputKind, 6> kImageFileKinds = {OutputKind::Emf, OutputKind::Wmf, OutputKind::Bmp,
-                                                               OutputKind::Png, OutputKind::Svg, OutputKind::Pdf};
+                                                              OutputKind::Png, OutputKind::Svg, OutputKind::Pdf};
 
 struct ImageFileChoice {
     OutputKind format = OutputKind::None;

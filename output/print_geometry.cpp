@@ -32,8 +32,8 @@ RenderRequest printRequest(const GraphSettings& settings, const RenderTarget& pa
     return request;
 }
 
-DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double twipsPerPixelX,
-                           double twipsPerPixelY, double percent) {
+DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double twipsPerPixelX, double twipsPerPixelY,
+                           double percent) {
     DeviceRect rect;
     if (!(twipsPerPixelX > 0) || !(twipsPerPixelY > 0)) return rect;
     rect.right = roundHalfEven(widthHmm / twipsPerPixelX * kTwipsPerMm / 100 * percent / 100);

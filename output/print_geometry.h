@@ -33,7 +33,7 @@ struct DeviceRect {
 // printPicture's rectangle in printer pixels: (0, 0) to the picture's size (hundredths of a
 // millimetre) over the printer's twips per pixel, times percent / 100, each rounded. At 100 % one
 // twip of the drawing is one twip on paper when the picture's frame is played into it.
-DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double twipsPerPixelX,
-                           double twipsPerPixelY, double percent);
+DeviceRect printTargetRect(std::int32_t widthHmm, std::int32_t heightHmm, double twipsPerPixelX, double twipsPerPixelY,
+                           double percent);
 
 }  // namespace kelvaro

@@ -23,10 +23,13 @@ class SvgWriter {
 public:
     SvgWriter(const Recording& recording, int widthPx, int heightPx, const std::optional<PageRect>& window,
               const TextMeasurer& measurer, const FilePieceWriter* write)
-        : recording_(recording), measurer_(measurer), write_(write), widthPx_(std::max(widthPx, 1)),
+        : recording_(recording),
+          measurer_(measurer),
+          write_(write),
+          widthPx_(std::max(widthPx, 1)),
           heightPx_(std::max(heightPx, 1)) {
-        const PageMapping m = mapWindowOnto(recording, window.value_or(PageRect{0, 0, static_cast<double>(widthPx_),
-                                                                                 static_cast<double>(heightPx_)}));
+        const PageMapping m = mapWindowOnto(
+            recording, window.value_or(PageRect{0, 0, static_cast<double>(widthPx_), static_cast<double>(heightPx_)}));
         scaleX_ = m.scaleX, scaleY_ = m.scaleY, offsetX_ = m.offsetX, offsetY_ = m.offsetY;
         pixelX_ = 1 / std::abs(scaleX_);
         pixelY_ = 1 / std::abs(scaleY_);
@@ -35,9 +38,10 @@ public:
 
     std::string write() {
         out_.reserve(write_ ? kPiece + 4096 : 64 + recording_.records.size() * 40);
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                "version=\"1.1\" width=\"";
+        out_ +=
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+            "version=\"1.1\" width=\"";
         whole(widthPx_);
         out_ += "\" height=\"";
         whole(heightPx_);
@@ -230,14 +234,15 @@ private:
         const std::int64_t height = std::abs(static_cast<std::int64_t>(op.d) - op.b);
         const PenDef pen = normalizedPen(state_.pen);
         const BrushDef brush = normalizedBrush(state_.brush);
-        const ShapeKey key{width, height, static_cast<int>(pen.style), pen.width, pen.color,
-                           static_cast<int>(brush.style), brush.color};
+        const ShapeKey key{width,      height,    static_cast<int>(pen.style),
+                           pen.width,  pen.color, static_cast<int>(brush.style),
+                           brush.color};
         auto found = shapes_.find(key);
         if (found == shapes_.end()) {
             const int id = static_cast<int>(shapes_.size());
             found = shapes_.emplace(key, id).first;
-            const Area area = outlineArea(MetaOp{MetaOpKind::Ellipse, 0, 0, static_cast<std::int32_t>(width),
-                                                 static_cast<std::int32_t>(height)});
+            const Area area = outlineArea(
+                MetaOp{MetaOpKind::Ellipse, 0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)});
             out_ += "<defs><ellipse id=\"e";
             whole(static_cast<std::int64_t>(id));
             out_ += '"';

@@ -61,8 +61,9 @@ public:
         result.bytes = out_.take();
         result.clamped = clamped_;
         if (clamped_)
-            result.warning = "The drawing does not fit the 16-bit coordinates of a Windows metafile; "
-                             "coordinates beyond them were clamped.";
+            result.warning =
+                "The drawing does not fit the 16-bit coordinates of a Windows metafile; "
+                "coordinates beyond them were clamped.";
         return result;
     }
 
@@ -155,7 +156,8 @@ private:
         LogFont f;  // without a font of its own the text takes the player's default
         if (index >= 0) {
             f = ops_->fonts[static_cast<std::size_t>(index)];
-            if (static_cast<std::size_t>(index) < japaneseFonts_.size() && japaneseFonts_[static_cast<std::size_t>(index)])
+            if (static_cast<std::size_t>(index) < japaneseFonts_.size() &&
+                japaneseFonts_[static_cast<std::size_t>(index)])
                 f.charSet = kShiftJisCharset;
         }
         ObjectSlot taken = objects_.take(f);
@@ -273,7 +275,7 @@ private:
     }
 
     const Recording& recording_;
-    const MetaOps* ops_ = nullptr;  // the reduction's tables during the operation being written
+    const MetaOps* ops_ = nullptr;     // the reduction's tables during the operation being written
     std::vector<bool> japaneseFonts_;  // by font index of the reduction
     std::int32_t xExt_, yExt_;
     double kx_ = 1, ky_ = 1, originX_ = 0, originY_ = 0;

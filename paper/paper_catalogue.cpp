@@ -99,9 +99,9 @@ bool readRecord(ItemReader& reader, PaperRecord& r) {
     std::int16_t kind = 0;
     const bool read = readFloat(reader, r.paperWidth) && readFloat(reader, r.paperHeight) && readInt16(reader, kind);
     r.kind = static_cast<RulingKind>(kind);
-    return read && readFloat(reader, r.marginLeft) && readFloat(reader, r.marginTop) && readFloat(reader, r.marginRight) &&
-           readFloat(reader, r.marginBottom) && readInt16(reader, r.verticalLines) &&
-           readInt16(reader, r.horizontalLines);
+    return read && readFloat(reader, r.marginLeft) && readFloat(reader, r.marginTop) &&
+           readFloat(reader, r.marginRight) && readFloat(reader, r.marginBottom) &&
+           readInt16(reader, r.verticalLines) && readInt16(reader, r.horizontalLines);
 }
 
 // Shortest plain decimal that reads back to the same float, independent of the C locale.
@@ -190,10 +190,10 @@ PaperAppendResult appendPaperRecord(const std::string& path, const PaperRecord& 
         ok = writeWholeFile(path, bytes).ok;
     }
     if (!ok) {
-        result.messages.push_back(UserMessage{"グラフ用紙カスタマイズウィザード",
-                                              "グラフ用紙ファイル（" + std::string(kPaperCatalogueFileName) +
-                                                  "）に書き込めませんでした。",
-                                              MessageIcon::Warning});
+        result.messages.push_back(
+            UserMessage{"グラフ用紙カスタマイズウィザード",
+                        "グラフ用紙ファイル（" + std::string(kPaperCatalogueFileName) + "）に書き込めませんでした。",
+                        MessageIcon::Warning});
         return result;
     }
     result.written = true;

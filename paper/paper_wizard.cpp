@@ -60,8 +60,8 @@ std::optional<UserMessage> checkPaperName(const PaperWizardEntries& entries) {
 }
 
 std::optional<UserMessage> checkPaperMeasures(const PaperWizardEntries& e) {
-    for (const std::string* box : {&e.topMargin, &e.leftMargin, &e.rightMargin, &e.bottomMargin, &e.horizontalLines,
-                                   &e.verticalLines}) {
+    for (const std::string* box :
+         {&e.topMargin, &e.leftMargin, &e.rightMargin, &e.bottomMargin, &e.horizontalLines, &e.verticalLines}) {
         if (box->empty()) return inputCheck("すべてのﾊﾟﾗﾒｰﾀを入力してください。");
     }
     // The catalogue keeps line counts as 16-bit numbers; a larger one would end its reading.

@@ -20,7 +20,7 @@ std::string paperWizardCaption(int page);
 
 // The kind list, in the order of the record's kind 0, 1, 2.
 inline constexpr std::array<std::string_view, 3> kPaperKindItems = {"線形グラフ用紙", "片対数グラフ用紙",
-                                                                     "両対数グラフ用紙"};
+                                                                    "両対数グラフ用紙"};
 inline constexpr int kLogLogKind = 2;
 
 // The size list: the eight standard sizes, then the free size. Its first choice is B5.

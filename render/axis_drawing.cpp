@@ -137,19 +137,18 @@ void drawLogAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, T
 TickKind tickKindFor(TickMode mode, AxisId axis) {
     const bool isX = axis == kAxisX;
     switch (mode) {
-        case TickMode::ShortBoth: return TickKind::Short;
-        case TickMode::ShortX: return isX ? TickKind::Short : TickKind::None;
-        case TickMode::ShortY: return isX ? TickKind::None : TickKind::Short;
-        case TickMode::GridBoth: return TickKind::Grid;
-        case TickMode::GridX: return isX ? TickKind::Grid : TickKind::None;
-        case TickMode::GridY: return isX ? TickKind::None : TickKind::Grid;
-        case TickMode::Hidden: break;
+    case TickMode::ShortBoth: return TickKind::Short;
+    case TickMode::ShortX: return isX ? TickKind::Short : TickKind::None;
+    case TickMode::ShortY: return isX ? TickKind::None : TickKind::Short;
+    case TickMode::GridBoth: return TickKind::Grid;
+    case TickMode::GridX: return isX ? TickKind::Grid : TickKind::None;
+    case TickMode::GridY: return isX ? TickKind::None : TickKind::Grid;
+    case TickMode::Hidden: break;
     }
     return TickKind::None;
 }
 
-AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max,
-                     bool isLog) {
+AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max, bool isLog) {
     AxisDrawing out;
     out.layout = layoutAxis(axis, min, max, isLog, style.frame);
     if (out.layout.error) {

@@ -47,7 +47,6 @@ TickKind tickKindFor(TickMode mode, AxisId axis);
 
 // Draws the ticks of an axis and lays out its labels. Nothing is drawn when
 // min equals max; min above max is the range error.
-AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max,
-                     bool isLog);
+AxisDrawing drawAxis(DrawingSurface& surface, const AxisStyle& style, AxisId axis, double min, double max, bool isLog);
 
 }  // namespace kelvaro

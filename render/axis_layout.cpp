@@ -68,10 +68,10 @@ struct StepFraction {
 };
 
 StepFraction stepFractionOf(int digit) {
-    if (digit <= 1) return {1, 5};   // 0.2
-    if (digit == 2) return {1, 2};   // 0.5
-    if (digit <= 5) return {1, 1};   // 1
-    return {2, 1};                   // 2
+    if (digit <= 1) return {1, 5};  // 0.2
+    if (digit == 2) return {1, 2};  // 0.5
+    if (digit <= 5) return {1, 1};  // 1
+    return {2, 1};                  // 2
 }
 
 double tickAt(double n, const StepFraction& f, int p) {
@@ -82,8 +82,8 @@ double tickAt(double n, const StepFraction& f, int p) {
 bool storeTransform(AxisLayout& layout, AxisId axis, double scale, double origin, const FrameRect& frame) {
     float s = static_cast<float>(scale);
     if (!std::isfinite(s) || (scale != 0 && (s == 0 || !std::isnormal(s)))) return false;
-    double offset = axis == kAxisX ? frame.left - origin * static_cast<double>(s)
-                                   : frame.bottom + origin * static_cast<double>(s);
+    double offset =
+        axis == kAxisX ? frame.left - origin * static_cast<double>(s) : frame.bottom + origin * static_cast<double>(s);
     float o = static_cast<float>(offset);
     if (!std::isfinite(o)) return false;
     layout.map.scale = s;
@@ -219,7 +219,8 @@ AxisRange computeAxisRange(const Document& document, const AxisLimits& limits, b
 namespace {
 
 // A logarithmic axis runs from the decade at or below min to the one at or above max.
-AxisLayout layOutDecades(AxisLayout layout, AxisId axis, double min, double max, double extent, const FrameRect& frame) {
+AxisLayout layOutDecades(AxisLayout layout, AxisId axis, double min, double max, double extent,
+                         const FrameRect& frame) {
     int k = -30;
     int low;
     if (min <= 0) {
@@ -287,8 +288,8 @@ AxisLayout layoutAxis(AxisId axis, double min, double max, bool isLog, const Fra
     if (std::isnan(min) || std::isnan(max) || min > max) return failedLayout(layout);
     if (min == max) return layout;
     if (!std::isfinite(min) || !std::isfinite(max)) return failedLayout(layout);
-    double extent = axis == kAxisX ? static_cast<double>(frame.right) - frame.left
-                                   : static_cast<double>(frame.bottom) - frame.top;
+    double extent =
+        axis == kAxisX ? static_cast<double>(frame.right) - frame.left : static_cast<double>(frame.bottom) - frame.top;
     if (isLog) return layOutDecades(layout, axis, min, max, extent, frame);
 
     double span = max - min;

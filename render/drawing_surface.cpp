@@ -116,12 +116,30 @@ ObjectHandle DrawingSurface::stockObject(StockObject id) {
     o.stock = true;
     o.stockId = id;
     switch (id) {
-    case StockObject::WhiteBrush: o.kind = ObjectKind::Brush; o.brush = {BrushStyle::Solid, rgbColor(255, 255, 255)}; break;
-    case StockObject::NullBrush: o.kind = ObjectKind::Brush; o.brush = {BrushStyle::Null, 0}; break;
-    case StockObject::BlackBrush: o.kind = ObjectKind::Brush; o.brush = {BrushStyle::Solid, 0}; break;
-    case StockObject::WhitePen: o.kind = ObjectKind::Pen; o.pen = {PenStyle::Solid, 0, rgbColor(255, 255, 255)}; break;
-    case StockObject::BlackPen: o.kind = ObjectKind::Pen; o.pen = {PenStyle::Solid, 0, 0}; break;
-    case StockObject::NullPen: o.kind = ObjectKind::Pen; o.pen = {PenStyle::Null, 0, 0}; break;
+    case StockObject::WhiteBrush:
+        o.kind = ObjectKind::Brush;
+        o.brush = {BrushStyle::Solid, rgbColor(255, 255, 255)};
+        break;
+    case StockObject::NullBrush:
+        o.kind = ObjectKind::Brush;
+        o.brush = {BrushStyle::Null, 0};
+        break;
+    case StockObject::BlackBrush:
+        o.kind = ObjectKind::Brush;
+        o.brush = {BrushStyle::Solid, 0};
+        break;
+    case StockObject::WhitePen:
+        o.kind = ObjectKind::Pen;
+        o.pen = {PenStyle::Solid, 0, rgbColor(255, 255, 255)};
+        break;
+    case StockObject::BlackPen:
+        o.kind = ObjectKind::Pen;
+        o.pen = {PenStyle::Solid, 0, 0};
+        break;
+    case StockObject::NullPen:
+        o.kind = ObjectKind::Pen;
+        o.pen = {PenStyle::Null, 0, 0};
+        break;
     }
     // Stock objects need no create record: players know them by their id.
     h = addObject(o);
@@ -129,8 +147,7 @@ ObjectHandle DrawingSurface::stockObject(StockObject id) {
 }
 
 ObjectHandle DrawingSurface::selectObject(ObjectHandle handle) {
-    if (handle <= 0 || handle > static_cast<ObjectHandle>(recording_.objects.size()) || deleted_[handle - 1])
-        return 0;
+    if (handle <= 0 || handle > static_cast<ObjectHandle>(recording_.objects.size()) || deleted_[handle - 1]) return 0;
     ObjectHandle* slot = nullptr;
     switch (recording_.object(handle).kind) {
     case ObjectKind::Pen: slot = &currentPen_; break;

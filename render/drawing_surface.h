@@ -37,22 +37,21 @@ struct BrushDef {
 
 // The fields of a LOGFONT that the system sets. The face is UTF-8; writers convert it.
 struct LogFont {
-    std::int32_t height = 0;       // negative: character height in logical units
+    std::int32_t height = 0;  // negative: character height in logical units
     std::int32_t width = 0;
-    std::int32_t escapement = 0;   // tenths of a degree, counter-clockwise
+    std::int32_t escapement = 0;  // tenths of a degree, counter-clockwise
     std::int32_t orientation = 0;
     std::int32_t weight = 400;
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    std::uint8_t charSet = 1;      // DEFAULT_CHARSET
+    std::uint8_t charSet = 1;  // DEFAULT_CHARSET
     std::string faceName;
 
     bool operator==(const LogFont& o) const {
-        return height == o.height && width == o.width && escapement == o.escapement &&
-               orientation == o.orientation && weight == o.weight && italic == o.italic &&
-               underline == o.underline && strikeOut == o.strikeOut && charSet == o.charSet &&
-               faceName == o.faceName;
+        return height == o.height && width == o.width && escapement == o.escapement && orientation == o.orientation &&
+               weight == o.weight && italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
+               charSet == o.charSet && faceName == o.faceName;
     }
 };
 
@@ -162,8 +161,7 @@ class DrawingSurface {
 public:
     DrawingSurface(std::int32_t frameRightHmm, std::int32_t frameBottomHmm);
 
-    void setReferenceDevice(std::int32_t widthPx, std::int32_t heightPx, std::int32_t widthMm,
-                            std::int32_t heightMm);
+    void setReferenceDevice(std::int32_t widthPx, std::int32_t heightPx, std::int32_t widthMm, std::int32_t heightMm);
     void setTextMeasurer(const TextMeasurer* measurer) { measurer_ = measurer; }
     // Room for this many records, so that a large pass grows its recording once.
     void reserveRecords(std::size_t count) { recording_.records.reserve(count); }

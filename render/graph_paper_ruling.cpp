@@ -107,8 +107,7 @@ void drawPaperGrid(DrawingSurface& surface, const PaperRecord& paper, const Ruli
         logVertical(surface, mode, frame, a, a.linesDown);
         logHorizontal(surface, mode, frame, a, a.linesAcross);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -140,7 +139,8 @@ void drawGridLine(DrawingSurface& surface, GridMode mode, const FrameRect& frame
 
     std::vector<std::pair<std::int32_t, std::int32_t>> pieces;
     if (mode == GridMode::Inner) {
-        if (crossesFrame && std::max(from, low) < std::min(to, high)) pieces.emplace_back(std::max(from, low), std::min(to, high));
+        if (crossesFrame && std::max(from, low) < std::min(to, high))
+            pieces.emplace_back(std::max(from, low), std::min(to, high));
     } else if (!crossesFrame) {
         pieces.emplace_back(from, to);
     } else {

@@ -64,8 +64,8 @@ TextExtent titleLabelExtent(const std::string& text, const LogFont& font, const 
 
 // Where the title goes: after a drop of its handle, or at its default place the first time a
 // pass draws it there, a new offset (settled); else the one kept in the settings.
-TitlePlace titlePlace(const GraphSettings& s, TitleIndex k, float zoomFactor, const FrameRect& frame,
-                      double labelWidth, const HandleRect& dropped) {
+TitlePlace titlePlace(const GraphSettings& s, TitleIndex k, float zoomFactor, const FrameRect& frame, double labelWidth,
+                      const HandleRect& dropped) {
     const auto index = static_cast<std::size_t>(k);
     const bool upright = isUpright(k);
     const double zoom = zoomFactor;
@@ -130,8 +130,8 @@ void drawTitle(DrawingSurface& surface, const GraphSettings& s, const TextMeasur
     if (upright) {
         out.handle = HandleRect{static_cast<double>(out.x), out.y - out.labelWidth, out.labelHeight, out.labelWidth};
     } else {
-        out.handle = HandleRect{static_cast<double>(out.x), static_cast<double>(out.y), out.labelWidth,
-                                out.labelHeight};
+        out.handle =
+            HandleRect{static_cast<double>(out.x), static_cast<double>(out.y), out.labelWidth, out.labelHeight};
     }
     out.drawn = true;
 
@@ -267,8 +267,7 @@ AxisStyle passAxisStyle(const GraphSettings& settings, const RenderRequest& requ
 bool drawOneAxis(DrawingSurface& surface, const Document& document, const GraphSettings& settings,
                  const AxisStyle& style, AxisId axis, AxisResult& out) {
     const bool isLog = axisIsLog(settings, axis);
-    AxisRange range =
-        computeAxisRange(document, settings.axisLimits[static_cast<std::size_t>(axis)], isLog, axis);
+    AxisRange range = computeAxisRange(document, settings.axisLimits[static_cast<std::size_t>(axis)], isLog, axis);
     out.computed = true;
     out.min = range.min;
     out.max = range.max;

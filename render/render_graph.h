@@ -70,10 +70,10 @@ struct TitleResult {
 struct RenderResult {
     std::optional<Picture> picture;  // none after a range error
     bool rangeError = false;
-    std::array<AxisResult, 3> axes;      // X, Y1, Y2
+    std::array<AxisResult, 3> axes;  // X, Y1, Y2
     std::array<TitleResult, kTitleCount> titles;
     std::array<std::string, 3> counterTexts{"X:", "Y1:", "Y2:"};  // the coordinate monitor, reset
-    MessageList messages;  // in the order the pass raised them
+    MessageList messages;                                         // in the order the pass raised them
     // The function texts of records 1..fitRecords as the pass leaves them: a fit's text, or empty.
     std::array<std::string, kSeriesRecords> fitTexts;
     // The statistics of the fits this pass worked out, by record; none for other styles.
@@ -102,13 +102,11 @@ LogFont labelFont(float zoom);
 // keep of it. For a title whose titleDragged is set, `droppedHandles` holds where the user dropped
 // its handle.
 RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
-                         const RenderRequest& request,
-                         const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+                         const RenderRequest& request, const std::array<HandleRect, kTitleCount>& droppedHandles = {});
 
 // A canvas pass onto `target` at the settings' zoom and canvas frame.
 RenderResult renderGraph(const Document& document, const GraphSettings& settings, const TextMeasurer& measurer,
-                         const RenderTarget& target,
-                         const std::array<HandleRect, kTitleCount>& droppedHandles = {});
+                         const RenderTarget& target, const std::array<HandleRect, kTitleCount>& droppedHandles = {});
 
 // Stores what a pass settled: each record's fit text, and the places of the titles it placed anew
 // (titleOffset, with titleDragged and titleAtDefault cleared).

@@ -50,10 +50,8 @@ bool drawPath(const std::vector<FitPoint>& path, const SeriesCurveRequest& reque
     for (const FitPoint& p : path) {
         std::int32_t x = 0, y = 0;
         if (!devicePoint(p, request, x, y)) return false;
-        if (started)
-            request.surface->lineTo(x, y);
-        else
-            request.surface->moveTo(x, y);
+        if (started) request.surface->lineTo(x, y);
+        else request.surface->moveTo(x, y);
         started = true;
     }
     return true;
@@ -71,9 +69,8 @@ int pointCount(const SeriesCurveRequest& request) {
 void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
     if (request.surface == nullptr || request.record == nullptr || !isCurveStyle(style)) return;
     const int count = pointCount(request);
-    const FitCurve curve =
-        fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count, request.x.isLog, request.y.isLog,
-                       &request.record->userFit);
+    const FitCurve curve = fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count,
+                                          request.x.isLog, request.y.isLog, &request.record->userFit);
     if (request.fitStatistics != nullptr) *request.fitStatistics = curve.statistics;
     CurvePen pen(*request.surface, *request.record);
     const bool drawn = drawPath(curve.path, request);

@@ -23,14 +23,14 @@ struct SeriesCurveRequest {
     DrawingSurface* surface = nullptr;
     const std::vector<FitPoint>* fitPoints = nullptr;
     int lastIndex = -1;
-    int column = 0;             // 0-based data column
+    int column = 0;                        // 0-based data column
     const SeriesRecord* record = nullptr;  // pen from pattern, lineWidth, color
     std::string* fitText = nullptr;        // the fit's text, written on success
     // The fit's statistics, written when the fit worked them out (a failed formula fit says why).
     std::optional<FitStatistics>* fitStatistics = nullptr;
-    AxisMap x;                  // the X axis
-    AxisMap y;                  // the series' Y axis
-    MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
+    AxisMap x;                                               // the X axis
+    AxisMap y;                                               // the series' Y axis
+    MessageList* messages = nullptr;                         // failure messages, in the order the pass raises them
     FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the drawing
 };
 

@@ -14,9 +14,7 @@ namespace {
 // the frame anyway, and the cut keeps the visible part of a line exact.
 constexpr double kDeviceLimit = 16777216.0;
 
-bool insideLimit(double x, double y) {
-    return std::fabs(x) <= kDeviceLimit && std::fabs(y) <= kDeviceLimit;
-}
+bool insideLimit(double x, double y) { return std::fabs(x) <= kDeviceLimit && std::fabs(y) <= kDeviceLimit; }
 
 // Liang-Barsky clipping of a segment to the device box; false when nothing of it is left.
 bool clipToLimit(double& x1, double& y1, double& x2, double& y2) {
@@ -195,8 +193,7 @@ void drawMarker(SeriesInk& ink, double px, double py, MarkerKind mark, std::int3
         s.rectangle(at(px - f), at(py - f), at(px + f), at(py + f));
         break;
     }
-    case MarkerKind::None:
-        break;
+    case MarkerKind::None: break;
     }
 }
 
@@ -249,9 +246,8 @@ int drawSeriesPoints(DrawingSurface& surface, const DataTable& table, int xColum
 }
 
 // The fitted curve or spline of a column through its first `count` fit points.
-void drawColumnCurve(DrawingSurface& surface, const SeriesPassContext& context, int column,
-                     const SeriesRecord& record, const std::vector<FitPoint>& fitPoints, int count,
-                     const SeriesTransform& transform) {
+void drawColumnCurve(DrawingSurface& surface, const SeriesPassContext& context, int column, const SeriesRecord& record,
+                     const std::vector<FitPoint>& fitPoints, int count, const SeriesTransform& transform) {
     SeriesCurveRequest request;
     request.surface = &surface;
     request.fitPoints = &fitPoints;

@@ -41,9 +41,9 @@ public:
     SeriesInk(const SeriesInk&) = delete;
     SeriesInk& operator=(const SeriesInk&) = delete;
 
-    void useLinePen();      // pattern, lineWidth, colour
-    void useOutlinePen();   // solid, width 1, colour; the pass's brush
-    void useFill();         // the pass's pen (no outline), a solid brush in the colour
+    void useLinePen();     // pattern, lineWidth, colour
+    void useOutlinePen();  // solid, width 1, colour; the pass's brush
+    void useFill();        // the pass's pen (no outline), a solid brush in the colour
     void finish();
     DrawingSurface& surface() { return surface_; }
 

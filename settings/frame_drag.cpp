@@ -20,8 +20,10 @@ bool strictlyInside(const OutlineRect& rect, double x, double y) {
 OutlineRect handleRect(const OutlineRect& frame, int index) {
     const double l = frame.left, t = frame.top, w = frame.width, h = frame.height;
     // Outside corners sit 80 twips out; mid-edge ones are centred with 40.
-    static constexpr struct { int column; int row; } kPlaces[kHandleCount] = {
-        {0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    static constexpr struct {
+        int column;
+        int row;
+    } kPlaces[kHandleCount] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
     const auto& place = kPlaces[index];
     const double xs[3] = {l - 80, l + w / 2 - 40, l + w};
     const double ys[3] = {t - 80, t + h / 2 - 40, t + h};
@@ -67,8 +69,7 @@ std::optional<OutlineRect> resizedOutline(FrameGrip grip, const OutlineRect& fra
     case FrameGrip::BottomRight:
         if (x > left && y > top) return OutlineRect{left, top, x - left, y - top};
         break;
-    case FrameGrip::Move:
-        break;
+    case FrameGrip::Move: break;
     }
     return std::nullopt;
 }
@@ -82,7 +83,8 @@ std::string boxLine(const char* caption, double millimetres) {
 }  // namespace
 
 std::array<std::string, 2> resizeBoxLines(const OutlineRect& outline, float zoom) {
-    return {boxLine("幅 : ", outline.width / zoom / kTwipsPerMm), boxLine("高 : ", outline.height / zoom / kTwipsPerMm)};
+    return {boxLine("幅 : ", outline.width / zoom / kTwipsPerMm),
+            boxLine("高 : ", outline.height / zoom / kTwipsPerMm)};
 }
 
 std::array<std::string, 2> moveBoxLines(double x, double y, float grabDx, float grabDy, const GraphSettings& settings) {

@@ -35,7 +35,14 @@ constexpr int kHandleCount = 8;
 constexpr double kHandleTwips = 75;
 // What a drag of the frame does: resize with the handle of that index, or move the whole frame.
 enum class FrameGrip : int {
-    TopLeft = 0, Top = 1, TopRight = 2, Left = 3, Right = 4, BottomLeft = 5, Bottom = 6, BottomRight = 7,
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Right = 4,
+    BottomLeft = 5,
+    Bottom = 6,
+    BottomRight = 7,
     Move = 8,
 };
 

@@ -40,8 +40,8 @@ namespace {
 bool sameSheet(const GraphSettings& a, const GraphSettings& b) {
     return a.sheetText == b.sheetText && a.titleText == b.titleText && a.xLog == b.xLog && a.y1Log == b.y1Log &&
            a.y2Log == b.y2Log && a.axisLimits == b.axisLimits && a.mainTicks == b.mainTicks &&
-           a.minorTicks == b.minorTicks && a.markerSizePercent == b.markerSizePercent &&
-           a.paperIndex == b.paperIndex && a.orientation == b.orientation;
+           a.minorTicks == b.minorTicks && a.markerSizePercent == b.markerSizePercent && a.paperIndex == b.paperIndex &&
+           a.orientation == b.orientation;
 }
 
 bool samePage(const GraphSettings& a, const GraphSettings& b) {
@@ -81,9 +81,7 @@ void readPaperRow(GraphSettings& settings, const std::string& text) {
 
 }  // namespace
 
-const AxisLimit& rowLimit(const GraphSettings& settings, int row) {
-    return limitOfRow(settings, row);
-}
+const AxisLimit& rowLimit(const GraphSettings& settings, int row) { return limitOfRow(settings, row); }
 
 bool operator==(const GraphSettings& a, const GraphSettings& b) {
     return sameSheet(a, b) && samePage(a, b) && sameTitles(a, b) && a.papers == b.papers;
@@ -93,22 +91,22 @@ void readSheetRow(GraphSettings& settings, int row) {
     if (row < 0 || row >= kSheetRows) return;
     const std::string& text = settings.sheetText[static_cast<std::size_t>(row)];
     switch (row) {
-        case kRowTitle: settings.titleText[kTitleGraph] = text; return;
-        case kRowXTitle: settings.titleText[kTitleX] = text; return;
-        case kRowY1Title: settings.titleText[kTitleY1] = text; return;
-        case kRowY2Title: settings.titleText[kTitleY2] = text; return;
-        case kRowXKind: settings.xLog = text == kAxisKindItems[1]; return;
-        case kRowY1Kind: settings.y1Log = text == kAxisKindItems[1]; return;
-        case kRowY2Kind: settings.y2Log = text == kAxisKindItems[1]; return;
-        case kRowMainTicks: settings.mainTicks = readTickMode(text); return;
-        case kRowMinorTicks: settings.minorTicks = readTickMode(text); return;
-        case kRowMarkerSize: settings.markerSizePercent = static_cast<float>(numericPrefix(text)); return;
-        case kRowPaper: readPaperRow(settings, text); return;
-        case kRowOrientation:
-            if (const std::optional<int> item = itemIndex(kOrientationItems, text))
-                settings.orientation = static_cast<PaperOrientation>(*item);
-            return;
-        default: break;
+    case kRowTitle: settings.titleText[kTitleGraph] = text; return;
+    case kRowXTitle: settings.titleText[kTitleX] = text; return;
+    case kRowY1Title: settings.titleText[kTitleY1] = text; return;
+    case kRowY2Title: settings.titleText[kTitleY2] = text; return;
+    case kRowXKind: settings.xLog = text == kAxisKindItems[1]; return;
+    case kRowY1Kind: settings.y1Log = text == kAxisKindItems[1]; return;
+    case kRowY2Kind: settings.y2Log = text == kAxisKindItems[1]; return;
+    case kRowMainTicks: settings.mainTicks = readTickMode(text); return;
+    case kRowMinorTicks: settings.minorTicks = readTickMode(text); return;
+    case kRowMarkerSize: settings.markerSizePercent = static_cast<float>(numericPrefix(text)); return;
+    case kRowPaper: readPaperRow(settings, text); return;
+    case kRowOrientation:
+        if (const std::optional<int> item = itemIndex(kOrientationItems, text))
+            settings.orientation = static_cast<PaperOrientation>(*item);
+        return;
+    default: break;
     }
     if (row >= kRowXMin && row <= kRowY2Max) limitOfRow(settings, row) = readAxisLimit(text);
 }
@@ -170,8 +168,6 @@ std::optional<CanvasSize> resetSheetDefaults(GraphSettings& settings) {
     return canvas;
 }
 
-void clearLogFlags(GraphSettings& settings) {
-    settings.xLog = settings.y1Log = settings.y2Log = false;
-}
+void clearLogFlags(GraphSettings& settings) { settings.xLog = settings.y1Log = settings.y2Log = false; }
 
 }  // namespace kelvaro

@@ -46,11 +46,10 @@ enum SheetRow : int {
 
 // Column 0 of the sheet, rows 0..21.
 inline constexpr std::array<std::string_view, kSheetRows> kSheetCaptions = {
-    "タイトル",       "Ｘ軸タイプ",     "Ｙ１軸タイプ",   "Ｙ２軸タイプ",   "Ｘ軸タイトル",
-    "Ｙ１軸タイトル", "Ｙ２軸タイトル", "Ｘ軸最小値",     "Ｘ軸最大値",     "Ｙ１軸最小値",
-    "Ｙ１軸最大値",   "Ｙ２軸最小値",   "Ｙ２軸最大値",   "主目盛り",       "補助目盛り",
-    "ﾏｰｶｰｻｲｽﾞ(%)",    "印刷用紙",       "印刷方向",       "左ﾏｰｼﾞﾝ(mm)",    "上ﾏｰｼﾞﾝ(mm)",
-    "ｸﾞﾗﾌ幅(mm)",     "ｸﾞﾗﾌ高(mm)",
+    "タイトル",       "Ｘ軸タイプ",  "Ｙ１軸タイプ", "Ｙ２軸タイプ", "Ｘ軸タイトル", "Ｙ１軸タイトル",
+    "Ｙ２軸タイトル", "Ｘ軸最小値",  "Ｘ軸最大値",   "Ｙ１軸最小値", "Ｙ１軸最大値", "Ｙ２軸最小値",
+    "Ｙ２軸最大値",   "主目盛り",    "補助目盛り",   "ﾏｰｶｰｻｲｽﾞ(%)",  "印刷用紙",     "印刷方向",
+    "左ﾏｰｼﾞﾝ(mm)",    "上ﾏｰｼﾞﾝ(mm)", "ｸﾞﾗﾌ幅(mm)",   "ｸﾞﾗﾌ高(mm)",
 };
 
 // The sheet's own caption above the grid.
@@ -78,15 +77,15 @@ inline constexpr std::string_view kDefaultTitleFace = "ＭＳ Ｐゴシック";
 struct TitleFontRecord {
     std::string fontName{kDefaultTitleFace};  // UTF-8
     float sizePt = 14.0f;
-    std::int32_t weight = 0;         // 0: bold decides
+    std::int32_t weight = 0;  // 0: bold decides
     bool bold = false;
     bool underline = false;
     bool italic = false;
     bool strikeout = false;
-    bool vertical = false;           // vertical writing
-    float angleDeg = 0.0f;           // escapement is ten times this
-    std::int16_t widthPercent = 0;   // above 0: per cent of the average character width
-    std::optional<int> charset;      // empty: the default set
+    bool vertical = false;          // vertical writing
+    float angleDeg = 0.0f;          // escapement is ten times this
+    std::int16_t widthPercent = 0;  // above 0: per cent of the average character width
+    std::optional<int> charset;     // empty: the default set
 };
 
 // Place of a title relative to a corner of the graph frame, page twips.
@@ -126,16 +125,16 @@ inline bool operator!=(const PageFrame& a, const PageFrame& b) { return !(a == b
 // frame of record is finer than rows 18..21 show it, the log flags are cleared with the document
 // (clearLogFlags) and the orientation changes only with the canvas's shape.
 struct GraphSettings {
-    std::array<std::string, kSheetRows> sheetText;      // value column of the sheet
-    std::array<std::string, kTitleCount> titleText;     // committed titles
+    std::array<std::string, kSheetRows> sheetText;   // value column of the sheet
+    std::array<std::string, kTitleCount> titleText;  // committed titles
 
     bool xLog = false;  // logarithmic axes
     bool y1Log = false;
     bool y2Log = false;
 
     std::array<AxisLimits, kAxisCount> axisLimits;  // rows 7..12, indexed by AxisId
-    TickMode mainTicks = TickMode::Hidden;           // row 13
-    TickMode minorTicks = TickMode::Hidden;          // row 14
+    TickMode mainTicks = TickMode::Hidden;          // row 13
+    TickMode minorTicks = TickMode::Hidden;         // row 14
 
     float markerSizePercent = 2.0f;  // of the frame's width
     std::int16_t paperIndex = 2;     // in the paper list: standard, then catalogue (isCataloguePaper)
@@ -154,8 +153,8 @@ struct GraphSettings {
     float printerOffsetTopMm = 0.0f;
 
     std::array<TitleFontRecord, kTitleCount> titleFonts;
-    std::array<bool, kTitleCount> titleDragged = {false, false, false, false};   // its handle was dropped
-    std::array<bool, kTitleCount> titleAtDefault = {true, true, true, true};     // the next pass places it
+    std::array<bool, kTitleCount> titleDragged = {false, false, false, false};  // its handle was dropped
+    std::array<bool, kTitleCount> titleAtDefault = {true, true, true, true};    // the next pass places it
     std::array<TitleOffset, kTitleCount> titleOffset;
 
     std::vector<PaperRecord> papers;  // the graph-paper catalogue

@@ -76,9 +76,9 @@ struct CanvasViewport {
     float backgroundTop = 0.0f;
     float backgroundWidth = 0.0f;
     float backgroundHeight = 0.0f;
-    float vScrollLeft = 0.0f;   // VScroll1
+    float vScrollLeft = 0.0f;  // VScroll1
     float vScrollWidth = 0.0f;
-    float hScrollTop = 0.0f;    // HScroll1
+    float hScrollTop = 0.0f;  // HScroll1
 };
 
 // The scroll bars and the new size of BackGround. A bar that is not needed is hidden and the grey

@@ -151,14 +151,14 @@ void chooseOrientation(Workspace& workspace, SheetCommitResult& result, int item
 
 SheetEditor sheetEditorForRow(int row) {
     switch (row) {
-        case kRowXKind:
-        case kRowY1Kind:
-        case kRowY2Kind: return SheetEditor::AxisKindList;
-        case kRowMainTicks:
-        case kRowMinorTicks: return SheetEditor::TickModeList;
-        case kRowPaper: return SheetEditor::PaperList;
-        case kRowOrientation: return SheetEditor::OrientationList;
-        default: return SheetEditor::TextBox;
+    case kRowXKind:
+    case kRowY1Kind:
+    case kRowY2Kind: return SheetEditor::AxisKindList;
+    case kRowMainTicks:
+    case kRowMinorTicks: return SheetEditor::TickModeList;
+    case kRowPaper: return SheetEditor::PaperList;
+    case kRowOrientation: return SheetEditor::OrientationList;
+    default: return SheetEditor::TextBox;
     }
 }
 
@@ -166,11 +166,11 @@ bool isSheetTextRow(int row) { return isValidRow(row) && sheetEditorForRow(row) 
 
 std::optional<int> fontTargetForRow(int row) {
     switch (row) {
-        case kRowTitle: return kTitleGraph;
-        case kRowXTitle: return kTitleX;
-        case kRowY1Title: return kTitleY1;
-        case kRowY2Title: return kTitleY2;
-        default: return std::nullopt;
+    case kRowTitle: return kTitleGraph;
+    case kRowXTitle: return kTitleX;
+    case kRowY1Title: return kTitleY1;
+    case kRowY2Title: return kTitleY2;
+    default: return std::nullopt;
     }
 }
 
@@ -192,13 +192,11 @@ std::optional<int> findChoiceItem(const GraphSettings& settings, int row, std::s
     if (!isValidRow(row)) return std::nullopt;
     std::vector<std::string> items;
     switch (sheetEditorForRow(row)) {
-        case SheetEditor::AxisKindList: items.assign(kAxisKindItems.begin(), kAxisKindItems.end()); break;
-        case SheetEditor::TickModeList: items.assign(kTickModeItems.begin(), kTickModeItems.end()); break;
-        case SheetEditor::PaperList: items = paperListItems(settings); break;
-        case SheetEditor::OrientationList:
-            items.assign(kOrientationItems.begin(), kOrientationItems.end());
-            break;
-        case SheetEditor::TextBox: return std::nullopt;
+    case SheetEditor::AxisKindList: items.assign(kAxisKindItems.begin(), kAxisKindItems.end()); break;
+    case SheetEditor::TickModeList: items.assign(kTickModeItems.begin(), kTickModeItems.end()); break;
+    case SheetEditor::PaperList: items = paperListItems(settings); break;
+    case SheetEditor::OrientationList: items.assign(kOrientationItems.begin(), kOrientationItems.end()); break;
+    case SheetEditor::TextBox: return std::nullopt;
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == text) return static_cast<int>(i);
@@ -227,11 +225,11 @@ SheetCommitResult commitSheetChoice(Workspace& workspace, int row, int item) {
     SheetCommitResult result;
     if (!isValidRow(row) || item < 0) return result;
     switch (sheetEditorForRow(row)) {
-        case SheetEditor::AxisKindList: chooseAxisKind(workspace.graph, result, row, item); break;
-        case SheetEditor::TickModeList: chooseTickMode(workspace.graph, result, row, item); break;
-        case SheetEditor::PaperList: choosePaper(workspace, result, item); break;
-        case SheetEditor::OrientationList: chooseOrientation(workspace, result, item); break;
-        case SheetEditor::TextBox: break;
+    case SheetEditor::AxisKindList: chooseAxisKind(workspace.graph, result, row, item); break;
+    case SheetEditor::TickModeList: chooseTickMode(workspace.graph, result, row, item); break;
+    case SheetEditor::PaperList: choosePaper(workspace, result, item); break;
+    case SheetEditor::OrientationList: chooseOrientation(workspace, result, item); break;
+    case SheetEditor::TextBox: break;
     }
     return result;
 }

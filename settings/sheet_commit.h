@@ -40,18 +40,18 @@ std::optional<int> findChoiceItem(const GraphSettings& settings, int row, std::s
 
 // What a commit did and what the window must do about it, in the order the fields are listed.
 struct SheetCommitResult {
-    bool accepted = false;       // false: nothing changed; the text box stays open with the text
-    MessageList messages;        // the sheet reports nothing; kept for callers that collect them
-    std::vector<int> rowsChanged;  // sheet rows whose value text changed
+    bool accepted = false;            // false: nothing changed; the text box stays open with the text
+    MessageList messages;             // the sheet reports nothing; kept for callers that collect them
+    std::vector<int> rowsChanged;     // sheet rows whose value text changed
     std::optional<int> titleChanged;  // titleText index whose label takes the new text and font
-    bool frameChanged = false;   // lay the frame outline on the frame, end frame editing
-    bool canvasChanged = false;  // Workspace::canvas changed: resize Zoduz
-    bool canvasToOrigin = false; // move the canvas to 200, 200 (a new paper)
+    bool frameChanged = false;        // lay the frame outline on the frame, end frame editing
+    bool canvasChanged = false;       // Workspace::canvas changed: resize Zoduz
+    bool canvasToOrigin = false;      // move the canvas to 200, 200 (a new paper)
     std::optional<PaperOrientation> printerOrientation;  // the orientation to set on the printer
-    bool redraw = false;         // clear the canvas and run the draw command
-    bool layoutScrollBars = false;  // updateCanvasScrollBars after the draw
-    bool reloadPrinterOffsets = false;  // loadPrinterOffsets for the new landscape, after the draw
-    std::optional<GridCell> sheetCurrent;  // where the current cell goes; empty: where it was
+    bool redraw = false;                                 // clear the canvas and run the draw command
+    bool layoutScrollBars = false;                       // updateCanvasScrollBars after the draw
+    bool reloadPrinterOffsets = false;                   // loadPrinterOffsets for the new landscape, after the draw
+    std::optional<GridCell> sheetCurrent;                // where the current cell goes; empty: where it was
 };
 
 // Enter (or the focus leaving) on the text box of row `row`.

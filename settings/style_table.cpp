@@ -18,13 +18,13 @@ bool isFieldColumn(int column) { return column >= kStyleColAxis && column <= kSt
 
 void setRecordField(SeriesRecord& record, int column, std::int16_t value) {
     switch (column) {
-        case kStyleColAxis: record.axis = static_cast<SeriesAxis>(value); break;
-        case kStyleColMark: record.mark = static_cast<MarkerKind>(value); break;
-        case kStyleColStyle: record.style = static_cast<LineStyle>(value); break;
-        case kStyleColPattern: record.pattern = static_cast<LinePattern>(value); break;
-        case kStyleColColor: record.color = value; break;
-        case kStyleColLineWidth: record.lineWidth = value; break;
-        default: break;
+    case kStyleColAxis: record.axis = static_cast<SeriesAxis>(value); break;
+    case kStyleColMark: record.mark = static_cast<MarkerKind>(value); break;
+    case kStyleColStyle: record.style = static_cast<LineStyle>(value); break;
+    case kStyleColPattern: record.pattern = static_cast<LinePattern>(value); break;
+    case kStyleColColor: record.color = value; break;
+    case kStyleColLineWidth: record.lineWidth = value; break;
+    default: break;
     }
 }
 
@@ -50,25 +50,25 @@ bool isDocumentRow(const Document& document, int row) {
 
 std::vector<std::string_view> styleListItems(int column) {
     switch (column) {
-        case kStyleColAxis: return toVector(kSeriesAxisItems);
-        case kStyleColMark: return toVector(kMarkItems);
-        case kStyleColStyle: return toVector(kLineStyleItems);
-        case kStyleColPattern: return toVector(kPatternItems);
-        case kStyleColColor: return toVector(kColorItems);
-        case kStyleColLineWidth: return toVector(kLineWidthItems);
-        default: return {};
+    case kStyleColAxis: return toVector(kSeriesAxisItems);
+    case kStyleColMark: return toVector(kMarkItems);
+    case kStyleColStyle: return toVector(kLineStyleItems);
+    case kStyleColPattern: return toVector(kPatternItems);
+    case kStyleColColor: return toVector(kColorItems);
+    case kStyleColLineWidth: return toVector(kLineWidthItems);
+    default: return {};
     }
 }
 
 std::vector<std::string_view> allSeriesMenuItems(int column) {
     switch (column) {
-        case kStyleColAxis: return toVector(kAllAxisMenuItems);
-        case kStyleColMark: return toVector(kAllMarkMenuItems);
-        case kStyleColStyle: return toVector(kAllStyleMenuItems);
-        case kStyleColPattern: return toVector(kAllPatternMenuItems);
-        case kStyleColColor: return toVector(kAllColorMenuItems);
-        case kStyleColLineWidth: return toVector(kAllLineWidthMenuItems);
-        default: return {};
+    case kStyleColAxis: return toVector(kAllAxisMenuItems);
+    case kStyleColMark: return toVector(kAllMarkMenuItems);
+    case kStyleColStyle: return toVector(kAllStyleMenuItems);
+    case kStyleColPattern: return toVector(kAllPatternMenuItems);
+    case kStyleColColor: return toVector(kAllColorMenuItems);
+    case kStyleColLineWidth: return toVector(kAllLineWidthMenuItems);
+    default: return {};
     }
 }
 
@@ -76,12 +76,12 @@ std::optional<std::int16_t> recordValueForItem(int column, int item) {
     const int count = static_cast<int>(styleListItems(column).size());
     if (item < 0 || item >= count) return std::nullopt;
     switch (column) {
-        case kStyleColColor: return static_cast<std::int16_t>(item == 0 ? -8 : item);
-        case kStyleColLineWidth: {
-            constexpr std::int16_t widths[] = {1, 25, 50};
-            return widths[item];
-        }
-        default: return static_cast<std::int16_t>(item);
+    case kStyleColColor: return static_cast<std::int16_t>(item == 0 ? -8 : item);
+    case kStyleColLineWidth: {
+        constexpr std::int16_t widths[] = {1, 25, 50};
+        return widths[item];
+    }
+    default: return static_cast<std::int16_t>(item);
     }
 }
 
@@ -100,13 +100,13 @@ std::string styleCellText(int column, std::int16_t value) {
 
 std::int16_t recordField(const SeriesRecord& record, int column) {
     switch (column) {
-        case kStyleColAxis: return static_cast<std::int16_t>(record.axis);
-        case kStyleColMark: return static_cast<std::int16_t>(record.mark);
-        case kStyleColStyle: return static_cast<std::int16_t>(record.style);
-        case kStyleColPattern: return static_cast<std::int16_t>(record.pattern);
-        case kStyleColColor: return record.color;
-        case kStyleColLineWidth: return record.lineWidth;
-        default: return 0;
+    case kStyleColAxis: return static_cast<std::int16_t>(record.axis);
+    case kStyleColMark: return static_cast<std::int16_t>(record.mark);
+    case kStyleColStyle: return static_cast<std::int16_t>(record.style);
+    case kStyleColPattern: return static_cast<std::int16_t>(record.pattern);
+    case kStyleColColor: return record.color;
+    case kStyleColLineWidth: return record.lineWidth;
+    default: return 0;
     }
 }
 
@@ -116,8 +116,7 @@ void clearStyleTable(StyleTable& table) {
 }
 
 void writeStyleHeaders(StyleTable& table) {
-    for (int column = 0; column < kStyleColumns; ++column)
-        table.cells[0][column] = std::string(kStyleHeaders[column]);
+    for (int column = 0; column < kStyleColumns; ++column) table.cells[0][column] = std::string(kStyleHeaders[column]);
     table.currentRow = 1;
 }
 
@@ -220,8 +219,8 @@ int applyToAllSeries(Document& document, StyleTable& table, int column, int item
     const std::vector<std::string_view> captions = allSeriesMenuItems(column);
     if (item < 0 || item >= static_cast<int>(captions.size())) return 0;
     // The axis submenu offers Y1 and Y2 only: item x stores axis x + 1.
-    const std::int16_t value = column == kStyleColAxis ? static_cast<std::int16_t>(item + 1)
-                                                       : *recordValueForItem(column, item);
+    const std::int16_t value =
+        column == kStyleColAxis ? static_cast<std::int16_t>(item + 1) : *recordValueForItem(column, item);
     const int xRecord = findXRecord(document);
     int changed = 0;
     for (int i = 1; i <= document.table.lastColumn + 1 && i < kStyleRows; ++i) {
@@ -239,9 +238,7 @@ std::optional<StyleColumn> listForCell(const StyleTable& table, int row, int col
     return static_cast<StyleColumn>(column);
 }
 
-void highlightStyleRow(StyleTable& table) {
-    table.currentStyleRow = static_cast<std::int16_t>(table.currentRow);
-}
+void highlightStyleRow(StyleTable& table) { table.currentStyleRow = static_cast<std::int16_t>(table.currentRow); }
 
 FitButtonPlacement placeFitButton(const Document& document, StyleTable& table, bool tableVisible) {
     table.currentStyleRow = static_cast<std::int16_t>(table.currentRow);

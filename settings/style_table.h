@@ -36,17 +36,20 @@ inline constexpr std::array<int, kStyleColumns> kStyleColumnPercent = {20, 14, 1
 
 // The in-cell lists; an item's index gives the record value through recordValueForItem.
 inline constexpr std::array<std::string_view, 3> kSeriesAxisItems = {"Ｘ軸", "Ｙ１軸", "Ｙ２軸"};  // axis
-inline constexpr std::array<std::string_view, 8> kMarkItems = {  // marker
+inline constexpr std::array<std::string_view, 8> kMarkItems = {
+    // marker
     "なし", "〇 円", "□ 四角", "△ 三角", "▽ 逆三角", "◇ 菱形", "● 円２", "■ 四角２",
 };
-inline constexpr std::array<std::string_view, 8> kLineStyleItems = {  // line style
-    "なし",         "折れ線",       "ｽﾌﾟﾗｲﾝ近似",   "１次関数近似",
-    "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
+inline constexpr std::array<std::string_view, 8> kLineStyleItems = {
+    // line style
+    "なし", "折れ線", "ｽﾌﾟﾗｲﾝ近似", "１次関数近似", "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
 };
-inline constexpr std::array<std::string_view, 5> kPatternItems = {  // line pattern
+inline constexpr std::array<std::string_view, 5> kPatternItems = {
+    // line pattern
     "実線", "鎖線", "点線", "一点破線", "二点破線",
 };
-inline constexpr std::array<std::string_view, 7> kColorItems = {  // colour
+inline constexpr std::array<std::string_view, 7> kColorItems = {
+    // colour
     "黒", "青", "緑", "水色", "赤", "紫", "黄",
 };
 inline constexpr std::array<std::string_view, 3> kLineWidthItems = {"細", "中", "太"};  // line width
@@ -55,7 +58,7 @@ inline constexpr std::array<std::string_view, 3> kLineWidthItems = {"細", "中"
 // lists in places; the cells a bulk command writes take the menu caption.
 inline constexpr std::string_view kDrawStyleMenuCaption = "描画ｽﾀｲﾙの一括変換(&A)";
 inline constexpr std::array<std::string_view, kStyleColumns - 1> kAllSeriesSubmenuCaptions = {
-    "すべての軸(&A)",       "すべてのマーカー(&M)", "すべての線スタイル(&S)",
+    "すべての軸(&A)",         "すべてのマーカー(&M)", "すべての線スタイル(&S)",
     "すべての線パターン(&P)", "すべてのカラー(&C)",   "すべての線幅(&W)",
 };
 inline constexpr std::array<std::string_view, 2> kAllAxisMenuItems = {"Ｙ１軸", "Ｙ２軸"};
@@ -63,8 +66,7 @@ inline constexpr std::array<std::string_view, 8> kAllMarkMenuItems = {
     "なし", "○ 円", "□ 四角", "△ 三角", "▽ 逆三角", "◇ 菱形", "● 円２", "■ 四角２",
 };
 inline constexpr std::array<std::string_view, 8> kAllStyleMenuItems = {
-    "なし",         "折れ線",       "スプライン",   "１次関数近似",
-    "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
+    "なし", "折れ線", "スプライン", "１次関数近似", "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
 };
 inline constexpr std::array<std::string_view, 5> kAllPatternMenuItems = {
     "実線", "鎖線", "点線", "一点鎖線", "二点差線",

@@ -39,7 +39,8 @@ void applyTitleFontChoice(TitleFontRecord& record, const std::string& faceName, 
                           TitleFontStyle style) {
     record.fontName = faceName;
     const double size = numericPrefix(sizeText);
-    record.sizePt = std::isfinite(size) && std::fabs(size) <= std::numeric_limits<float>::max() ? static_cast<float>(size) : 0.0f;
+    record.sizePt =
+        std::isfinite(size) && std::fabs(size) <= std::numeric_limits<float>::max() ? static_cast<float>(size) : 0.0f;
     record.bold = style == TitleFontStyle::Bold || style == TitleFontStyle::ItalicBold;
     record.italic = style == TitleFontStyle::Italic || style == TitleFontStyle::ItalicBold;
 }

@@ -41,8 +41,7 @@ void writeSheetCaptions(Workspace& workspace) {
 bool resetGraphDefaults(Workspace& workspace) {
     const bool replaced = workspace.document.state.appendBase == -1;
     if (replaced) {
-        if (const std::optional<CanvasSize> canvas = resetSheetDefaults(workspace.graph))
-            workspace.canvas = *canvas;
+        if (const std::optional<CanvasSize> canvas = resetSheetDefaults(workspace.graph)) workspace.canvas = *canvas;
     }
     applyDefaultStyles(workspace.document, workspace.styles);
     workspace.sheetCurrent = {1, 1};

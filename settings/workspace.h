@@ -14,8 +14,8 @@ struct Workspace {
     Document document;
     GraphSettings graph;
     StyleTable styles;
-    CanvasSize canvas;       // the canvas Zoduz, canvas twips
-    GridCell sheetCurrent;   // the property sheet's current cell
+    CanvasSize canvas;      // the canvas Zoduz, canvas twips
+    GridCell sheetCurrent;  // the property sheet's current cell
 };
 
 // Start-up's share of the core: empty document, captions, the frame and zoom defaults, canvas

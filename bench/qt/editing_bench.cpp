@@ -18,8 +18,8 @@ using bench::fixture;
 
 void sendMouse(QWidget* canvas, QEvent::Type type, QPointF twips, Qt::MouseButtons held) {
     const QPointF local = twips / kScreenTwipsPerPixel;
-    QMouseEvent event(type, local, canvas->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, local, canvas->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(canvas, &event);
 }
 

@@ -12,7 +12,6 @@
 
 namespace kelvaro::bench {
 
-
 // Messages are counted, never shown: the bench must not wait for a click.
 class SilentDialogs : public DialogService {
 public:

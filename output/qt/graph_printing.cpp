@@ -58,9 +58,11 @@ std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSett
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
     if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
         return paperRefusedText(paper);
-    const auto orientation = paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const auto orientation =
+        paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))
-        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") + (paper.orientation == PaperOrientation::Landscape ? "横" : "縦") + ") を受け付けません。";
+        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") +
+               (paper.orientation == PaperOrientation::Landscape ? "横" : "縦") + ") を受け付けません。";
     // The page origin: the printable area's corner on a printer (its smallest margins), the
     // printer offsets on a PDF file, which has no unprintable border.
     printer.setFullPage(false);
@@ -105,8 +107,7 @@ std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings,
     std::optional<Picture> picture;
     if (pass.picture && pass.picture->kind == PictureKind::EnhMetafile && pass.picture->recording)
         picture = *pass.picture;
-    else
-        result.outcome = PrintOutcome::NoPicture;
+    else result.outcome = PrintOutcome::NoPicture;
     if (passResult) *passResult = std::move(pass);
     return picture;
 }

@@ -65,7 +65,8 @@ Raster rasterFromImage(const QImage& image) {
     raster.pixels.resize(static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height));
     for (int y = 0; y < raster.height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        std::uint32_t* out = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
+        std::uint32_t* out =
+            raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
         for (int x = 0; x < raster.width; ++x) out[x] = line[x] & 0xFFFFFFu;
     }
     return raster;
@@ -78,7 +79,8 @@ QImage imageFromRaster(const Raster& raster) {
     QImage image(raster.width, raster.height, QImage::Format_RGB32);
     for (int y = 0; y < raster.height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const std::uint32_t* in = raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
+        const std::uint32_t* in =
+            raster.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.width);
         for (int x = 0; x < raster.width; ++x) line[x] = 0xFF000000u | in[x];
     }
     return image;
@@ -143,9 +145,7 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, OutputKind format,
         result.error = file.error;
     };
     switch (format) {
-    case OutputKind::Emf:
-        store(writeWholeFile(path, writeEmf(*picture.recording, measurer)));
-        break;
+    case OutputKind::Emf: store(writeWholeFile(path, writeEmf(*picture.recording, measurer))); break;
     case OutputKind::Wmf: {
         std::optional<Picture> classic = toClassicMetafile(picture);
         if (!classic) break;
@@ -173,7 +173,8 @@ ImageFileResult writeImageFileOrThrow(const Picture& picture, OutputKind format,
         break;
     }
     case OutputKind::Svg:
-        store(writeFileInPieces(path, [&](const FilePieceWriter& write) { return pictureSvg(picture, measurer, write); }));
+        store(writeFileInPieces(path,
+                                [&](const FilePieceWriter& write) { return pictureSvg(picture, measurer, write); }));
         break;
     case OutputKind::Pdf: {
         const std::string bytes = picturePdf(picture, measurer);

@@ -49,7 +49,8 @@ public:
         offsetX_ = target.left() - wx * scaleX_;
         offsetY_ = target.top() - wy * scaleY_;
         // Logical units per pixel of the reference device: the unit of the dash patterns.
-        double logicalPerRefPixel = recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
+        double logicalPerRefPixel =
+            recording.viewport.extentSet && vw != 0 ? std::abs(static_cast<double>(ww) / vw) : 1.0;
         refPixel_ = std::abs(scaleX_) * logicalPerRefPixel;
         defaultFontHeight_ = 16.0 * logicalPerRefPixel;
         snapToPixels_ = pixel_ == 1.0 && !painter.testRenderHint(QPainter::Antialiasing) &&
@@ -60,8 +61,7 @@ public:
             painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0) {
             QImage* image = static_cast<QImage*>(painter.device());
             if ((image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) &&
-                image->devicePixelRatio() == 1.0)
-            {
+                image->devicePixelRatio() == 1.0) {
                 image_ = image;
                 imageBits_ = image->bits();
                 imageStride_ = image->bytesPerLine();
@@ -101,9 +101,7 @@ public:
 private:
     QPointF map(double x, double y) const { return QPointF(offsetX_ + x * scaleX_, offsetY_ + y * scaleY_); }
 
-    bool validHandle(ObjectHandle h) const {
-        return h > 0 && static_cast<std::size_t>(h) <= recording_.objects.size();
-    }
+    bool validHandle(ObjectHandle h) const { return h > 0 && static_cast<std::size_t>(h) <= recording_.objects.size(); }
 
     ObjectHandle findStock(StockObject id) const {
         for (std::size_t i = 0; i < recording_.objects.size(); ++i)
@@ -355,10 +353,8 @@ private:
             lastStamp_ = &found->second;
             lastStampKey_ = key;
         }
-        if (image_ && lastStamp_->opaque)
-            placeStamp(*lastStamp_, left - kStampMargin, top - kStampMargin);
-        else
-            painter_.drawImage(QPoint(left - kStampMargin, top - kStampMargin), lastStamp_->image);
+        if (image_ && lastStamp_->opaque) placeStamp(*lastStamp_, left - kStampMargin, top - kStampMargin);
+        else painter_.drawImage(QPoint(left - kStampMargin, top - kStampMargin), lastStamp_->image);
     }
 
     const QtLogFont& currentFont() {
@@ -391,7 +387,8 @@ private:
             QPainterPath outline;
             outline.addText(QPointF(0, metrics.ascent()), qf.font, text);
             painter_.fillPath(outline, Qt::black);
-            painter_.strokePath(outline, QPen(Qt::black, qf.emboldenPixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter_.strokePath(outline,
+                                QPen(Qt::black, qf.emboldenPixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         } else {
             painter_.drawText(QPointF(0, metrics.ascent()), text);
         }
@@ -441,8 +438,7 @@ QRectF windowTargetForFrame(const Recording& recording, const QRectF& target) {
     return QRectF(window.left, window.top, window.width, window.height);
 }
 
-void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target,
-                          double devicePixel) {
+void playRecordingInFrame(QPainter& painter, const Recording& recording, const QRectF& target, double devicePixel) {
     playRecording(painter, recording, windowTargetForFrame(recording, target), devicePixel);
 }
 

@@ -35,7 +35,8 @@ bool familyHasBoldStyle(const QString& family) {
     auto found = known.find(family);
     if (found != known.end()) return found->second;
     bool bold = false;
-    for (const QString& style : QFontDatabase::styles(family)) bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    for (const QString& style : QFontDatabase::styles(family))
+        bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
     return known.emplace(family, bold).first->second;
 }
 

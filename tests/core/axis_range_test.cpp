@@ -57,20 +57,23 @@ TEST_P(AxisRangeLinearTest, TicksAndScale) {
     EXPECT_NEAR(c.ticks.back() * layout.map.scale + layout.map.offset, 5400, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AxisRangeLinearTest,
-    ::testing::Values(LinearCase{"zero_to_ten", 0, 10, {0, 2, 4, 6, 8, 10, 12}, 1},
-                      LinearCase{"zero_to_fifteen", 0, 15, {0, 5, 10, 15, 20}, 1},
-                      LinearCase{"minus3_to_3", -3, 3, {-4, -2, 0, 2, 4}, 0},
-                      LinearCase{"exact_minus3_step1", -3, 1, {-4, -3, -2, -1, 0, 1, 2}, 0},
-                      LinearCase{"exact_3_step1", 3, 7, {3, 4, 5, 6, 7, 8}, 0},
-                      LinearCase{"tenths", 0.1, 0.25, {0.1, 0.15, 0.2, 0.25, 0.3}, -1},
-                      LinearCase{"thousand", 0, 1000, {0, 200, 400, 600, 800, 1000, 1200}, 3},
-                      LinearCase{"quarters", 0, 0.96, {0, 0.2, 0.4, 0.6, 0.8, 1.0}, 0}),
-    [](const ::testing::TestParamInfo<LinearCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AxisRangeLinearTest,
+                         ::testing::Values(LinearCase{"zero_to_ten", 0, 10, {0, 2, 4, 6, 8, 10, 12}, 1},
+                                           LinearCase{"zero_to_fifteen", 0, 15, {0, 5, 10, 15, 20}, 1},
+                                           LinearCase{"minus3_to_3", -3, 3, {-4, -2, 0, 2, 4}, 0},
+                                           LinearCase{"exact_minus3_step1", -3, 1, {-4, -3, -2, -1, 0, 1, 2}, 0},
+                                           LinearCase{"exact_3_step1", 3, 7, {3, 4, 5, 6, 7, 8}, 0},
+                                           LinearCase{"tenths", 0.1, 0.25, {0.1, 0.15, 0.2, 0.25, 0.3}, -1},
+                                           LinearCase{"thousand", 0, 1000, {0, 200, 400, 600, 800, 1000, 1200}, 3},
+                                           LinearCase{"quarters", 0, 0.96, {0, 0.2, 0.4, 0.6, 0.8, 1.0}, 0}),
+                         [](const ::testing::TestParamInfo<LinearCase>& row) { return std::string(row.param.name); });
 
 TEST(AxisRangeSpanTest, OneDigitMantissaRoundsHalfUp) {
-    struct Case { double span; int digit; int exponent; };
+    struct Case {
+        double span;
+        int digit;
+        int exponent;
+    };
     const Case cases[] = {{0.96, 1, 0}, {15, 2, 1}, {14, 1, 1}, {0.15, 2, -1}, {6, 6, 0}, {2e300, 2, 300}};
     for (const Case& c : cases) {
         int digit = 0, exponent = 0;
@@ -116,11 +119,15 @@ TEST(AxisRangeLayoutTest, EqualLimitsLayNothingOutWithoutError) {
 TEST(AxisRangeLayoutTest, AbsurdLimitsEndInTheErrorOrASoundLayout) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case { double min, max; bool log; bool error; };
+    struct Case {
+        double min, max;
+        bool log;
+        bool error;
+    };
     const Case cases[] = {
-        {5, 1, false, true},        {nan, 1, false, true},     {0, inf, false, true},
-        {-inf, 0, true, true},      {-1e300, 1e300, false, true},  // the scale leaves float range
-        {1, 1 + 1e-15, false, true},                              // ticks no longer advance
+        {5, 1, false, true},         {nan, 1, false, true},        {0, inf, false, true},
+        {-inf, 0, true, true},       {-1e300, 1e300, false, true},  // the scale leaves float range
+        {1, 1 + 1e-15, false, true},                                // ticks no longer advance
         {1e300, 1e301, true, false}, {-1e308, 1e308, false, true}, {1e-300, 1e300, true, false},
     };
     for (const Case& c : cases) {
@@ -144,7 +151,7 @@ TEST(AxisRangeLayoutTest, ZeroWidthFrameGivesAZeroScale) {
 TEST(AxisRangeComputeTest, AutomaticXRangeSkipsNullAndEmptyCells) {
     Document doc = makeDocument({{3, 1, 7, 5}, {1, 2, 3, 4}}, {0, 1});
     doc.table.at(0, 1).state = CellState::Null;  // the 1 is gone
-    doc.table.lastRow = 5;                        // rows 4 and 5 are Empty
+    doc.table.lastRow = 5;                       // rows 4 and 5 are Empty
     AxisRange r = computeAxisRange(doc, limitsOf("auto", "AUTO"), false, kAxisX);
     EXPECT_FALSE(r.error);
     EXPECT_EQ(r.min, 3);

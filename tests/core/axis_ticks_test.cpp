@@ -26,8 +26,7 @@ struct Drawn {
     std::vector<RecordedLine> segments;
 };
 
-Drawn draw(AxisId axis, double min, double max, bool isLog, TickMode main, TickMode minor,
-           float zoom = 1) {
+Drawn draw(AxisId axis, double min, double max, bool isLog, TickMode main, TickMode minor, float zoom = 1) {
     static FixedPitchMeasurer measurer;
     AxisStyle style;
     style.frame = kFrame;

@@ -26,13 +26,12 @@ TEST_P(ClipboardImportTest, MarksPastedNumbersModified) {
     EXPECT_EQ(doc.table.lastRow, c.lastRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ClipboardImportTest,
-    testing::Values(ImportCase{"SpreadsheetBlock", "1\t2\r\n3\t4\r\n", true, true, 1},
-                    ImportCase{"WithoutFinalLineEnd", "1,2,3", true, true, 0},
-                    ImportCase{"ColumnNamesOnTop", "time\tvalue\r\n1\t2\r\n", true, false, 0},
-                    ImportCase{"Empty", "", false, false, 0}),
-    [](const testing::TestParamInfo<ImportCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ClipboardImportTest,
+                         testing::Values(ImportCase{"SpreadsheetBlock", "1\t2\r\n3\t4\r\n", true, true, 1},
+                                         ImportCase{"WithoutFinalLineEnd", "1,2,3", true, true, 0},
+                                         ImportCase{"ColumnNamesOnTop", "time\tvalue\r\n1\t2\r\n", true, false, 0},
+                                         ImportCase{"Empty", "", false, false, 0}),
+                         [](const testing::TestParamInfo<ImportCase>& row) { return std::string(row.param.name); });
 
 TEST(ClipboardImportTest, ASavedDocumentIsMarkedAgainByTheNextImport) {
     Document doc;

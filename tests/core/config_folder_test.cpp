@@ -95,7 +95,6 @@ TEST_F(PrepareUserConfigTest, LaterStartsTouchNothing) {
     ASSERT_TRUE(prepareUserConfigFolder(folder_, "kelvaro.ini", defaultCatalogue_));
     EXPECT_EQ(ScratchFolder::read(folder_ + "/kelvaro.ini"), "[Main]\r\nAutoFill=2\r\n");
     EXPECT_EQ(ScratchFolder::read(folder_ + "/GraphPaper.dat"), "");
-
 }
 
 // A missing catalogue comes back from the default whatever else is there; the settings stay.

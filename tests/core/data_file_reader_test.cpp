@@ -77,54 +77,112 @@ TEST_P(DataFileReaderGrammar, ReadsIntoAFreshDocument) {
 
 const std::vector<ExpectedCell> kOneTwoThreeFour = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 0, kEmpty}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderGrammar, ::testing::Values(
-    GrammarCase{"comma", "1,2\r\n3,4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"tab", "1\t2\r\n3\t4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"right-aligned blanks", "   1   2\r\n   3   4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"LF only", "1,2\n3,4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"LF only, blanks", " 1 2\n 3 4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"mixed line ends", "1,2\n3,4\r\n5,6\n", ReadOutcome::Normal, 1, 2, {{0, 2, 5}, {1, 2, 6}}},
-    GrammarCase{"CR alone ends a line", "1,2\r3,4\r", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"CR alone, blanks", " 1 2\r 3 4\r", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"CR CR LF is an empty line", "1,2\r\r\n3,4\r\n", ReadOutcome::Normal, 1, 2,
-                {{0, 1, kNull}, {1, 1, kEmpty}, {0, 2, 3}, {1, 2, 4}}},
-    GrammarCase{"byte-order mark", "\xEF\xBB\xBF" "1,2\r\n3,4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"byte-order mark, blanks", "\xEF\xBB\xBF 1 2\n 3 4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
-    GrammarCase{"byte-order mark only at the start", "1,2\r\n\xEF\xBB\xBF" "3,4\r\n", ReadOutcome::Normal, 1, 1,
-                {{0, 1, 0}, {1, 1, 4}}},
-    GrammarCase{"half a byte-order mark", "\xEF\xBB" "1,2\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}, {1, 0, 2}}},
-    GrammarCase{"first number without a blank joins the next", "1 2\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 12}}},
-    GrammarCase{"one blank before CR adds a Null", "  1  2 \r\n", ReadOutcome::Normal, 2, 0,
-                {{0, 0, 1}, {1, 0, 2}, {2, 0, kNull}}},
-    GrammarCase{"two blanks before CR stop", "  1  2\r\n  3  4  \r\n  5  6\r\n", ReadOutcome::BlankFieldStop, 1, 0,
-                {{0, 0, 1}, {1, 0, 2}}},
-    GrammarCase{"extra empty line", "1,2\r\n\r\n", ReadOutcome::Normal, 0, 1, {{0, 1, kNull}, {1, 0, 2}}},
-    GrammarCase{"trailing separator", "1,2,\r\n", ReadOutcome::Normal, 2, 0, {{2, 0, kNull}}},
-    GrammarCase{"empty fields", ",,\t\r\n", ReadOutcome::Normal, 3, 0,
-                {{0, 0, kNull}, {1, 0, kNull}, {2, 0, kNull}, {3, 0, kNull}}},
-    GrammarCase{"comma header", "x,y\r\n1,2\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {{0, 0, kEmpty}}},
-    GrammarCase{"single column header", "x\r\n1\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {{0, 0, kEmpty}}},
-    GrammarCase{"blank header", "x y\r\n1 2\r\n", ReadOutcome::BlankFieldStop, 0, -1, {{0, 0, kEmpty}}},
-    GrammarCase{"inner name reads as 0", "a,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}, {1, 0, 1}}},
-    GrammarCase{"inner prefix", "12abc,1,5\r\n", ReadOutcome::Normal, 2, 0, {{0, 0, 12}, {2, 0, 5}}},
-    GrammarCase{"blank after comma", "1, 2\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 1}, {1, 0, 2}}},
-    GrammarCase{"comma inside a blank field", " 1,5\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 1}}},
-    GrammarCase{"unterminated last line", "1,2\r\n3,4", ReadOutcome::Normal, 1, 0, {{0, 1, 3}}},
-    GrammarCase{"unterminated blank field", " 1 2\r\n 3 4", ReadOutcome::Normal, 1, 0, {{0, 1, 3}, {1, 1, kEmpty}}},
-    GrammarCase{"byte 23 outside a blank field", "1\x17" "2\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 12}}},
-    GrammarCase{"byte 23 inside a blank field", " 1\x17" "2\r\n", ReadOutcome::BlankFieldStop, 0, -1, {}},
-    GrammarCase{"CP932 text at line end", "1,\x96\xbc\x91\x4f\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {}},
-    GrammarCase{"CP932 text inside", "\x83\x5c,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}, {1, 0, 1}}},
-    GrammarCase{"NUL bytes", std::string("1\0" "2,3\r\n\0\r\n", 9), ReadOutcome::UnsupportedFormat, 0, 0, {}},
-    GrammarCase{"NUL inside", std::string("1\0" "2,3\r\n", 7), ReadOutcome::Normal, 1, 0, {{0, 0, 1}, {1, 0, 3}}},
-    GrammarCase{"NaN at line end", "1,NaN\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {}},
-    GrammarCase{"Infinity inside", "Infinity,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}}},
-    GrammarCase{"hex", "&HFFFFFFFFFFFF,&O17\r\n", ReadOutcome::Normal, 1, 0,
-                {{0, 0, 281474976710655.0}, {1, 0, 15}}},
-    GrammarCase{"group separators in a blank field", " 1,234.5\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 1}}},
-    GrammarCase{"empty input", "", ReadOutcome::Normal, 0, -1, {}},
-    GrammarCase{"only separators", ",,,,,,,,,,\t\t\t", ReadOutcome::Normal, 0, -1, {{9, 0, kNull}}}),
-                         [](const auto& row) { return describedRowName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileReaderGrammar,
+    ::testing::Values(
+        GrammarCase{"comma", "1,2\r\n3,4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"tab", "1\t2\r\n3\t4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"right-aligned blanks", "   1   2\r\n   3   4\r\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"LF only", "1,2\n3,4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"LF only, blanks", " 1 2\n 3 4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"mixed line ends", "1,2\n3,4\r\n5,6\n", ReadOutcome::Normal, 1, 2, {{0, 2, 5}, {1, 2, 6}}},
+        GrammarCase{"CR alone ends a line", "1,2\r3,4\r", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"CR alone, blanks", " 1 2\r 3 4\r", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"CR CR LF is an empty line",
+                    "1,2\r\r\n3,4\r\n",
+                    ReadOutcome::Normal,
+                    1,
+                    2,
+                    {{0, 1, kNull}, {1, 1, kEmpty}, {0, 2, 3}, {1, 2, 4}}},
+        GrammarCase{"byte-order mark",
+                    "\xEF\xBB\xBF"
+                    "1,2\r\n3,4\r\n",
+                    ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"byte-order mark, blanks", "\xEF\xBB\xBF 1 2\n 3 4\n", ReadOutcome::Normal, 1, 1, kOneTwoThreeFour},
+        GrammarCase{"byte-order mark only at the start",
+                    "1,2\r\n\xEF\xBB\xBF"
+                    "3,4\r\n",
+                    ReadOutcome::Normal,
+                    1,
+                    1,
+                    {{0, 1, 0}, {1, 1, 4}}},
+        GrammarCase{"half a byte-order mark",
+                    "\xEF\xBB"
+                    "1,2\r\n",
+                    ReadOutcome::Normal,
+                    1,
+                    0,
+                    {{0, 0, 0}, {1, 0, 2}}},
+        GrammarCase{"first number without a blank joins the next", "1 2\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 12}}},
+        GrammarCase{"one blank before CR adds a Null",
+                    "  1  2 \r\n",
+                    ReadOutcome::Normal,
+                    2,
+                    0,
+                    {{0, 0, 1}, {1, 0, 2}, {2, 0, kNull}}},
+        GrammarCase{"two blanks before CR stop",
+                    "  1  2\r\n  3  4  \r\n  5  6\r\n",
+                    ReadOutcome::BlankFieldStop,
+                    1,
+                    0,
+                    {{0, 0, 1}, {1, 0, 2}}},
+        GrammarCase{"extra empty line", "1,2\r\n\r\n", ReadOutcome::Normal, 0, 1, {{0, 1, kNull}, {1, 0, 2}}},
+        GrammarCase{"trailing separator", "1,2,\r\n", ReadOutcome::Normal, 2, 0, {{2, 0, kNull}}},
+        GrammarCase{"empty fields",
+                    ",,\t\r\n",
+                    ReadOutcome::Normal,
+                    3,
+                    0,
+                    {{0, 0, kNull}, {1, 0, kNull}, {2, 0, kNull}, {3, 0, kNull}}},
+        GrammarCase{"comma header", "x,y\r\n1,2\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {{0, 0, kEmpty}}},
+        GrammarCase{"single column header", "x\r\n1\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {{0, 0, kEmpty}}},
+        GrammarCase{"blank header", "x y\r\n1 2\r\n", ReadOutcome::BlankFieldStop, 0, -1, {{0, 0, kEmpty}}},
+        GrammarCase{"inner name reads as 0", "a,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}, {1, 0, 1}}},
+        GrammarCase{"inner prefix", "12abc,1,5\r\n", ReadOutcome::Normal, 2, 0, {{0, 0, 12}, {2, 0, 5}}},
+        GrammarCase{"blank after comma", "1, 2\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 1}, {1, 0, 2}}},
+        GrammarCase{"comma inside a blank field", " 1,5\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 1}}},
+        GrammarCase{"unterminated last line", "1,2\r\n3,4", ReadOutcome::Normal, 1, 0, {{0, 1, 3}}},
+        GrammarCase{"unterminated blank field", " 1 2\r\n 3 4", ReadOutcome::Normal, 1, 0, {{0, 1, 3}, {1, 1, kEmpty}}},
+        GrammarCase{"byte 23 outside a blank field",
+                    "1\x17"
+                    "2\r\n",
+                    ReadOutcome::Normal,
+                    0,
+                    0,
+                    {{0, 0, 12}}},
+        GrammarCase{"byte 23 inside a blank field",
+                    " 1\x17"
+                    "2\r\n",
+                    ReadOutcome::BlankFieldStop,
+                    0,
+                    -1,
+                    {}},
+        GrammarCase{"CP932 text at line end", "1,\x96\xbc\x91\x4f\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {}},
+        GrammarCase{"CP932 text inside", "\x83\x5c,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}, {1, 0, 1}}},
+        GrammarCase{"NUL bytes",
+                    std::string("1\0"
+                                "2,3\r\n\0\r\n",
+                                9),
+                    ReadOutcome::UnsupportedFormat,
+                    0,
+                    0,
+                    {}},
+        GrammarCase{"NUL inside",
+                    std::string("1\0"
+                                "2,3\r\n",
+                                7),
+                    ReadOutcome::Normal,
+                    1,
+                    0,
+                    {{0, 0, 1}, {1, 0, 3}}},
+        GrammarCase{"NaN at line end", "1,NaN\r\n", ReadOutcome::UnsupportedFormat, 0, 0, {}},
+        GrammarCase{"Infinity inside", "Infinity,1\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 0}}},
+        GrammarCase{
+            "hex", "&HFFFFFFFFFFFF,&O17\r\n", ReadOutcome::Normal, 1, 0, {{0, 0, 281474976710655.0}, {1, 0, 15}}},
+        GrammarCase{"group separators in a blank field", " 1,234.5\r\n", ReadOutcome::Normal, 0, 0, {{0, 0, 1}}},
+        GrammarCase{"empty input", "", ReadOutcome::Normal, 0, -1, {}},
+        GrammarCase{"only separators", ",,,,,,,,,,\t\t\t", ReadOutcome::Normal, 0, -1, {{9, 0, kNull}}}),
+    [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderMessages, GivesEachOutcomeItsMessage) {
     struct Case {
@@ -174,9 +232,11 @@ TEST_P(DataFileReaderRows, StopsAtThreeThousandLines) {
     EXPECT_EQ(message, GetParam().outcome == ReadOutcome::TooManyRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderRows, ::testing::Values(
-    RowLimitCase{2999, ReadOutcome::Normal, 2998}, RowLimitCase{3000, ReadOutcome::TooManyRows, 2999},
-    RowLimitCase{3001, ReadOutcome::TooManyRows, 2999}, RowLimitCase{5000, ReadOutcome::TooManyRows, 2999}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderRows,
+                         ::testing::Values(RowLimitCase{2999, ReadOutcome::Normal, 2998},
+                                           RowLimitCase{3000, ReadOutcome::TooManyRows, 2999},
+                                           RowLimitCase{3001, ReadOutcome::TooManyRows, 2999},
+                                           RowLimitCase{5000, ReadOutcome::TooManyRows, 2999}),
                          [](const auto& row) { return "lines_" + std::to_string(row.param.lines); });
 
 std::string lineOfFields(int fields, char separator = ',') {
@@ -216,15 +276,18 @@ TEST_P(DataFileReaderColumns, StopsAtColumnHundred) {
     EXPECT_EQ(message, GetParam().outcome == ReadOutcome::TooManyColumns) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderColumns, ::testing::Values(
-    ColumnLimitCase{"100 fields", lineOfFields(100), ReadOutcome::Normal, 99, 0},
-    ColumnLimitCase{"101 fields", lineOfFields(2) + lineOfFields(101), ReadOutcome::TooManyColumns, 1, 0},
-    ColumnLimitCase{"100 fields and a separator", "1," + lineOfFields(100).substr(0, lineOfFields(100).size() - 2) + ",\r\n",
-                    ReadOutcome::TooManyColumns, 0, -1},
-    ColumnLimitCase{"101 tab fields", lineOfFields(101, '\t'), ReadOutcome::TooManyColumns, 0, -1},
-    ColumnLimitCase{"100 blank fields", blankLine(100), ReadOutcome::Normal, 99, 0},
-    ColumnLimitCase{"101 blank fields", blankLine(3) + blankLine(101), ReadOutcome::TooManyColumns, 2, 0}),
-                         [](const auto& row) { return describedRowName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileReaderColumns,
+    ::testing::Values(
+        ColumnLimitCase{"100 fields", lineOfFields(100), ReadOutcome::Normal, 99, 0},
+        ColumnLimitCase{"101 fields", lineOfFields(2) + lineOfFields(101), ReadOutcome::TooManyColumns, 1, 0},
+        ColumnLimitCase{"100 fields and a separator",
+                        "1," + lineOfFields(100).substr(0, lineOfFields(100).size() - 2) + ",\r\n",
+                        ReadOutcome::TooManyColumns, 0, -1},
+        ColumnLimitCase{"101 tab fields", lineOfFields(101, '\t'), ReadOutcome::TooManyColumns, 0, -1},
+        ColumnLimitCase{"100 blank fields", blankLine(100), ReadOutcome::Normal, 99, 0},
+        ColumnLimitCase{"101 blank fields", blankLine(3) + blankLine(101), ReadOutcome::TooManyColumns, 2, 0}),
+    [](const auto& row) { return describedRowName(row.param.name); });
 
 Document twoColumnDocument() {
     Document d;
@@ -291,14 +354,16 @@ TEST_P(DataFileReaderFullDocument, KeepsTheDocumentAsItWas) {
     EXPECT_EQ(d.records[50].mark, MarkerKind::InvertedTriangle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderFullDocument, ::testing::Values(
-    FullDocumentCase{"a digit would go into column 100", "5\r\n", ReadOutcome::TooManyColumns, {kTooManyColumns}},
-    FullDocumentCase{"a line into column 100 needs record 101", " 5\r\n", ReadOutcome::Abandoned,
-                     {kTooManyColumns, kAbandoned}},
-    FullDocumentCase{"an empty line too", "\r\n", ReadOutcome::Abandoned, {kTooManyColumns, kAbandoned}},
-    FullDocumentCase{"a store into column 101", ",5\r\n", ReadOutcome::Abandoned, {kAbandoned}},
-    FullDocumentCase{"blank fields into column 101", "  5  6\r\n", ReadOutcome::Abandoned, {kAbandoned}}),
-                         [](const auto& row) { return describedRowName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileReaderFullDocument,
+    ::testing::Values(
+        FullDocumentCase{"a digit would go into column 100", "5\r\n", ReadOutcome::TooManyColumns, {kTooManyColumns}},
+        FullDocumentCase{
+            "a line into column 100 needs record 101", " 5\r\n", ReadOutcome::Abandoned, {kTooManyColumns, kAbandoned}},
+        FullDocumentCase{"an empty line too", "\r\n", ReadOutcome::Abandoned, {kTooManyColumns, kAbandoned}},
+        FullDocumentCase{"a store into column 101", ",5\r\n", ReadOutcome::Abandoned, {kAbandoned}},
+        FullDocumentCase{"blank fields into column 101", "  5  6\r\n", ReadOutcome::Abandoned, {kAbandoned}}),
+    [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderAdding, NoCompleteLineKeepsTheDocument) {
     for (const char* bytes : {"", "1,2", "  1  \r\n"}) {
@@ -375,8 +440,7 @@ TEST(DataFileReaderGarbage, RandomBytesEndInADefinedOutcome) {
         EXPECT_GE(d.table.lastColumn, 0) << round;
         EXPECT_LE(d.table.lastColumn, 99) << round;
         EXPECT_EQ(d.table.cells.size(), static_cast<std::size_t>(kTableColumns) * kTableRows);
-        for (int row = 0; row < kTableRows; ++row)
-            ASSERT_EQ(d.table.at(100, row).state, CellState::Empty) << round;
+        for (int row = 0; row < kTableRows; ++row) ASSERT_EQ(d.table.at(100, row).state, CellState::Empty) << round;
         for (int column = 0; column < kTableColumns; ++column)
             ASSERT_EQ(d.table.at(column, 3000).state, CellState::Empty) << round;
     }
@@ -464,10 +528,12 @@ TEST_P(DataFileReaderPath, SplitsAtTheLastSeparator) {
     EXPECT_EQ(p.fileName, GetParam().fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderPath, ::testing::Values(
-    PathCase{"/data/a.csv", "/data/", "a.csv"}, PathCase{"/home/u/データ.csv", "/home/u/", "データ.csv"},
-    PathCase{"a.csv", "", "a.csv"}, PathCase{"/x/y\\z.prn", "/x/", "y\\z.prn"}, PathCase{"/dir/", "/dir/", ""},
-    PathCase{"C:\\data\\a.csv", "", "C:\\data\\a.csv"}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderPath,
+                         ::testing::Values(PathCase{"/data/a.csv", "/data/", "a.csv"},
+                                           PathCase{"/home/u/データ.csv", "/home/u/", "データ.csv"},
+                                           PathCase{"a.csv", "", "a.csv"}, PathCase{"/x/y\\z.prn", "/x/", "y\\z.prn"},
+                                           PathCase{"/dir/", "/dir/", ""},
+                                           PathCase{"C:\\data\\a.csv", "", "C:\\data\\a.csv"}),
                          [](const auto& row) { return textRowName(row.param.path); });
 
 struct ClipboardCase {
@@ -484,13 +550,14 @@ TEST_P(DataFileReaderClipboard, DropsTheLastTwoCharactersAndEndsWithCrLf) {
     EXPECT_EQ(*bytes, GetParam().bytes) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderClipboard, ::testing::Values(
-    ClipboardCase{"spreadsheet block", "1\t2\r\n3\t4\r\n", "1\t2\r\n3\t4\r\n"},
-    ClipboardCase{"no final line end", "1,2,3", "1,2\r\n"},
-    ClipboardCase{"LF line ends", "1\t2\n3\t4\n", "1\t2\n3\t4\r\n"},
-    ClipboardCase{"one character", "7", "\r\n"},
-    ClipboardCase{"two Japanese characters", "x名前", "x\r\n"},
-    ClipboardCase{"Japanese text in CP932", "名前\t1\r\n", "\x96\xbc\x91\x4f\t1\r\n"}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileReaderClipboard,
+                         ::testing::Values(ClipboardCase{"spreadsheet block", "1\t2\r\n3\t4\r\n", "1\t2\r\n3\t4\r\n"},
+                                           ClipboardCase{"no final line end", "1,2,3", "1,2\r\n"},
+                                           ClipboardCase{"LF line ends", "1\t2\n3\t4\n", "1\t2\n3\t4\r\n"},
+                                           ClipboardCase{"one character", "7", "\r\n"},
+                                           ClipboardCase{"two Japanese characters", "x名前", "x\r\n"},
+                                           ClipboardCase{"Japanese text in CP932", "名前\t1\r\n",
+                                                         "\x96\xbc\x91\x4f\t1\r\n"}),
                          [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataFileReaderClipboard, ImportReplacesTheDocument) {

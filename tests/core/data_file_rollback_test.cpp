@@ -46,13 +46,15 @@ TEST_P(DataFileRollback, LeavesEveryCellAsItWas) {
     EXPECT_TRUE(d.state.modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileRollback, ::testing::Values(
-    RollbackCase{"replacing, a number beyond double range", -1, "5,5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
-    RollbackCase{"replacing, past the cells of before", -1, "5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n1e400,1\r\n",
-                 ReadOutcome::ReadError},
-    RollbackCase{"adding, a number beyond double range", 1, "5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
-    RollbackCase{"adding, no complete line", 1, "5,5", ReadOutcome::Normal}),
-                         [](const auto& row) { return describedRowName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileRollback,
+    ::testing::Values(
+        RollbackCase{"replacing, a number beyond double range", -1, "5,5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
+        RollbackCase{"replacing, past the cells of before", -1,
+                     "5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n5,5,5,5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
+        RollbackCase{"adding, a number beyond double range", 1, "5,5\r\n1e400,1\r\n", ReadOutcome::ReadError},
+        RollbackCase{"adding, no complete line", 1, "5,5", ReadOutcome::Normal}),
+    [](const auto& row) { return describedRowName(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

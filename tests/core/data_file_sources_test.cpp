@@ -92,7 +92,9 @@ TEST_P(DataFileSourceBytes, ReadAsTheirNumbers) {
 }
 
 const FileCase kFileCases[] = {
-    {"SpreadsheetUtf8", "\xEF\xBB\xBF" "1,2\r\n3,4\r\n"},
+    {"SpreadsheetUtf8",
+     "\xEF\xBB\xBF"
+     "1,2\r\n3,4\r\n"},
     {"OldMac", "1,2\r3,4\r"},
     {"OldMacBlanks", " 1 2\r 3 4\r"},
     {"Unix", "1\t2\n3\t4\n"},

@@ -41,27 +41,31 @@ TEST_P(DataFileWriteReason, FailureSaysWhy) {
     EXPECT_TRUE(d.state.modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriteReason, ::testing::Values(
-    ReasonCase{"a full disk",
-               [](const ScratchFolder& f) {
-                   const std::string full = f.file("full.csv");
-                   return ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0 ? full : std::string();
-               },
-               ENOSPC, "ディスクの空き容量が足りません。"},
-    ReasonCase{"a folder of the name",
-               [](const ScratchFolder& f) {
-                   ::mkdir(f.file("a.csv").c_str(), 0755);
-                   return f.file("a.csv");
-               },
-               EISDIR, "同じ名前のフォルダがあります。"},
-    ReasonCase{"no such folder", [](const ScratchFolder& f) { return f.file("missing/a.csv"); }, ENOENT,
-               "保存先のフォルダが見つかりません。"},
-    ReasonCase{"a file where a folder should be",
-               [](const ScratchFolder& f) {
-                   ScratchFolder::write(f.file("plain"), "x");
-                   return f.file("plain/a.csv");
-               },
-               ENOTDIR, "保存先のフォルダが見つかりません。"}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriteReason,
+                         ::testing::Values(ReasonCase{"a full disk",
+                                                      [](const ScratchFolder& f) {
+                                                          const std::string full = f.file("full.csv");
+                                                          return ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) ==
+                                                                         0
+                                                                     ? full
+                                                                     : std::string();
+                                                      },
+                                                      ENOSPC, "ディスクの空き容量が足りません。"},
+                                           ReasonCase{"a folder of the name",
+                                                      [](const ScratchFolder& f) {
+                                                          ::mkdir(f.file("a.csv").c_str(), 0755);
+                                                          return f.file("a.csv");
+                                                      },
+                                                      EISDIR, "同じ名前のフォルダがあります。"},
+                                           ReasonCase{"no such folder",
+                                                      [](const ScratchFolder& f) { return f.file("missing/a.csv"); },
+                                                      ENOENT, "保存先のフォルダが見つかりません。"},
+                                           ReasonCase{"a file where a folder should be",
+                                                      [](const ScratchFolder& f) {
+                                                          ScratchFolder::write(f.file("plain"), "x");
+                                                          return f.file("plain/a.csv");
+                                                      },
+                                                      ENOTDIR, "保存先のフォルダが見つかりません。"}),
                          [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(FileWriteReason, NoneForSuccessAndTheSystemsWordsOtherwise) {

@@ -58,12 +58,15 @@ struct SaveNameCase {
 
 class DataFileWriterSaveName : public ::testing::TestWithParam<SaveNameCase> {};
 
-TEST_P(DataFileWriterSaveName, AppendsCsvUnlessPresent) { EXPECT_EQ(csvSaveName(GetParam().chosen), GetParam().written); }
+TEST_P(DataFileWriterSaveName, AppendsCsvUnlessPresent) {
+    EXPECT_EQ(csvSaveName(GetParam().chosen), GetParam().written);
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriterSaveName, ::testing::Values(
-    SaveNameCase{"data", "data.csv"}, SaveNameCase{"DATA.CSV", "DATA.CSV"}, SaveNameCase{"name.txt", "name.txt.csv"},
-    SaveNameCase{"a.Csv", "a.Csv"}, SaveNameCase{"csv", "csv.csv"}, SaveNameCase{".csv", ".csv"},
-    SaveNameCase{"データ", "データ.csv"}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileWriterSaveName,
+                         ::testing::Values(SaveNameCase{"data", "data.csv"}, SaveNameCase{"DATA.CSV", "DATA.CSV"},
+                                           SaveNameCase{"name.txt", "name.txt.csv"}, SaveNameCase{"a.Csv", "a.Csv"},
+                                           SaveNameCase{"csv", "csv.csv"}, SaveNameCase{".csv", ".csv"},
+                                           SaveNameCase{"データ", "データ.csv"}),
                          [](const auto& row) { return textRowName(row.param.chosen); });
 
 class DataFileWriterFiles : public ::testing::Test {
@@ -141,7 +144,7 @@ TEST_F(DataFileWriterFiles, RoundTripKeepsTheTable) {
     setNumber(d.table, 0, 0, std::numeric_limits<double>::max());
     setNumber(d.table, 1, 0, std::numeric_limits<double>::denorm_min());
     setNumber(d.table, 2, 0, -0.0);
-    d.table.at(0, 1) = Cell{CellState::Null, 0};  // a Null field before the first separator
+    d.table.at(0, 1) = Cell{CellState::Null, 0};   // a Null field before the first separator
     d.table.at(99, 2) = Cell{CellState::Null, 0};  // and before CR LF
     const std::string path = dir_ + "/round.csv";
     ASSERT_TRUE(writeDataFile(d, path).ok);

@@ -128,14 +128,12 @@ TEST_P(ReadBackTest, FindsRowsAndColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ReadBackTest,
-    testing::Values(
-        ReadBackCase{"Empty", {}, -1, -1},
-        ReadBackCase{"OneCell", {{"1"}}, 0, 0},
-        ReadBackCase{"Block", {{"1", "2", "3"}, {"2", "4", "6"}}, 1, 2},
-        ReadBackCase{"ColumnZeroDecidesRows", {{"1", "2"}, {"", "4"}, {"3", "6"}}, 0, 1},
-        ReadBackCase{"EmptyColumnEndsTheDocument", {{"1", "2", "", "9"}, {"2", "4", "", "9"}}, 1, 1},
-        ReadBackCase{"HoleInFirstRowButColumnFilled", {{"1", "2", "", "9"}, {"2", "4", "5", "9"}}, 1, 3},
-        ReadBackCase{"TextBelowLastRowDoesNotCount", {{"1", "2", ""}, {"", "", "7"}}, 0, 1}),
+    testing::Values(ReadBackCase{"Empty", {}, -1, -1}, ReadBackCase{"OneCell", {{"1"}}, 0, 0},
+                    ReadBackCase{"Block", {{"1", "2", "3"}, {"2", "4", "6"}}, 1, 2},
+                    ReadBackCase{"ColumnZeroDecidesRows", {{"1", "2"}, {"", "4"}, {"3", "6"}}, 0, 1},
+                    ReadBackCase{"EmptyColumnEndsTheDocument", {{"1", "2", "", "9"}, {"2", "4", "", "9"}}, 1, 1},
+                    ReadBackCase{"HoleInFirstRowButColumnFilled", {{"1", "2", "", "9"}, {"2", "4", "5", "9"}}, 1, 3},
+                    ReadBackCase{"TextBelowLastRowDoesNotCount", {{"1", "2", ""}, {"", "", "7"}}, 0, 1}),
     [](const testing::TestParamInfo<ReadBackCase>& row) { return std::string(row.param.name); });
 
 TEST(DataListTest, ReadBackTurnsTextsIntoCells) {

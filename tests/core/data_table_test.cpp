@@ -14,7 +14,8 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     d.table.at(100, 3000) = Cell{CellState::Null, 0.0};
     d.table.lastColumn = 3;
     d.table.lastRow = 7;
-    d.records[2] = SeriesRecord{SeriesAxis::Y1, MarkerKind::Square, LineStyle::LinearFit, "Y=(1.E+0)", LinePattern::DashDotDot, -8, 25};
+    d.records[2] = SeriesRecord{
+        SeriesAxis::Y1, MarkerKind::Square, LineStyle::LinearFit, "Y=(1.E+0)", LinePattern::DashDotDot, -8, 25};
     d.state.fileName = "a.csv";
     d.state.appendBase = 3;
     d.state.modified = true;
@@ -48,10 +49,12 @@ TEST_P(DataTableCellFromText, GivesNullOnlyForTheEmptyText) {
     EXPECT_DOUBLE_EQ(c.value, GetParam().value) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataTableCellFromText, ::testing::Values(
-    CellCase{"", CellState::Null, 0}, CellCase{"x", CellState::Number, 0}, CellCase{" 1 2 ", CellState::Number, 12},
-    CellCase{" ", CellState::Number, 0}, CellCase{"-.5", CellState::Number, -0.5},
-    CellCase{"3abc", CellState::Number, 3}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataTableCellFromText,
+                         ::testing::Values(CellCase{"", CellState::Null, 0}, CellCase{"x", CellState::Number, 0},
+                                           CellCase{" 1 2 ", CellState::Number, 12},
+                                           CellCase{" ", CellState::Number, 0},
+                                           CellCase{"-.5", CellState::Number, -0.5},
+                                           CellCase{"3abc", CellState::Number, 3}),
                          [](const auto& row) { return textRowName(row.param.text); });
 
 struct XRecordCase {
@@ -65,16 +68,20 @@ class DataTableFindX : public ::testing::TestWithParam<XRecordCase> {};
 
 TEST_P(DataTableFindX, FindsTheFirstXRecordInUse) {
     Document d;
-    for (std::size_t k = 0; k < GetParam().axes.size(); ++k) d.records[k + 1].axis = static_cast<SeriesAxis>(GetParam().axes[k]);
-    for (int k = static_cast<int>(GetParam().axes.size()) + 1; k < kSeriesRecords; ++k) d.records[k].axis = SeriesAxis::Y1;
+    for (std::size_t k = 0; k < GetParam().axes.size(); ++k)
+        d.records[k + 1].axis = static_cast<SeriesAxis>(GetParam().axes[k]);
+    for (int k = static_cast<int>(GetParam().axes.size()) + 1; k < kSeriesRecords; ++k)
+        d.records[k].axis = SeriesAxis::Y1;
     d.table.lastColumn = GetParam().lastColumn;
     EXPECT_EQ(findXRecord(d), GetParam().expected) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataTableFindX, ::testing::Values(
-    XRecordCase{"X last of four", {1, 2, 1, 0}, 3, 4}, XRecordCase{"X first", {0, 1, 0}, 2, 1},
-    XRecordCase{"X beyond the columns in use", {1, 2, 1, 0}, 2, 0}, XRecordCase{"no X", {1, 1}, 1, 0},
-    XRecordCase{"all 100 columns", {}, 99, 0}),
+INSTANTIATE_TEST_SUITE_P(Cases, DataTableFindX,
+                         ::testing::Values(XRecordCase{"X last of four", {1, 2, 1, 0}, 3, 4},
+                                           XRecordCase{"X first", {0, 1, 0}, 2, 1},
+                                           XRecordCase{"X beyond the columns in use", {1, 2, 1, 0}, 2, 0},
+                                           XRecordCase{"no X", {1, 1}, 1, 0},
+                                           XRecordCase{"all 100 columns", {}, 99, 0}),
                          [](const auto& row) { return describedRowName(row.param.name); });
 
 TEST(DataTableFindX, StopsAtTheLastRecord) {

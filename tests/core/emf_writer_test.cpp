@@ -14,7 +14,9 @@ namespace {
 std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) { return static_cast<std::int32_t>(u32At(b, at)); }
+std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int32_t>(u32At(b, at));
+}
 std::uint16_t u16At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
@@ -108,8 +110,9 @@ TEST(EmfWriterLayout, MappingRecordsFollowTheRecording) {
     std::vector<Rec> all = records(b);
     // The mapping within a saved state of the player's device context, restored at the end.
     ASSERT_EQ(all.size(), 9u);
-    const std::uint32_t expected[] = {kEmrSaveDc,         kEmrSetMapMode,     kEmrSetViewportOrgEx, kEmrSetViewportExtEx,
-                                      kEmrSetWindowOrgEx, kEmrSetWindowExtEx, kEmrRestoreDc};
+    const std::uint32_t expected[] = {kEmrSaveDc,           kEmrSetMapMode,     kEmrSetViewportOrgEx,
+                                      kEmrSetViewportExtEx, kEmrSetWindowOrgEx, kEmrSetWindowExtEx,
+                                      kEmrRestoreDc};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(all[1 + i].type, expected[i]);
     EXPECT_EQ(u32At(b, all[2].offset + 8), 8u);
     EXPECT_EQ(i32At(b, all[4].offset + 8), 400);
@@ -225,7 +228,7 @@ TEST(EmfWriterObjects, StockObjectsAreSelectedByTheirIds) {
     for (const Rec& r : ofType(all, kEmrSelectObject)) selected.push_back(u32At(b, r.offset + 8));
     ASSERT_GE(selected.size(), 4u);
     EXPECT_EQ(selected[0], kEmfStockNullPen);
-    EXPECT_EQ(selected[1], 1u);  // the brush
+    EXPECT_EQ(selected[1], 1u);                 // the brush
     EXPECT_EQ(selected[2], kEmfStockWhitePen);  // width 1 is the thinnest line, as width 0
     EXPECT_EQ(selected[3], kEmfStockWhiteBrush);
     std::vector<Rec> brushes = ofType(all, kEmrCreateBrushIndirect);
@@ -297,7 +300,8 @@ TEST(EmfWriterText, ExtTextOutCarriesUtf16TextAdvancesAndOpaqueBackground) {
     EXPECT_EQ(i32At(b, lfAt + 16), 700);
     EXPECT_EQ(b[lfAt + 23], 128);
     std::u16string face;
-    for (std::size_t i = 0; u16At(b, lfAt + 28 + 2 * i) != 0; ++i) face += static_cast<char16_t>(u16At(b, lfAt + 28 + 2 * i));
+    for (std::size_t i = 0; u16At(b, lfAt + 28 + 2 * i) != 0; ++i)
+        face += static_cast<char16_t>(u16At(b, lfAt + 28 + 2 * i));
     EXPECT_EQ(face, u"ＭＳ Ｐゴシック");
 
     std::map<std::uint32_t, std::uint32_t> state;

@@ -13,7 +13,7 @@ namespace {
 struct PiecesCase {
     const char* name;
     std::vector<std::string> pieces;
-    bool stopsEarly;   // the producer returns false after its pieces
+    bool stopsEarly;  // the producer returns false after its pieces
     bool written;
 };
 
@@ -36,11 +36,12 @@ TEST_P(FilePieces, LandWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 }
 
-INSTANTIATE_TEST_SUITE_P(, FilePieces,
-                         ::testing::Values(PiecesCase{"ManyPieces", {"<svg>", std::string(100000, 'x'), "</svg>"}, false, true},
-                                           PiecesCase{"NoPieceAtAll", {}, false, true},
-                                           PiecesCase{"ProducerStops", {"<svg>", "half"}, true, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , FilePieces,
+    ::testing::Values(PiecesCase{"ManyPieces", {"<svg>", std::string(100000, 'x'), "</svg>"}, false, true},
+                      PiecesCase{"NoPieceAtAll", {}, false, true},
+                      PiecesCase{"ProducerStops", {"<svg>", "half"}, true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FilePiecesDevice, FailedWriteStopsTheProducer) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -43,25 +43,48 @@ struct StatisticsCase {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const StatisticsCase kCases[] = {
-    {"Line", "iris", LineStyle::LinearFit, {-0.36307552131903015, 0.41575541635241164},
+    {"Line",
+     "iris",
+     LineStyle::LinearFit,
+     {-0.36307552131903015, 0.41575541635241164},
      {0.039761989873096357, 0.0095824357907662652},
-     {0.92710983899049271, 0.9266173379025906, 6.3100963792489759, 0.20648434891360862}, 1e-9},
-    {"Quadratic", "iris", LineStyle::QuadraticFit, {-0.38678103123565755, 0.43383349454296927, -0.0025689241875871405},
+     {0.92710983899049271, 0.9266173379025906, 6.3100963792489759, 0.20648434891360862},
+     1e-9},
+    {"Quadratic",
+     "iris",
+     LineStyle::QuadraticFit,
+     {-0.38678103123565755, 0.43383349454296927, -0.0025689241875871405},
      {0.079882663208636157, 0.053652107717299488, 0.0075007241795793482},
-     {0.92716795574448363, 0.92617704357774189, 6.3050652157304299, 0.2071028732466301}, 1e-9},
-    {"Cubic", "iris", LineStyle::CubicFit,
+     {0.92716795574448363, 0.92617704357774189, 6.3050652157304299, 0.2071028732466301},
+     1e-9},
+    {"Cubic",
+     "iris",
+     LineStyle::CubicFit,
      {0.62803399074346189, -0.66092066915171621, 0.30855327639872732, -0.026103272361453822},
      {0.24655730968793116, 0.25823599704535605, 0.072309431767475119, 0.006037585585061774},
-     {0.93543428025525055, 0.93410758738378308, 5.589450053921647, 0.19566273145112584}, 1e-9},
-    {"ExponentialInLnY", "iris", LineStyle::ExponentialFit, {-2.1537560326778178, 0.52725741781604241},
+     {0.93543428025525055, 0.93410758738378308, 5.589450053921647, 0.19566273145112584},
+     1e-9},
+    {"ExponentialInLnY",
+     "iris",
+     LineStyle::ExponentialFit,
+     {-2.1537560326778178, 0.52725741781604241},
      {0.061088622961479024, 0.014722045072265842},
-     {0.89655072087165133, 0.89585173925591921, 14.89431186025412, 0.31723373449085507}, 1e-9},
-    {"LogarithmicInLnX", "iris", LineStyle::LogarithmicFit,
+     {0.89655072087165133, 0.89585173925591921, 14.89431186025412, 0.31723373449085507},
+     1e-9},
+    {"LogarithmicInLnX",
+     "iris",
+     LineStyle::LogarithmicFit,
      {0.21953700130411435, -0.23229268343906134, 0.72554144898627493},
      {0.06856949687887004, 0.18492959310396917, 0.091016416156803809},
-     {0.92926251464050302, 0.9283000998737071, 6.1237393917392913, 0.2041031383890686}, 1e-9},
-    {"NistNorris", "nist_norris.txt", LineStyle::LinearFit, {-0.262323073774029, 1.00211681802045},
-     {0.232818234301152, 0.429796848199937E-03}, {0.999993745883712, kNaN, kNaN, 0.884796396144373}, 1e-9},
+     {0.92926251464050302, 0.9283000998737071, 6.1237393917392913, 0.2041031383890686},
+     1e-9},
+    {"NistNorris",
+     "nist_norris.txt",
+     LineStyle::LinearFit,
+     {-0.262323073774029, 1.00211681802045},
+     {0.232818234301152, 0.429796848199937E-03},
+     {0.999993745883712, kNaN, kNaN, 0.884796396144373},
+     1e-9},
 };
 
 class FitStatisticsTest : public ::testing::TestWithParam<StatisticsCase> {};
@@ -73,8 +96,7 @@ void expectRelative(double got, double want, double relative, const std::string&
 
 TEST_P(FitStatisticsTest, AgreesWithReference) {
     const StatisticsCase& c = GetParam();
-    const std::vector<FitPoint> points =
-        std::string(c.data) == "iris" ? irisPetals() : nisttest::readNistData(c.data);
+    const std::vector<FitPoint> points = std::string(c.data) == "iris" ? irisPetals() : nisttest::readNistData(c.data);
     ASSERT_FALSE(points.empty());
     const FitCurve curve = fitSeriesCurve(c.style, points.data(), static_cast<int>(points.size()), false, false);
     ASSERT_TRUE(curve.complete);

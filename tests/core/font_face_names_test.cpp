@@ -14,7 +14,9 @@ struct FaceCase {
 
 class EnglishFaceName : public ::testing::TestWithParam<FaceCase> {};
 
-TEST_P(EnglishFaceName, NamesKnownJapaneseFamiliesInEnglish) { EXPECT_EQ(englishFaceName(GetParam().in), GetParam().out); }
+TEST_P(EnglishFaceName, NamesKnownJapaneseFamiliesInEnglish) {
+    EXPECT_EQ(englishFaceName(GetParam().in), GetParam().out);
+}
 
 const FaceCase kCases[] = {
     {"Proportional", "ＭＳ Ｐゴシック", "MS PGothic"},

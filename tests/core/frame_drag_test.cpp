@@ -11,12 +11,15 @@ namespace {
 const OutlineRect kFrame{1200, 150, 4200, 2740};  // right 5400, bottom 2890
 
 TEST(FrameDragTest, HandlesSitAroundTheFrameWithTheirPointers) {
-    struct Expected { double left, top; HandleCursor cursor; };
+    struct Expected {
+        double left, top;
+        HandleCursor cursor;
+    };
     const Expected expected[kHandleCount] = {
-        {1120, 70, HandleCursor::DiagonalDown},   {3260, 70, HandleCursor::Vertical},
-        {5400, 70, HandleCursor::DiagonalUp},     {1120, 1480, HandleCursor::Horizontal},
-        {5400, 1480, HandleCursor::Horizontal},   {1120, 2890, HandleCursor::DiagonalUp},
-        {3260, 2890, HandleCursor::Vertical},     {5400, 2890, HandleCursor::DiagonalDown}};
+        {1120, 70, HandleCursor::DiagonalDown}, {3260, 70, HandleCursor::Vertical},
+        {5400, 70, HandleCursor::DiagonalUp},   {1120, 1480, HandleCursor::Horizontal},
+        {5400, 1480, HandleCursor::Horizontal}, {1120, 2890, HandleCursor::DiagonalUp},
+        {3260, 2890, HandleCursor::Vertical},   {5400, 2890, HandleCursor::DiagonalDown}};
     for (int i = 0; i < kHandleCount; ++i) {
         EXPECT_EQ(handleRect(kFrame, i), (OutlineRect{expected[i].left, expected[i].top, 75, 75})) << i;
         EXPECT_EQ(handleCursor(i), expected[i].cursor) << i;
@@ -46,23 +49,22 @@ TEST_P(FrameResizeTest, FollowsThePointerOnlyOnTheInnerSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, FrameResizeTest,
-    testing::Values(
-        ResizeCase{"TopLeft", FrameGrip::TopLeft, 1000, 100, OutlineRect{1000, 100, 4400, 2790}},
-        ResizeCase{"TopLeftPastRight", FrameGrip::TopLeft, 5400, 100, std::nullopt},
-        ResizeCase{"Top", FrameGrip::Top, 9999, 1000, OutlineRect{1200, 1000, 4200, 1890}},
-        ResizeCase{"TopPastBottom", FrameGrip::Top, 2000, 2890, std::nullopt},
-        ResizeCase{"TopRight", FrameGrip::TopRight, 6000, 100, OutlineRect{1200, 100, 4800, 2790}},
-        ResizeCase{"TopRightPastLeft", FrameGrip::TopRight, 1200, 100, std::nullopt},
-        ResizeCase{"Left", FrameGrip::Left, 2000, 0, OutlineRect{2000, 150, 3400, 2740}},
-        ResizeCase{"LeftPastRight", FrameGrip::Left, 5401, 500, std::nullopt},
-        ResizeCase{"Right", FrameGrip::Right, 6870, 0, OutlineRect{1200, 150, 5670, 2740}},
-        ResizeCase{"RightPastLeft", FrameGrip::Right, 1100, 500, std::nullopt},
-        ResizeCase{"BottomLeft", FrameGrip::BottomLeft, 1000, 3000, OutlineRect{1000, 150, 4400, 2850}},
-        ResizeCase{"BottomLeftAboveTop", FrameGrip::BottomLeft, 1000, 100, std::nullopt},
-        ResizeCase{"Bottom", FrameGrip::Bottom, 0, 3000, OutlineRect{1200, 150, 4200, 2850}},
-        ResizeCase{"BottomRight", FrameGrip::BottomRight, 6870, 3000, OutlineRect{1200, 150, 5670, 2850}},
-        ResizeCase{"BottomRightOnLeftEdge", FrameGrip::BottomRight, 1200, 3000, std::nullopt},
-        ResizeCase{"NoHandle", FrameGrip::Move, 2000, 2000, std::nullopt}),
+    testing::Values(ResizeCase{"TopLeft", FrameGrip::TopLeft, 1000, 100, OutlineRect{1000, 100, 4400, 2790}},
+                    ResizeCase{"TopLeftPastRight", FrameGrip::TopLeft, 5400, 100, std::nullopt},
+                    ResizeCase{"Top", FrameGrip::Top, 9999, 1000, OutlineRect{1200, 1000, 4200, 1890}},
+                    ResizeCase{"TopPastBottom", FrameGrip::Top, 2000, 2890, std::nullopt},
+                    ResizeCase{"TopRight", FrameGrip::TopRight, 6000, 100, OutlineRect{1200, 100, 4800, 2790}},
+                    ResizeCase{"TopRightPastLeft", FrameGrip::TopRight, 1200, 100, std::nullopt},
+                    ResizeCase{"Left", FrameGrip::Left, 2000, 0, OutlineRect{2000, 150, 3400, 2740}},
+                    ResizeCase{"LeftPastRight", FrameGrip::Left, 5401, 500, std::nullopt},
+                    ResizeCase{"Right", FrameGrip::Right, 6870, 0, OutlineRect{1200, 150, 5670, 2740}},
+                    ResizeCase{"RightPastLeft", FrameGrip::Right, 1100, 500, std::nullopt},
+                    ResizeCase{"BottomLeft", FrameGrip::BottomLeft, 1000, 3000, OutlineRect{1000, 150, 4400, 2850}},
+                    ResizeCase{"BottomLeftAboveTop", FrameGrip::BottomLeft, 1000, 100, std::nullopt},
+                    ResizeCase{"Bottom", FrameGrip::Bottom, 0, 3000, OutlineRect{1200, 150, 4200, 2850}},
+                    ResizeCase{"BottomRight", FrameGrip::BottomRight, 6870, 3000, OutlineRect{1200, 150, 5670, 2850}},
+                    ResizeCase{"BottomRightOnLeftEdge", FrameGrip::BottomRight, 1200, 3000, std::nullopt},
+                    ResizeCase{"NoHandle", FrameGrip::Move, 2000, 2000, std::nullopt}),
     [](const testing::TestParamInfo<ResizeCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, ResizeStartsFromTheFrameRoundedToWholeTwips) {
@@ -136,20 +138,43 @@ TEST_P(FrameDropTest, WritesRowsAndFrame) {
     EXPECT_NEAR(s.pageFrame.right - s.pageFrame.left, std::stod(c.rows[2]) * kTwipsPerMm, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, FrameDropTest,
-    testing::Values(
-        DropCase{"MovedTo1701", 1, 0, {1701, 150, 4200, 2740}, {"30.", "2.65", "74.07", "48.32"}, {1701, 150, 5901, 2890}},
-        DropCase{"ResizedToWidth5670", 1, 0, {1200, 150, 5670, 2740}, {"21.16", "2.65", "100.", "48.32"}, {1200, 150, 6870, 2890}},
-        DropCase{"HalvesToEven", 1, 0, {1700.5, 150.5, 4200, 2740}, {"29.98", "2.65", "74.07", "48.32"}, {1700, 150, 5900, 2890}},
-        DropCase{"HalfZoomSameMillimetres", 0.5f, 0, {850.5, 75, 2835, 1370}, {"30.", "2.65", "100.", "48.32"}, {850, 75, 3685, 1445}},
-        DropCase{"PrinterOffset", 1, 5, {1701, 150, 4200, 2740}, {"35.", "2.65", "74.07", "48.32"}, {1701, 150, 5901, 2890}}),
-    [](const testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drops, FrameDropTest,
+                         testing::Values(DropCase{"MovedTo1701",
+                                                  1,
+                                                  0,
+                                                  {1701, 150, 4200, 2740},
+                                                  {"30.", "2.65", "74.07", "48.32"},
+                                                  {1701, 150, 5901, 2890}},
+                                         DropCase{"ResizedToWidth5670",
+                                                  1,
+                                                  0,
+                                                  {1200, 150, 5670, 2740},
+                                                  {"21.16", "2.65", "100.", "48.32"},
+                                                  {1200, 150, 6870, 2890}},
+                                         DropCase{"HalvesToEven",
+                                                  1,
+                                                  0,
+                                                  {1700.5, 150.5, 4200, 2740},
+                                                  {"29.98", "2.65", "74.07", "48.32"},
+                                                  {1700, 150, 5900, 2890}},
+                                         DropCase{"HalfZoomSameMillimetres",
+                                                  0.5f,
+                                                  0,
+                                                  {850.5, 75, 2835, 1370},
+                                                  {"30.", "2.65", "100.", "48.32"},
+                                                  {850, 75, 3685, 1445}},
+                                         DropCase{"PrinterOffset",
+                                                  1,
+                                                  5,
+                                                  {1701, 150, 4200, 2740},
+                                                  {"35.", "2.65", "74.07", "48.32"},
+                                                  {1701, 150, 5901, 2890}}),
+                         [](const testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameDragTest, MonitorShowsValuesOnlyInsideTheFrame) {
     GraphSettings s;  // frame 1200..5400 x 150..2890
     std::array<AxisMap, 3> maps{};
-    maps[0] = AxisMap{1000, 1200, true};               // X: a decade per 1000 twips
+    maps[0] = AxisMap{1000, 1200, true};              // X: a decade per 1000 twips
     maps[1] = AxisMap{2740.0f / 50000, 2890, false};  // Y1: 0..50000 over the frame's height
     auto texts = monitorTexts(s, maps, 3200, 200);
     EXPECT_EQ(texts[0], "X: 100.");

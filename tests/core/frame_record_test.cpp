@@ -19,7 +19,7 @@ namespace {
 
 struct DriftCase {
     const char* name;
-    const char* rows[4];             // typed into rows 18..21
+    const char* rows[4];  // typed into rows 18..21
     float offsetLeftMm, offsetTopMm;
     const char* typedAtZoom;         // the zoom text when the rows are typed
     std::vector<const char*> zooms;  // then the zoom list goes through these, ending at typedAtZoom
@@ -55,18 +55,36 @@ TEST_P(FrameRecordDriftTest, ZoomingBackAndForthKeepsRowsAndFrame) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(w.graph.sheetText[kRowMarginLeft + i], c.shown[i]) << "row " << 18 + i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, FrameRecordDriftTest,
-    testing::Values(
-        DriftCase{"WidthThroughTenPercent", {"21.16", "2.65", "150", "48.32"}, 0, 0, "100",
-                  {"10", "100", "50", "100"}, {"21.16", "2.65", "150.", "48.32"}},
-        DriftCase{"OffsetsAndOddMillimetres", {"24.16", "5.65", "73.33", "41.07"}, 3, 3, "100",
-                  {"75", "20", "10", "50", "75", "100"}, {"24.16", "5.65", "73.33", "41.07"}},
-        DriftCase{"TypedAtTenPercent", {"17.31", "9.99", "123.45", "67.89"}, 0, 0, "10",
-                  {"100", "75", "20", "10"}, {"17.31", "9.99", "123.45", "67.89"}},
-        DriftCase{"TypedAtOddZoom", {"33.33", "3.33", "99.99", "11.11"}, 0, 0, "75",
-                  {"10", "20", "50", "100", "75"}, {"33.33", "3.33", "99.99", "11.11"}}),
-    [](const testing::TestParamInfo<DriftCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, FrameRecordDriftTest,
+                         testing::Values(DriftCase{"WidthThroughTenPercent",
+                                                   {"21.16", "2.65", "150", "48.32"},
+                                                   0,
+                                                   0,
+                                                   "100",
+                                                   {"10", "100", "50", "100"},
+                                                   {"21.16", "2.65", "150.", "48.32"}},
+                                         DriftCase{"OffsetsAndOddMillimetres",
+                                                   {"24.16", "5.65", "73.33", "41.07"},
+                                                   3,
+                                                   3,
+                                                   "100",
+                                                   {"75", "20", "10", "50", "75", "100"},
+                                                   {"24.16", "5.65", "73.33", "41.07"}},
+                                         DriftCase{"TypedAtTenPercent",
+                                                   {"17.31", "9.99", "123.45", "67.89"},
+                                                   0,
+                                                   0,
+                                                   "10",
+                                                   {"100", "75", "20", "10"},
+                                                   {"17.31", "9.99", "123.45", "67.89"}},
+                                         DriftCase{"TypedAtOddZoom",
+                                                   {"33.33", "3.33", "99.99", "11.11"},
+                                                   0,
+                                                   0,
+                                                   "75",
+                                                   {"10", "20", "50", "100", "75"},
+                                                   {"33.33", "3.33", "99.99", "11.11"}}),
+                         [](const testing::TestParamInfo<DriftCase>& row) { return std::string(row.param.name); });
 
 TEST(FrameRecordTest, ZoomChangeGivesTheFrameTheTypedMillimetresGiveThere) {
     // Typing at 100 % and zooming to 50 % places the frame where typing at 50 % does.
@@ -95,8 +113,7 @@ TEST(FrameRecordTest, DropWritesRowsAndBecomesTheRecord) {
     writeFrameRows(w.graph);
     EXPECT_EQ(w.graph.sheetText[kRowMarginLeft], "30.02");
     EXPECT_EQ(w.graph.sheetText[kRowGraphWidth], "100.");
-    for (const char* zoom : {"10", "100", "20", "50"})
-        w.canvas = changeZoom(w.graph, w.canvas, zoom, false).canvas;
+    for (const char* zoom : {"10", "100", "20", "50"}) w.canvas = changeZoom(w.graph, w.canvas, zoom, false).canvas;
     EXPECT_EQ(w.graph.frameLeft, 851);
     EXPECT_EQ(w.graph.frameRight, 851 + 2835);
     resetSheetDefaults(w.graph);

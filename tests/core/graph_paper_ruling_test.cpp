@@ -23,8 +23,7 @@ struct Segment {
 };
 
 std::ostream& operator<<(std::ostream& os, const Segment& s) {
-    return os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ") #" << std::hex << s.color
-              << std::dec;
+    return os << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ") #" << std::hex << s.color << std::dec;
 }
 
 // Every MoveTo/LineTo pair of the recording with the colour of the pen it was drawn in.
@@ -141,7 +140,8 @@ TEST(GraphPaperRulingTest, LinearSheetDrawsBothBordersAndTheMainLines) {
     EXPECT_EQ(segs.front().y1, segs.front().y2);
     EXPECT_EQ(segs.back().x1, segs.back().x2);
 
-    std::vector<Segment> turned = draw(p, RulingPlacement{PaperOrientation::Landscape, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner);
+    std::vector<Segment> turned =
+        draw(p, RulingPlacement{PaperOrientation::Landscape, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner);
     EXPECT_EQ(verticalXs(turned).size(), 27u);
     EXPECT_EQ(horizontalYs(turned).size(), 19u);
 }
@@ -204,7 +204,8 @@ TEST(GraphPaperRulingTest, InnerAndOuterPartsTogetherMakeTheWholeRuling) {
         EXPECT_EQ(s.color, kOuterRulingColor);
         outerLength += (s.x2 - s.x1) + (s.y2 - s.y1);
     }
-    for (const Segment& s : draw(p, placement, kEverything, GridMode::Inner)) wholeLength += (s.x2 - s.x1) + (s.y2 - s.y1);
+    for (const Segment& s : draw(p, placement, kEverything, GridMode::Inner))
+        wholeLength += (s.x2 - s.x1) + (s.y2 - s.y1);
     EXPECT_EQ(innerLength + outerLength, wholeLength);
 }
 
@@ -240,15 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
     GraphPaperRuling, GraphPaperRulingLineTest,
     ::testing::Values(
         LineCase{"CrossingInner", GridMode::Inner, 0, 3000, 9000, 3000, {{1000, 3000, 5000, 3000, kIn}}},
-        LineCase{"CrossingOuter", GridMode::Outer, 0, 3000, 9000, 3000,
+        LineCase{"CrossingOuter",
+                 GridMode::Outer,
+                 0,
+                 3000,
+                 9000,
+                 3000,
                  {{0, 3000, 1000, 3000, kOut}, {5000, 3000, 9000, 3000, kOut}}},
         LineCase{"VerticalCrossingInner", GridMode::Inner, 2000, 0, 2000, 9000, {{2000, 2000, 2000, 6000, kIn}}},
-        LineCase{"VerticalCrossingOuter", GridMode::Outer, 2000, 0, 2000, 9000,
+        LineCase{"VerticalCrossingOuter",
+                 GridMode::Outer,
+                 2000,
+                 0,
+                 2000,
+                 9000,
                  {{2000, 0, 2000, 2000, kOut}, {2000, 6000, 2000, 9000, kOut}}},
         LineCase{"BesideTheFrameInner", GridMode::Inner, 500, 0, 500, 9000, {}},
         LineCase{"BesideTheFrameOuter", GridMode::Outer, 500, 0, 500, 9000, {{500, 0, 500, 9000, kOut}}},
         LineCase{"OnTheEdgeInner", GridMode::Inner, 0, 6000, 9000, 6000, {{1000, 6000, 5000, 6000, kIn}}},
-        LineCase{"OnTheEdgeOuterOnlyBeyond", GridMode::Outer, 0, 6000, 9000, 6000,
+        LineCase{"OnTheEdgeOuterOnlyBeyond",
+                 GridMode::Outer,
+                 0,
+                 6000,
+                 9000,
+                 6000,
                  {{0, 6000, 1000, 6000, kOut}, {5000, 6000, 9000, 6000, kOut}}},
         LineCase{"EndsInsideOuter", GridMode::Outer, 3000, 0, 3000, 4000, {{3000, 0, 3000, 2000, kOut}}},
         LineCase{"EndsInsideInner", GridMode::Inner, 3000, 0, 3000, 4000, {{3000, 2000, 3000, 4000, kIn}}},
@@ -279,9 +295,13 @@ TEST(GraphPaperRulingTest, SettingsPickTheCatalogueEntry) {
 TEST(GraphPaperRulingTest, AbsurdSheetsDrawNothingOfWhatTheyCannotHold) {
     for (std::int16_t kind : {std::int16_t{0}, std::int16_t{1}, std::int16_t{2}}) {
         PaperRecord p = a4Sheet(kind, -1, -1);
-        EXPECT_TRUE(draw(p, RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty()) << kind;
+        EXPECT_TRUE(draw(p, RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner)
+                        .empty())
+            << kind;
     }
-    EXPECT_TRUE(draw(a4Sheet(3, 5, 5), RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything, GridMode::Inner).empty());
+    EXPECT_TRUE(draw(a4Sheet(3, 5, 5), RulingPlacement{PaperOrientation::Portrait, 1.0f, 0.0f, 0.0f}, kEverything,
+                     GridMode::Inner)
+                    .empty());
 }
 
 }  // namespace

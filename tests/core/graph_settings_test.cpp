@@ -106,8 +106,8 @@ TEST(GraphSettingsTest, ApplyFrameFromSheetSubtractsTheOffsetsAndScalesByZoom) {
     s.sheetText[kRowGraphWidth] = "100";
     s.sheetText[kRowGraphHeight] = "60";
     const GridCell current = applyFrameFromSheet(s);
-    EXPECT_EQ(s.frameLeft, 567);   // 20 mm x 56.7 x 0.5
-    EXPECT_EQ(s.frameTop, 284);    // 283.5 goes to the even neighbour
+    EXPECT_EQ(s.frameLeft, 567);  // 20 mm x 56.7 x 0.5
+    EXPECT_EQ(s.frameTop, 284);   // 283.5 goes to the even neighbour
     EXPECT_EQ(s.frameRight, 567 + 2835);
     EXPECT_EQ(s.frameBottom, 284 + 1701);
     EXPECT_EQ(current.row, 0);

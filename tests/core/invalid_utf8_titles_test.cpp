@@ -28,20 +28,32 @@ constexpr char32_t R = kReplacementCharacter;
 
 struct TitleCase {
     const char* name;
-    std::string title;     // the bytes as typed
-    std::u32string read;   // the characters every file shows
+    std::string title;    // the bytes as typed
+    std::u32string read;  // the characters every file shows
 };
 
 const TitleCase kCases[] = {
-    {"OverlongSlash", "A\xC0\xAF" "B", {U'A', R, R, U'B'}},
-    {"OverlongThreeByteDot", "x\xE0\x80\xAE" "y", {U'x', R, R, R, U'y'}},
+    {"OverlongSlash",
+     "A\xC0\xAF"
+     "B",
+     {U'A', R, R, U'B'}},
+    {"OverlongThreeByteDot",
+     "x\xE0\x80\xAE"
+     "y",
+     {U'x', R, R, R, U'y'}},
     {"OverlongFourByteA", "\xF0\x80\x81\x81", {R, R, R, R}},
     {"LoneContinuations", "\x80グラフ\xBF", {R, U'グ', U'ラ', U'フ', R}},
     {"TruncatedBeforeAscii", "周波数\xE6\xB3 (Hz)", {U'周', U'波', U'数', R, U' ', U'(', U'H', U'z', U')'}},
     {"TruncatedAtTheEnd", "ゲイン\xF0\x9F\x98", {U'ゲ', U'イ', U'ン', R}},
-    {"SurrogateCodePoint", "a\xED\xA0\x80" "b", {U'a', R, R, R, U'b'}},
+    {"SurrogateCodePoint",
+     "a\xED\xA0\x80"
+     "b",
+     {U'a', R, R, R, U'b'}},
     {"EncodedSurrogatePair", "\xED\xA0\xBD\xED\xB8\x80", {R, R, R, R, R, R}},
-    {"BeyondU10FFFF", "\xF4\x90\x80\x80" "1", {R, R, R, R, U'1'}},
+    {"BeyondU10FFFF",
+     "\xF4\x90\x80\x80"
+     "1",
+     {R, R, R, R, U'1'}},
 };
 
 // The installed IPA P Gothic for every font, when there is one.

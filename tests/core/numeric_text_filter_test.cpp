@@ -21,13 +21,11 @@ TEST_P(NumericTextFilterTest, KeepsDigitsAndPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumericTextFilter, NumericTextFilterTest,
-                         ::testing::Values(FilterCase{"1a2.5", false, "12.5"},   // a margin box
-                                           FilterCase{"1.5", true, "15"},        // a line count box
-                                           FilterCase{"-1e+3,4 ", false, "134"},
-                                           FilterCase{"1..2.", false, "1..2."},
-                                           FilterCase{"１２ミリ3", false, "3"},   // full-width digits dropped
-                                           FilterCase{"", true, ""},
-                                           FilterCase{"abc", false, ""}),
+                         ::testing::Values(FilterCase{"1a2.5", false, "12.5"},  // a margin box
+                                           FilterCase{"1.5", true, "15"},       // a line count box
+                                           FilterCase{"-1e+3,4 ", false, "134"}, FilterCase{"1..2.", false, "1..2."},
+                                           FilterCase{"１２ミリ3", false, "3"},  // full-width digits dropped
+                                           FilterCase{"", true, ""}, FilterCase{"abc", false, ""}),
                          [](const auto& row) {
                              return textRowName(row.param.text) + (row.param.digitsOnly ? "_digits_only" : "");
                          });

@@ -32,16 +32,15 @@ TEST_P(PageGeometryPaperTest, SizesTheCanvas) {
     EXPECT_EQ(s.frameLeft, 1200);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papers, PageGeometryPaperTest,
-    testing::Values(PaperCase{"A4Portrait", 2, 0, 1.0f, 11907.0f, 16839.9f},
-                    PaperCase{"A4Landscape", 2, 1, 1.0f, 16839.9f, 11907.0f},
-                    PaperCase{"A2Portrait", 0, 0, 1.0f, 23814.0f, 33679.8f},
-                    PaperCase{"B5Landscape", 7, 1, 1.0f, 14571.9f, 10262.7f},
-                    PaperCase{"A4HalfZoom", 2, 0, 0.5f, 5953.5f, 8419.95f},
-                    PaperCase{"CatalogueHalfZoom", 9, 0, 0.5f, 8505.0f, 5670.0f},
-                    PaperCase{"CatalogueLandscape", 8, 1, 1.0f, 20638.8f, 14571.9f}),
-    [](const testing::TestParamInfo<PaperCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Papers, PageGeometryPaperTest,
+                         testing::Values(PaperCase{"A4Portrait", 2, 0, 1.0f, 11907.0f, 16839.9f},
+                                         PaperCase{"A4Landscape", 2, 1, 1.0f, 16839.9f, 11907.0f},
+                                         PaperCase{"A2Portrait", 0, 0, 1.0f, 23814.0f, 33679.8f},
+                                         PaperCase{"B5Landscape", 7, 1, 1.0f, 14571.9f, 10262.7f},
+                                         PaperCase{"A4HalfZoom", 2, 0, 0.5f, 5953.5f, 8419.95f},
+                                         PaperCase{"CatalogueHalfZoom", 9, 0, 0.5f, 8505.0f, 5670.0f},
+                                         PaperCase{"CatalogueLandscape", 8, 1, 1.0f, 20638.8f, 14571.9f}),
+                         [](const testing::TestParamInfo<PaperCase>& row) { return std::string(row.param.name); });
 
 TEST(PageGeometryTest, UnknownOrUnusablePaperChangesNothing) {
     GraphSettings s;
@@ -91,9 +90,13 @@ TEST(PageGeometryTest, PickingTheCurrentZoomChangesNothing) {
 }
 
 TEST(PageGeometryTest, EnterClampsTypedValues) {
-    struct Case { const char* typed; const char* text; float zoom; };
-    for (const Case& c : {Case{"5", "10", 0.1f}, Case{"250", "100", 1.0f}, Case{"abc", "10", 0.1f},
-                          Case{"33", "33", 0.33f}}) {
+    struct Case {
+        const char* typed;
+        const char* text;
+        float zoom;
+    };
+    for (const Case& c :
+         {Case{"5", "10", 0.1f}, Case{"250", "100", 1.0f}, Case{"abc", "10", 0.1f}, Case{"33", "33", 0.33f}}) {
         GraphSettings s;
         const ZoomChange change = changeZoom(s, CanvasSize{11907.0f, 16839.9f}, c.typed, true);
         EXPECT_EQ(change.text, c.text) << c.typed;

@@ -169,7 +169,8 @@ TEST_F(PaperCatalogueTest, QuestionMarkInANameIsKept) {
 }
 
 TEST_F(PaperCatalogueTest, FailedWriteIsReported) {
-    PaperAppendResult result = appendPaperRecord((dir_ / "no-such-folder" / "GraphPaper.dat").string(), sampleRecord("A"));
+    PaperAppendResult result =
+        appendPaperRecord((dir_ / "no-such-folder" / "GraphPaper.dat").string(), sampleRecord("A"));
     EXPECT_FALSE(result.written);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.messages[0].text, "グラフ用紙ファイル（GraphPaper.dat）に書き込めませんでした。");

@@ -121,7 +121,8 @@ TEST(PdfWriterTest, MarkersAreFormsPlacedInThePaintingOrder) {
     // Order: Do, Do, segment, Do, segment, ...; each segment relative to the circle just placed.
     std::regex element(R"(/E\d Do| l S)");
     std::string order;
-    for (auto it = std::sregex_iterator(p.content.begin(), p.content.end(), element); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(p.content.begin(), p.content.end(), element); it != std::sregex_iterator();
+         ++it)
         order += it->str() == " l S" ? 'l' : 'D';
     EXPECT_EQ(order, "DDlDlDlDlD");
     EXPECT_NE(p.content.find("1 0 0 1 600 0 cm /E0 Do\n-560 40 m 40 40 l S"), std::string::npos) << p.content;
@@ -180,13 +181,13 @@ TEST_P(PdfTextTest, TextsAreGlyphsOfAnEmbeddedSubsetOnTheirWhiteCell) {
         EXPECT_NE(cmap.find(utf16), std::string::npos) << utf16 << " missing in\n" << cmap;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, PdfTextTest,
-    testing::Values(FontCase{"Regular", 400, false, 0, "BT /F0 1 Tf 240 0 0 -240 0 192 Tm <"},
-                    FontCase{"SyntheticBold", 700, false, 0, "0 G 2 Tr 10 w"},
-                    FontCase{"SyntheticItalic", 400, true, 0, "BT /F0 1 Tf 240 0 51.024 -240 0 192 Tm <"},
-                    FontCase{"RotatedUpward", 400, false, 900, "q 0 -1 1 0 1200 3000 cm"}),
-    [](const testing::TestParamInfo<FontCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fonts, PdfTextTest,
+                         testing::Values(FontCase{"Regular", 400, false, 0, "BT /F0 1 Tf 240 0 0 -240 0 192 Tm <"},
+                                         FontCase{"SyntheticBold", 700, false, 0, "0 G 2 Tr 10 w"},
+                                         FontCase{"SyntheticItalic", 400, true, 0,
+                                                  "BT /F0 1 Tf 240 0 51.024 -240 0 192 Tm <"},
+                                         FontCase{"RotatedUpward", 400, false, 900, "q 0 -1 1 0 1200 3000 cm"}),
+                         [](const testing::TestParamInfo<FontCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelvaro

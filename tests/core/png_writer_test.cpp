@@ -53,12 +53,12 @@ std::vector<std::uint8_t> inflatedRows(const std::vector<Chunk>& chunks, std::si
 }
 
 std::vector<std::uint8_t> write(const std::vector<std::uint32_t>& pixels, int width, int height, int ppm = 3780) {
-    return writePng(width, height, [&](std::int32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width; },
-                    ppm);
+    return writePng(
+        width, height, [&](std::int32_t y) { return pixels.data() + static_cast<std::size_t>(y) * width; }, ppm);
 }
 
 TEST(PngWriter, HeaderResolutionAndUnfilteredRows) {
-    const std::vector<std::uint32_t> pixels = {0xFF0000, 0x00FF00, 0x0000FF,  // top row
+    const std::vector<std::uint32_t> pixels = {0xFF0000,   0x00FF00, 0x0000FF,   // top row
                                                0xFF123456, 0xFFFFFF, 0x000000};  // the high byte is ignored
     const std::vector<Chunk> chunks = chunksOf(write(pixels, 3, 2));
     ASSERT_GE(chunks.size(), 4u);
@@ -77,7 +77,7 @@ TEST(PngWriter, HeaderResolutionAndUnfilteredRows) {
     EXPECT_EQ(beU32(physical, 4), 3780u);
     EXPECT_EQ(physical[8], 1) << "metres";
     EXPECT_EQ(inflatedRows(chunks, 2 * 10),
-              (std::vector<std::uint8_t>{0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF,  //
+              (std::vector<std::uint8_t>{0, 0xFF, 0,    0,    0,    0xFF, 0,    0, 0, 0xFF,  //
                                          0, 0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0, 0, 0}));
 }
 

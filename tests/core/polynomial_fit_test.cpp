@@ -105,7 +105,8 @@ TEST(PolynomialFit, TextsOfTheThreeOrders) {
     const TextCase cases[] = {
         {3, {{1, 3}, {2, 5}, {3, 7}}, "Y=(2.E+0)*X + (1.E+0)\r\n\r\n1.E+0 ≦ X ≦ 3.E+0"},
         {4, onCurve(10, 14, parabola10), "Y=(1.E+0)*X*X + (-2.E+1)*X + (1.01E+2)\r\n\r\n1.E+1 ≦ X ≦ 1.4E+1"},
-        {5, {{-1, 0}, {0, 0.5}, {1, 1.5}, {2, 9}},
+        {5,
+         {{-1, 0}, {0, 0.5}, {1, 1.5}, {2, 9}},
          "Y=(1.E+0)*X*X*X + (2.5E-1)*X*X + (-2.5E-1)*X + (5.E-1)\r\n\r\n-1.E+0 ≦ X ≦ 2.E+0"},
     };
     for (const TextCase& c : cases) {

@@ -30,12 +30,13 @@ TEST_P(MarginCheckTest, StepsInBoxOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     MarginCheck, MarginCheckTest,
-    ::testing::Values(CheckCase{"AllInRange", {"3", "3.2", "4.1", "2.9"}, {}},
-                      CheckCase{"LastEmpty", {"3", "3.2", "4.1", ""}, {{Kind::EmptyBox, 3}}},
-                      CheckCase{"OneTooLarge", {"3", "12", "3", "3"}, {{Kind::AskRange, 1}}},
-                      CheckCase{"ExactlyTenAndZero", {"10", "0", "9.99", ".01"}, {{Kind::AskRange, 0}, {Kind::AskRange, 1}}},
-                      CheckCase{"PointOnlyIsZero", {".", "3", "3", "3"}, {{Kind::AskRange, 0}}},
-                      CheckCase{"QuestionBeforeEmpty", {"12", "", "3", "3"}, {{Kind::AskRange, 0}, {Kind::EmptyBox, 1}}}),
+    ::testing::Values(
+        CheckCase{"AllInRange", {"3", "3.2", "4.1", "2.9"}, {}},
+        CheckCase{"LastEmpty", {"3", "3.2", "4.1", ""}, {{Kind::EmptyBox, 3}}},
+        CheckCase{"OneTooLarge", {"3", "12", "3", "3"}, {{Kind::AskRange, 1}}},
+        CheckCase{"ExactlyTenAndZero", {"10", "0", "9.99", ".01"}, {{Kind::AskRange, 0}, {Kind::AskRange, 1}}},
+        CheckCase{"PointOnlyIsZero", {".", "3", "3", "3"}, {{Kind::AskRange, 0}}},
+        CheckCase{"QuestionBeforeEmpty", {"12", "", "3", "3"}, {{Kind::AskRange, 0}, {Kind::EmptyBox, 1}}}),
     [](const ::testing::TestParamInfo<CheckCase>& row) { return row.param.name; });
 
 TEST(PrinterCalibrationTest, MessagesAndCaptions) {

@@ -171,8 +171,8 @@ struct TitleCase {
     const char* name;
     float zoom;
     int title;
-    int x, y;        // where the text starts
-    int dx, dy;      // stored offset, page twips
+    int x, y;    // where the text starts
+    int dx, dy;  // stored offset, page twips
 };
 
 class RenderGraphTitleTest : public ::testing::TestWithParam<TitleCase> {};
@@ -214,20 +214,19 @@ TEST_P(RenderGraphTitleTest, DefaultPlaces) {
     EXPECT_DOUBLE_EQ(t.handle.height, upright ? w : h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RenderGraphTitleTest,
-    ::testing::Values(
-        // dx = (2100 - 52.5) = 2047.5, stored as the even 2048.
-        TitleCase{"graph_zoom1", 1, kTitleGraph, 3248, 3640, 2048, 750},
-        TitleCase{"x_zoom1", 1, kTitleX, 3248, 3240, 2048, 350},
-        TitleCase{"y1_zoom1", 1, kTitleY1, 400, 1572, -800, 1422},
-        TitleCase{"y2_zoom1", 1, kTitleY2, 6050, 1572, 650, 1422},
-        // Zoom 0.5: the same offsets, half the distances; 350 x 0.5 = 175 below the frame.
-        TitleCase{"graph_zoom_half", 0.5f, kTitleGraph, 1624, 1820, 2048, 750},
-        TitleCase{"x_zoom_half", 0.5f, kTitleX, 1624, 1620, 2048, 350},
-        TitleCase{"y1_zoom_half", 0.5f, kTitleY1, 200, 786, -800, 1422},
-        TitleCase{"y2_zoom_half", 0.5f, kTitleY2, 3025, 786, 650, 1422}),
-    [](const ::testing::TestParamInfo<TitleCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RenderGraphTitleTest,
+                         ::testing::Values(
+                             // dx = (2100 - 52.5) = 2047.5, stored as the even 2048.
+                             TitleCase{"graph_zoom1", 1, kTitleGraph, 3248, 3640, 2048, 750},
+                             TitleCase{"x_zoom1", 1, kTitleX, 3248, 3240, 2048, 350},
+                             TitleCase{"y1_zoom1", 1, kTitleY1, 400, 1572, -800, 1422},
+                             TitleCase{"y2_zoom1", 1, kTitleY2, 6050, 1572, 650, 1422},
+                             // Zoom 0.5: the same offsets, half the distances; 350 x 0.5 = 175 below the frame.
+                             TitleCase{"graph_zoom_half", 0.5f, kTitleGraph, 1624, 1820, 2048, 750},
+                             TitleCase{"x_zoom_half", 0.5f, kTitleX, 1624, 1620, 2048, 350},
+                             TitleCase{"y1_zoom_half", 0.5f, kTitleY1, 200, 786, -800, 1422},
+                             TitleCase{"y2_zoom_half", 0.5f, kTitleY2, 3025, 786, 650, 1422}),
+                         [](const ::testing::TestParamInfo<TitleCase>& row) { return std::string(row.param.name); });
 
 TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     Document doc = lineDocument();
@@ -246,8 +245,8 @@ TEST(RenderGraphTest, DroppedTitleKeepsItsPlaceAcrossZooms) {
     EXPECT_TRUE(s.titleDragged[kTitleX]) << "the pass itself changes no setting";
     keepPassResults(doc, s, half);
     EXPECT_FALSE(s.titleDragged[kTitleX]);
-    EXPECT_EQ(s.titleOffset[kTitleX].dx, 800);   // (1000 - 600) / 0.5
-    EXPECT_EQ(s.titleOffset[kTitleX].dy, 310);   // (1600 - 1445) / 0.5
+    EXPECT_EQ(s.titleOffset[kTitleX].dx, 800);     // (1000 - 600) / 0.5
+    EXPECT_EQ(s.titleOffset[kTitleX].dy, 310);     // (1600 - 1445) / 0.5
     EXPECT_EQ(s.titleOffset[kTitleY1].dx, -1000);  // (100 - 600) / 0.5
     EXPECT_EQ(s.titleOffset[kTitleY1].dy, 955);    // (500 + 52.5 - 75) / 0.5
     EXPECT_EQ(half.titles[kTitleX].x, 1000);
@@ -333,18 +332,21 @@ TEST(RenderGraphTest, LabelTextsInTheirOrderAndPlaces) {
     const Case cases[] = {
         {"three factors",
          false,
-         {"×10", "3", "×10", "3", "×10", "3",                       // factor pairs X, Y1, Y2
-          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",              // X values
-          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",              // Y1 values
-          "0", "0.5", "1", "1.5", "2", "2.5"},                      // Y2 values
-         {{"×10", 5000, 3240}, {"3", 5380, 3170}, {"×10", 100, 150}, {"3", 500, 90},
-          {"×10", 5800, 150}, {"3", 6200, 90}}},
+         {"×10", "3",   "×10", "3",   "×10", "3",          // factor pairs X, Y1, Y2
+          "0",   "0.2", "0.4", "0.6", "0.8", "1",  "1.2",  // X values
+          "0",   "0.2", "0.4", "0.6", "0.8", "1",  "1.2",  // Y1 values
+          "0",   "0.5", "1",   "1.5", "2",   "2.5"},       // Y2 values
+         {{"×10", 5000, 3240},
+          {"3", 5380, 3170},
+          {"×10", 100, 150},
+          {"3", 500, 90},
+          {"×10", 5800, 150},
+          {"3", 6200, 90}}},
         {"decades on X",
          true,
-         {"×10", "3", "×10", "3",                                   // Y1 and Y2 factor pairs
-          "10", "10", "10", "10", "0", "1", "2", "3",                // X values, then exponents
-          "0", "0.2", "0.4", "0.6", "0.8", "1", "1.2",
-          "0", "0.5", "1", "1.5", "2", "2.5"},
+         {"×10", "3",   "×10", "3",                            // Y1 and Y2 factor pairs
+          "10",  "10",  "10",  "10",  "0",   "1", "2",   "3",  // X values, then exponents
+          "0",   "0.2", "0.4", "0.6", "0.8", "1", "1.2", "0", "0.5", "1", "1.5", "2", "2.5"},
          {{"×10", 100, 150}, {"3", 500, 90}, {"×10", 5800, 150}, {"3", 6200, 90}}},
     };
     for (const Case& c : cases) {
@@ -459,10 +461,20 @@ TEST(RenderGraphTest, NonFiniteCellsAndAZeroWidthFrame) {
 
 // Seeded random absurd settings and data: every pass ends in a picture or the range error.
 TEST(RenderGraphTest, AbsurdSettingsNeverBreakThePass) {
-    const char* const limits[] = {"Auto", "auto", "0", "-0", "1e300", "-1e300", "1e-300", "5", "-5",
-                                  "1e999", "abc", "", "1.0000000000000002", "1", "NaN", "&HFF"};
-    const double values[] = {0, -1, 1, 1e300, -1e300, 1e-300, 3.5, 1e15, 1e-15,
-                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+    const char* const limits[] = {
+        "Auto", "auto", "0",   "-0", "1e300", "-1e300", "1e-300", "5", "-5", "1e999", "abc", "", "1.0000000000000002",
+        "1",    "NaN",  "&HFF"};
+    const double values[] = {0,
+                             -1,
+                             1,
+                             1e300,
+                             -1e300,
+                             1e-300,
+                             3.5,
+                             1e15,
+                             1e-15,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::denorm_min()};
     const char* const modes[] = {"非表示", "小さく表示(両軸)", "ｸﾞﾘｯﾄﾞ表示(Y軸)", "bogus"};
     std::uint32_t seed = 12345;

@@ -97,7 +97,8 @@ TEST_P(SettledTitlesTest, GiveThePictureOfADrawBeforeTheCopy) {
     GraphSettings settled = drawn;
 
     Document first = squaresDocument();
-    keepPassResults(first, drawn, renderGraph(first, drawn, m, canvasRequest(drawn, CanvasSize{11907 * zoom, 16840 * zoom})));
+    keepPassResults(first, drawn,
+                    renderGraph(first, drawn, m, canvasRequest(drawn, CanvasSize{11907 * zoom, 16840 * zoom})));
     const ExportPictureResult twoPasses = renderExportPicture(first, drawn, m);
 
     settleTitlePlaces(settled, m, zoom, canvasFrame(settled));

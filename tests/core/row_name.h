@@ -31,9 +31,7 @@ inline const char* spelled(char c) {
     }
 }
 
-inline bool isAsciiAlnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+inline bool isAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 inline void appendWord(std::string& name, const std::string& word) {
     if (!name.empty() && name.back() != '_') name += '_';

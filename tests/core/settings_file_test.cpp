@@ -153,14 +153,18 @@ TEST_P(SettingsFileFolderTest, OpenFolderComesBackExactly) {
     EXPECT_EQ(file.readSettingText("File", "OpenDir", ""), c.legacy);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SettingsFile, SettingsFileFolderTest,
-    ::testing::Values(FolderCase{"Cp932", "/home/u/データ/", "/home/u/データ/"},
-                      FolderCase{"CafeAndHangul", "/home/u/café-데이터/", "/home/u/caf?-???" "/"},
-                      FolderCase{"ShiftJisBytes", "/home/u/\x83\x66\x81\x5B\x83\x5E/", "/home/u/データ/"},
-                      FolderCase{"BytesFFFE", "/home/u/\xFF\xFE/", "/home/u/??" "/"},
-                      FolderCase{"PercentAndBlank", "/home/u/50% off/", "/home/u/50% off/"}),
-    [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.label); });
+INSTANTIATE_TEST_SUITE_P(SettingsFile, SettingsFileFolderTest,
+                         ::testing::Values(FolderCase{"Cp932", "/home/u/データ/", "/home/u/データ/"},
+                                           FolderCase{"CafeAndHangul", "/home/u/café-데이터/",
+                                                      "/home/u/caf?-???"
+                                                      "/"},
+                                           FolderCase{"ShiftJisBytes", "/home/u/\x83\x66\x81\x5B\x83\x5E/",
+                                                      "/home/u/データ/"},
+                                           FolderCase{"BytesFFFE", "/home/u/\xFF\xFE/",
+                                                      "/home/u/??"
+                                                      "/"},
+                                           FolderCase{"PercentAndBlank", "/home/u/50% off/", "/home/u/50% off/"}),
+                         [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.label); });
 
 TEST_F(SettingsFileTest, OpenFolderOfAnOlderFileIsTheLegacyKey) {
     writeFile("[File]\r\nOpenDir=/home/\x83\x66\x81\x5B\x83\x5E/\r\n");
@@ -292,12 +296,12 @@ const char* const kCalibrated =
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, SettingsFileOffsetTest,
-    ::testing::Values(OffsetCase{"NoFilePortrait", "", 0, 3.0f, 3.0f},
-                      OffsetCase{"NoFileLandscape", "", 1, 3.0f, 3.0f},
+    ::testing::Values(OffsetCase{"NoFilePortrait", "", 0, 3.0f, 3.0f}, OffsetCase{"NoFileLandscape", "", 1, 3.0f, 3.0f},
                       OffsetCase{"Portrait", kCalibrated, 0, 0.0f, 4.25f},
                       OffsetCase{"Landscape", kCalibrated, 1, 2.0f, 3.5f},
                       OffsetCase{"OtherOrientationKeepsOffsets", kCalibrated, 2, -1.0f, -1.0f},
-                      OffsetCase{"CorrectlySpelledKeyIsNotRead", "[PrinterSetting]\r\nPortrait_TM=9\r\n", 0, 3.0f, 3.0f},
+                      OffsetCase{"CorrectlySpelledKeyIsNotRead", "[PrinterSetting]\r\nPortrait_TM=9\r\n", 0, 3.0f,
+                                 3.0f},
                       OffsetCase{"BeyondFloatRange", "[printersetting]\r\nportait_tm=1e999\r\n", 0, 0.0f, 3.0f}),
     [](const ::testing::TestParamInfo<OffsetCase>& row) { return std::string(row.param.label); });
 

@@ -41,27 +41,26 @@ TEST_P(SheetCommitTextTest, ValidatesAndStores) {
     EXPECT_EQ(result.rowsChanged.empty(), !c.accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SheetCommitTextTest,
-    testing::Values(TextCommitCase{"LowerCaseAutoBecomesAuto", 7, "auto", true, "Auto", false},
-                    TextCommitCase{"LettersBecomeAuto", 10, "abc", true, "Auto", false},
-                    TextCommitCase{"AutoKept", 8, "Auto", true, "Auto", false},
-                    TextCommitCase{"ExponentIsNumeric", 8, "1e3", true, "1e3", false},
-                    TextCommitCase{"GroupedDigitsAreNumeric", 10, "1,000", true, "1,000", false},
-                    TextCommitCase{"ZeroTurnsAllAxesLinear", 9, "0", true, "0", true},
-                    TextCommitCase{"NegativeTurnsAllAxesLinear", 7, "-1", true, "-1", true},
-                    TextCommitCase{"OverflowIsNoNumber", 12, "1e999", true, "Auto", false},
-                    TextCommitCase{"MarkerTen", 15, "10", true, "10", false},
-                    TextCommitCase{"MarkerZero", 15, "0", true, "0", false},
-                    TextCommitCase{"MarkerTooBig", 15, "10.5", false, "2", false},
-                    TextCommitCase{"MarkerNegative", 15, "-1", false, "2", false},
-                    TextCommitCase{"MarkerLetters", 15, "big", false, "2", false},
-                    TextCommitCase{"WidthZero", 21, "0", false, "48.32", false},
-                    TextCommitCase{"WidthLetters", 20, "wide", false, "74.07", false},
-                    TextCommitCase{"MarginAbsurd", 18, "1e12", false, "21.16", false},
-                    TextCommitCase{"MarginTyped", 18, "30", true, "30", false},
-                    TextCommitCase{"TitleAnyText", 4, "時間 (s)", true, "時間 (s)", false}),
-    [](const testing::TestParamInfo<TextCommitCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, SheetCommitTextTest,
+                         testing::Values(TextCommitCase{"LowerCaseAutoBecomesAuto", 7, "auto", true, "Auto", false},
+                                         TextCommitCase{"LettersBecomeAuto", 10, "abc", true, "Auto", false},
+                                         TextCommitCase{"AutoKept", 8, "Auto", true, "Auto", false},
+                                         TextCommitCase{"ExponentIsNumeric", 8, "1e3", true, "1e3", false},
+                                         TextCommitCase{"GroupedDigitsAreNumeric", 10, "1,000", true, "1,000", false},
+                                         TextCommitCase{"ZeroTurnsAllAxesLinear", 9, "0", true, "0", true},
+                                         TextCommitCase{"NegativeTurnsAllAxesLinear", 7, "-1", true, "-1", true},
+                                         TextCommitCase{"OverflowIsNoNumber", 12, "1e999", true, "Auto", false},
+                                         TextCommitCase{"MarkerTen", 15, "10", true, "10", false},
+                                         TextCommitCase{"MarkerZero", 15, "0", true, "0", false},
+                                         TextCommitCase{"MarkerTooBig", 15, "10.5", false, "2", false},
+                                         TextCommitCase{"MarkerNegative", 15, "-1", false, "2", false},
+                                         TextCommitCase{"MarkerLetters", 15, "big", false, "2", false},
+                                         TextCommitCase{"WidthZero", 21, "0", false, "48.32", false},
+                                         TextCommitCase{"WidthLetters", 20, "wide", false, "74.07", false},
+                                         TextCommitCase{"MarginAbsurd", 18, "1e12", false, "21.16", false},
+                                         TextCommitCase{"MarginTyped", 18, "30", true, "30", false},
+                                         TextCommitCase{"TitleAnyText", 4, "時間 (s)", true, "時間 (s)", false}),
+                         [](const testing::TestParamInfo<TextCommitCase>& row) { return std::string(row.param.name); });
 
 TEST(SheetCommitTest, MarkerSizeTakesTheValue) {
     Workspace w = startedWorkspace();
@@ -95,9 +94,13 @@ TEST(SheetCommitTest, TitleRowsCommitTheTitleText) {
 }
 
 TEST(SheetCommitTest, ChoosingLogSetsTheAxisLimitsToAuto) {
-    struct Case { int row; int minRow; bool GraphSettings::*flag; };
-    for (const Case& c : {Case{1, 7, &GraphSettings::xLog}, Case{2, 9, &GraphSettings::y1Log},
-                          Case{3, 11, &GraphSettings::y2Log}}) {
+    struct Case {
+        int row;
+        int minRow;
+        bool GraphSettings::*flag;
+    };
+    for (const Case& c :
+         {Case{1, 7, &GraphSettings::xLog}, Case{2, 9, &GraphSettings::y1Log}, Case{3, 11, &GraphSettings::y2Log}}) {
         Workspace w;
         initializeWorkspace(w);
         for (int row = 7; row <= 12; ++row) w.graph.sheetText[row] = "5";
@@ -270,21 +273,21 @@ TEST_P(SheetCommitTickModeTest, TheItemIsTheMode) {
               c.row == kRowMainTicks ? before.minorTicks : before.mainTicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, SheetCommitTickModeTest,
-    testing::Values(TickChoiceCase{"MainHidden", kRowMainTicks, 0, true, TickMode::Hidden},
-                    TickChoiceCase{"MainShortBoth", kRowMainTicks, 1, true, TickMode::ShortBoth},
-                    TickChoiceCase{"MainShortX", kRowMainTicks, 2, true, TickMode::ShortX},
-                    TickChoiceCase{"MainShortY", kRowMainTicks, 3, true, TickMode::ShortY},
-                    TickChoiceCase{"MainGridBoth", kRowMainTicks, 4, true, TickMode::GridBoth},
-                    TickChoiceCase{"MainGridX", kRowMainTicks, 5, true, TickMode::GridX},
-                    TickChoiceCase{"MainGridY", kRowMainTicks, 6, true, TickMode::GridY},
-                    TickChoiceCase{"MainPastTheList", kRowMainTicks, 7, false, TickMode::GridBoth},
-                    TickChoiceCase{"MainNegative", kRowMainTicks, -1, false, TickMode::GridBoth},
-                    TickChoiceCase{"MinorHidden", kRowMinorTicks, 0, true, TickMode::Hidden},
-                    TickChoiceCase{"MinorGridY", kRowMinorTicks, 6, true, TickMode::GridY},
-                    TickChoiceCase{"MinorPastTheList", kRowMinorTicks, 7, false, TickMode::ShortBoth}),
-    [](const testing::TestParamInfo<TickChoiceCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, SheetCommitTickModeTest,
+                         testing::Values(TickChoiceCase{"MainHidden", kRowMainTicks, 0, true, TickMode::Hidden},
+                                         TickChoiceCase{"MainShortBoth", kRowMainTicks, 1, true, TickMode::ShortBoth},
+                                         TickChoiceCase{"MainShortX", kRowMainTicks, 2, true, TickMode::ShortX},
+                                         TickChoiceCase{"MainShortY", kRowMainTicks, 3, true, TickMode::ShortY},
+                                         TickChoiceCase{"MainGridBoth", kRowMainTicks, 4, true, TickMode::GridBoth},
+                                         TickChoiceCase{"MainGridX", kRowMainTicks, 5, true, TickMode::GridX},
+                                         TickChoiceCase{"MainGridY", kRowMainTicks, 6, true, TickMode::GridY},
+                                         TickChoiceCase{"MainPastTheList", kRowMainTicks, 7, false, TickMode::GridBoth},
+                                         TickChoiceCase{"MainNegative", kRowMainTicks, -1, false, TickMode::GridBoth},
+                                         TickChoiceCase{"MinorHidden", kRowMinorTicks, 0, true, TickMode::Hidden},
+                                         TickChoiceCase{"MinorGridY", kRowMinorTicks, 6, true, TickMode::GridY},
+                                         TickChoiceCase{"MinorPastTheList", kRowMinorTicks, 7, false,
+                                                        TickMode::ShortBoth}),
+                         [](const testing::TestParamInfo<TickChoiceCase>& row) { return std::string(row.param.name); });
 
 // The paper list: eight standard papers, then the catalogue (two papers named alike and one whose
 // size no canvas can take).
@@ -301,7 +304,8 @@ class SheetCommitPaperTest : public testing::TestWithParam<PaperChoiceCase> {};
 TEST_P(SheetCommitPaperTest, IndexWithinTheList) {
     const PaperChoiceCase& c = GetParam();
     Workspace w = startedWorkspace();
-    w.graph.papers = {PaperRecord{"方眼紙", 300, 200}, PaperRecord{"方眼紙", 200, 150}, PaperRecord{"大きすぎ", 0, 200}};
+    w.graph.papers = {PaperRecord{"方眼紙", 300, 200}, PaperRecord{"方眼紙", 200, 150},
+                      PaperRecord{"大きすぎ", 0, 200}};
     const SheetCommitResult result = commitSheetChoice(w, kRowPaper, c.item);
     EXPECT_EQ(result.accepted, c.accepted);
     EXPECT_EQ(result.canvasChanged, c.accepted);
@@ -324,9 +328,28 @@ INSTANTIATE_TEST_SUITE_P(
 // Seeded random commits: what the settings hold is what their rows read as, row by row, so that
 // the rows' texts alone give the typed values back.
 TEST(SheetCommitTest, TypedValuesAreWhatTheTextsRead) {
-    const char* const texts[] = {"Auto", "auto", "0", "-1", "5", "1e3", "1,000", "abc", "", "2.5", "11",
-                                 "30", "対数目盛り", "線形目盛り", "非表示", "ｸﾞﾘｯﾄﾞ表示(X軸)", "小さく表示(Y軸)",
-                                 "B5 181ｘ257mm", "方眼紙", "縦", "横", "時間"};
+    const char* const texts[] = {"Auto",
+                                 "auto",
+                                 "0",
+                                 "-1",
+                                 "5",
+                                 "1e3",
+                                 "1,000",
+                                 "abc",
+                                 "",
+                                 "2.5",
+                                 "11",
+                                 "30",
+                                 "対数目盛り",
+                                 "線形目盛り",
+                                 "非表示",
+                                 "ｸﾞﾘｯﾄﾞ表示(X軸)",
+                                 "小さく表示(Y軸)",
+                                 "B5 181ｘ257mm",
+                                 "方眼紙",
+                                 "縦",
+                                 "横",
+                                 "時間"};
     std::uint32_t seed = 20261213;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;

@@ -29,9 +29,9 @@ TEST(Spline, ThreePointsBendBelowTheMiddlePoint) {
     run.run(2);
     // Move to (0, 0); ten samples X = t + 0.5, Y = 2 (1 - t) t + 1 for t = 0 .. 0.9; then (2, 0).
     const std::vector<PathStep> expected{
-        {true, 0, 1000},    {false, 50, 900},  {false, 60, 882},  {false, 70, 868},
-        {false, 80, 858},   {false, 90, 852},  {false, 100, 850}, {false, 110, 852},
-        {false, 120, 858},  {false, 130, 868}, {false, 140, 882}, {false, 200, 1000},
+        {true, 0, 1000},   {false, 50, 900},  {false, 60, 882},  {false, 70, 868},
+        {false, 80, 858},  {false, 90, 852},  {false, 100, 850}, {false, 110, 852},
+        {false, 120, 858}, {false, 130, 868}, {false, 140, 882}, {false, 200, 1000},
     };
     EXPECT_EQ(run.path(), expected);
     EXPECT_TRUE(run.penRestored());

@@ -37,8 +37,8 @@ TEST(SvgWriterTest, PageMapsThroughOneOuterTransform) {
     s.lineTo(5850, 2700);
     const std::string svg = svgOf(s);
     EXPECT_NE(svg.find("width=\"400\" height=\"200\" viewBox=\"0 0 400 200\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<g transform=\"matrix(0.06666666666666667 0 0 0.06666666666666667 0 0)\">"),
-              std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g transform=\"matrix(0.06666666666666667 0 0 0.06666666666666667 0 0)\">"), std::string::npos)
+        << svg;
     EXPECT_NE(svg.find("<path d=\"M150 300l5700 2400\"/>"), std::string::npos) << svg;
     // The thinnest line is one pixel: 15 twips.
     EXPECT_NE(svg.find("stroke-width=\"15\""), std::string::npos) << svg;
@@ -64,15 +64,18 @@ TEST(SvgWriterTest, MarkersAreDefinedOnceAndKeepThePaintingOrder) {
     EXPECT_EQ(count(svg, "<ellipse"), 2u) << svg;
     EXPECT_EQ(count(svg, "<use xlink:href=\"#e0\""), 4u) << svg;
     EXPECT_EQ(count(svg, "<use xlink:href=\"#e1\""), 1u) << svg;
-    EXPECT_NE(svg.find("<ellipse id=\"e0\" cx=\"45\" cy=\"45\" rx=\"37.5\" ry=\"37.5\" fill=\"#ffffff\" stroke=\"#ff0000\""),
-              std::string::npos) << svg;
+    EXPECT_NE(
+        svg.find("<ellipse id=\"e0\" cx=\"45\" cy=\"45\" rx=\"37.5\" ry=\"37.5\" fill=\"#ffffff\" stroke=\"#ff0000\""),
+        std::string::npos)
+        << svg;
     // The order of the recording: use, use, path, use, path, use, path, use.
     std::regex element("<(use|path)[^>]*>");
     std::string order;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
         order += (*it)[1].str() == "use" ? 'u' : 'p';
     EXPECT_EQ(order, "uupupupu");
-    EXPECT_NE(svg.find("<use xlink:href=\"#e0\" x=\"1755\" y=\"1455\"/>\n<path d=\"M1200 1500l600 0\"/>"), std::string::npos)
+    EXPECT_NE(svg.find("<use xlink:href=\"#e0\" x=\"1755\" y=\"1455\"/>\n<path d=\"M1200 1500l600 0\"/>"),
+              std::string::npos)
         << svg;
 }
 
@@ -121,7 +124,8 @@ TEST(SvgWriterTest, PiecesMakeTheSameDocument) {
     EXPECT_EQ(joined, whole);
     // A failed write ends the document there.
     int calls = 0;
-    EXPECT_FALSE(writeSvg(*recording, 400, 200, measurer, [&](std::string_view) { return ++calls > 1 ? false : true; }));
+    EXPECT_FALSE(
+        writeSvg(*recording, 400, 200, measurer, [&](std::string_view) { return ++calls > 1 ? false : true; }));
     EXPECT_EQ(calls, 2);
 }
 
@@ -162,8 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"ControlCharacters", std::string("x\x01y\x08z\x0B\x0C\x1F!", 10), "xyz!"},
                     TextCase{"TabKept", "a\tb", "a\tb"},
                     TextCase{"BrokenUtf8", "a\xFF\xC3(b\xE3\x81", "a\uFFFD\uFFFD(b\uFFFD"},
-                    TextCase{"Noncharacter", "a\xEF\xBF\xBE" "b", "ab"},
-                    TextCase{"Surrogate", "a\xED\xA0\x80" "b", "a\uFFFD\uFFFD\uFFFDb"}),
+                    TextCase{"Noncharacter",
+                             "a\xEF\xBF\xBE"
+                             "b",
+                             "ab"},
+                    TextCase{"Surrogate",
+                             "a\xED\xA0\x80"
+                             "b",
+                             "a\uFFFD\uFFFD\uFFFDb"}),
     [](const testing::TestParamInfo<TextCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -40,26 +40,45 @@ const DecodeCase kDecodeCases[] = {
     {"Ascii", "AB", U"AB"},
     {"Zero", std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
     {"Japanese", "グラフ", U"グラフ"},
-    {"TwoByte", "\xC2\xB0" "C", U"\u00B0C"},
+    {"TwoByte",
+     "\xC2\xB0"
+     "C",
+     U"\u00B0C"},
     {"FourByte", "\xF0\x9D\x84\x9E", U"\U0001D11E"},
     {"Largest", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
     {"ReplacementItself", "\xEF\xBF\xBD", U"\uFFFD"},
-    {"OverlongSlash", "A\xC0\xAF" "B", {U'A', R, R, U'B'}},
+    {"OverlongSlash",
+     "A\xC0\xAF"
+     "B",
+     {U'A', R, R, U'B'}},
     {"OverlongC1", "\xC1\xBF", {R, R}},
     {"OverlongThreeByte", "\xE0\x80\xAF", {R, R, R}},
     {"OverlongFourByte", "\xF0\x80\x80\xAF", {R, R, R, R}},
-    {"LoneContinuation", "A\x80" "B", {U'A', R, U'B'}},
+    {"LoneContinuation",
+     "A\x80"
+     "B",
+     {U'A', R, U'B'}},
     {"TwoContinuations", "\x80\xBF", {R, R}},
     {"TruncatedTwoByteAtEnd", "A\xC3", {U'A', R}},
-    {"TruncatedThreeByteBeforeAscii", "A\xE2\x82" "B", {U'A', R, U'B'}},
-    {"TruncatedFourByteBeforeAscii", "\xF0\x90\x80" "B", {R, U'B'}},
+    {"TruncatedThreeByteBeforeAscii",
+     "A\xE2\x82"
+     "B",
+     {U'A', R, U'B'}},
+    {"TruncatedFourByteBeforeAscii",
+     "\xF0\x90\x80"
+     "B",
+     {R, U'B'}},
     {"TruncatedBeforeLeadByte", "\xE3\x82\xE3\x82\xB0", {R, U'グ'}},
     {"Surrogate", "\xED\xA0\x80", {R, R, R}},
     {"EncodedSurrogatePair", "\xED\xA0\xBD\xED\xB2\xA9", {R, R, R, R, R, R}},
     {"BeyondLargest", "\xF4\x90\x80\x80", {R, R, R, R}},
     {"NeverLeadBytes", "\xF5\xF8\xFE\xFF", {R, R, R, R}},
     // The example of the Unicode standard's table 3-8.
-    {"UnicodeTable3_8", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
+    {"UnicodeTable3_8",
+     "a\xF1\x80\x80\xE1\x80\xC2"
+     "b\x80"
+     "c\x80\xBF"
+     "d",
      {U'a', R, R, R, U'b', R, U'c', R, R, U'd'}},
 };
 INSTANTIATE_TEST_SUITE_P(, DecodeUtf8, ::testing::ValuesIn(kDecodeCases),
@@ -85,14 +104,20 @@ const EncodeCase kEncodeCases[] = {
      u"\u007F\u0080\u07FF\u0800\uFFFF"},
     {"Pair", U"\U0001D11E", "\xF0\x9D\x84\x9E", {0xD834, 0xDD1E}},
     {"Largest", U"\U0010FFFF", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
-    {"Surrogate", {U'a', 0xD800, U'b'}, "a\xEF\xBF\xBD" "b", u"a\uFFFDb"},
+    {"Surrogate",
+     {U'a', 0xD800, U'b'},
+     "a\xEF\xBF\xBD"
+     "b",
+     u"a\uFFFDb"},
     {"BeyondLargest", {0x110000}, "\xEF\xBF\xBD", u"\uFFFD"},
 };
 INSTANTIATE_TEST_SUITE_P(, EncodeCodePoints, ::testing::ValuesIn(kEncodeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Utf8ToUtf16, ReadsInvalidBytesAsTheDecoderDoes) {
-    EXPECT_EQ(utf8ToUtf16("A\xC0\xAF" "B\xF0\x9D\x84\x9E"), (std::u16string{u'A', 0xFFFD, 0xFFFD, u'B', 0xD834, 0xDD1E}));
+    EXPECT_EQ(utf8ToUtf16("A\xC0\xAF"
+                          "B\xF0\x9D\x84\x9E"),
+              (std::u16string{u'A', 0xFFFD, 0xFFFD, u'B', 0xD834, 0xDD1E}));
 }
 
 struct Utf16CutCase {
@@ -132,22 +157,41 @@ TEST_P(Utf8ToCp932, WritesQuestionMarksForWhatCp932CannotHold) {
 
 const Cp932Case kCp932Cases[] = {
     {"Ascii", "Graph 1", "Graph 1"},
-    {"Japanese", "グラフ1", "\x83\x4F\x83\x89\x83\x74" "1"},
+    {"Japanese", "グラフ1",
+     "\x83\x4F\x83\x89\x83\x74"
+     "1"},
     {"HalfWidthKatakana", "ﾒﾀﾌｧｲﾙ", "\xD2\xC0\xCC\xA7\xB2\xD9"},
     {"VendorCharacters", "①～∥", "\x87\x40\x81\x60\x81\x61"},
     {"NotInCp932", "a\U0001F600b", "a?b"},
-    {"Replacement", "a\xEF\xBF\xBD" "b", "a?b"},
-    {"OverlongSlash", "A\xC0\xAF" "B", "A??B"},
-    {"TruncatedBeforeAscii", "A\xE2\x82" "B", "A?B"},
-    {"Surrogate", "\xED\xA0\x80" "x", "???x"},
+    {"Replacement",
+     "a\xEF\xBF\xBD"
+     "b",
+     "a?b"},
+    {"OverlongSlash",
+     "A\xC0\xAF"
+     "B",
+     "A??B"},
+    {"TruncatedBeforeAscii",
+     "A\xE2\x82"
+     "B",
+     "A?B"},
+    {"Surrogate",
+     "\xED\xA0\x80"
+     "x",
+     "???x"},
     {"LoneContinuationBeforeKana", "\x80グ", "?\x83\x4F"},
 };
 INSTANTIATE_TEST_SUITE_P(, Utf8ToCp932, ::testing::ValuesIn(kCp932Cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Cp932ToUtf8, ReadsBytesThatAreNoCp932OneByOne) {
-    EXPECT_EQ(cp932ToUtf8("\x83\x4F\x83\x89\x83\x74" "1"), "グラフ1");
-    EXPECT_EQ(cp932ToUtf8("a\xA0" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(cp932ToUtf8("\x83\x4F\x83\x89\x83\x74"
+                          "1"),
+              "グラフ1");
+    EXPECT_EQ(cp932ToUtf8("a\xA0"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(cp932ToUtf8("a\x83"), "a\xEF\xBF\xBD");
 }
 
@@ -193,8 +237,16 @@ const FaceCutCase kFaceCutCases[] = {
     {"CutAtAWholeCharacter", "@ＭＳ Ｐゴシック", 8, "@ＭＳ Ｐ"},
     {"DoubleByteAtTheEdgeGoes", "@ＭＳ Ｐゴシック", 7, "@ＭＳ "},
     {"UnheldCharacterCountsAsItsQuestionMark", "\U0001F600ab", 2, "\U0001F600a"},
-    {"InvalidBytesAsReplacements", "A\xC0\xAF" "BC", 3, "A\xEF\xBF\xBD\xEF\xBF\xBD"},
-    {"InvalidBytesFitting", "A\xC0\xAF" "B", 31, "A\xEF\xBF\xBD\xEF\xBF\xBD" "B"},
+    {"InvalidBytesAsReplacements",
+     "A\xC0\xAF"
+     "BC",
+     3, "A\xEF\xBF\xBD\xEF\xBF\xBD"},
+    {"InvalidBytesFitting",
+     "A\xC0\xAF"
+     "B",
+     31,
+     "A\xEF\xBF\xBD\xEF\xBF\xBD"
+     "B"},
 };
 INSTANTIATE_TEST_SUITE_P(, TruncateUtf8ToCp932Bytes, ::testing::ValuesIn(kFaceCutCases),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -7,8 +7,8 @@ namespace kelvaro {
 namespace {
 
 TEST(TitleFontChoiceTest, SizeListAsOffered) {
-    const std::vector<std::string> expected = {"8",  "9",  "10", "11", "12", "13", "15", "17", "19", "21",
-                                               "23", "25", "27", "29", "35", "47", "71"};
+    const std::vector<std::string> expected = {"8",  "9",  "10", "11", "12", "13", "15", "17", "19",
+                                               "21", "23", "25", "27", "29", "35", "47", "71"};
     EXPECT_EQ(titleFontSizeItems(), expected);
 }
 
@@ -45,16 +45,15 @@ TEST_P(TitleFontChoiceApplyTest, WritesFaceSizeAndStyle) {
     EXPECT_EQ(titleFontStyle(record), c.style);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, TitleFontChoiceApplyTest,
-    testing::Values(ChoiceCase{"Normal", "12", TitleFontStyle::Normal, 12, false, false},
-                    ChoiceCase{"Bold", " 14", TitleFontStyle::Bold, 14, true, false},
-                    ChoiceCase{"Italic", "20", TitleFontStyle::Italic, 20, false, true},
-                    ChoiceCase{"ItalicBold", "47", TitleFontStyle::ItalicBold, 47, true, true},
-                    ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, false, false},
-                    ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, false, false},
-                    ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, false, false}),
-    [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, TitleFontChoiceApplyTest,
+                         testing::Values(ChoiceCase{"Normal", "12", TitleFontStyle::Normal, 12, false, false},
+                                         ChoiceCase{"Bold", " 14", TitleFontStyle::Bold, 14, true, false},
+                                         ChoiceCase{"Italic", "20", TitleFontStyle::Italic, 20, false, true},
+                                         ChoiceCase{"ItalicBold", "47", TitleFontStyle::ItalicBold, 47, true, true},
+                                         ChoiceCase{"NoNumber", "big", TitleFontStyle::Normal, 0, false, false},
+                                         ChoiceCase{"NumberPrefix", "16pt", TitleFontStyle::Normal, 16, false, false},
+                                         ChoiceCase{"BeyondAFloat", "1e300", TitleFontStyle::Normal, 0, false, false}),
+                         [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
 TEST(TitleFontChoiceTest, PreviewIsThreeQuartersOfTheSize) {
     EXPECT_DOUBLE_EQ(previewFontSize("47", 9), 35.25);

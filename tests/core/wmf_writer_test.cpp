@@ -11,7 +11,9 @@ namespace {
 std::uint16_t u16At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
-std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) { return static_cast<std::int16_t>(u16At(b, at)); }
+std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int16_t>(u16At(b, at));
+}
 std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return u16At(b, at) | (static_cast<std::uint32_t>(u16At(b, at + 2)) << 16);
 }
@@ -163,7 +165,8 @@ TEST(WmfWriterText, FontAndTextInCp932OnAnOpaqueBackground) {
     EXPECT_EQ(b[f + 13], 128);
     std::string face(reinterpret_cast<const char*>(&b[f + 18]));
     EXPECT_EQ(face, "MS PGothic") << "the family's English name, readable as ASCII";
-    for (std::uint16_t fn : {kWmfSetBkMode, kWmfSetBkColor, kWmfSetTextColor}) EXPECT_EQ(ofFunction(all, fn).size(), 1u);
+    for (std::uint16_t fn : {kWmfSetBkMode, kWmfSetBkColor, kWmfSetTextColor})
+        EXPECT_EQ(ofFunction(all, fn).size(), 1u);
     EXPECT_EQ(u16At(b, ofFunction(all, kWmfSetBkMode)[0].offset + 6), 2);
     EXPECT_EQ(u32At(b, ofFunction(all, kWmfSetBkColor)[0].offset + 6), 0xFFFFFFu);
     std::vector<Rec> texts = ofFunction(all, kWmfTextOut);

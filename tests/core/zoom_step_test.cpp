@@ -31,10 +31,11 @@ TEST_P(ZoomStepTest, StepsToTheNeighbouringItem) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ZoomStepTest,
     testing::Values(StepCase{"OutFromFull", 1.0f, false, "75"}, StepCase{"InAtFull", 1.0f, true, nullptr},
-                    StepCase{"OutFromThreeQuarters", 0.75f, false, "50"}, StepCase{"InFromThreeQuarters", 0.75f, true, "100"},
-                    StepCase{"OutFromFifty", 0.5f, false, "20"}, StepCase{"InFromTwenty", 0.2f, true, "50"},
-                    StepCase{"OutAtTen", 0.1f, false, nullptr}, StepCase{"InFromTen", 0.1f, true, "20"},
-                    StepCase{"TypedBetweenGoesOut", 0.33f, false, "20"}, StepCase{"TypedBetweenGoesIn", 0.33f, true, "50"},
+                    StepCase{"OutFromThreeQuarters", 0.75f, false, "50"},
+                    StepCase{"InFromThreeQuarters", 0.75f, true, "100"}, StepCase{"OutFromFifty", 0.5f, false, "20"},
+                    StepCase{"InFromTwenty", 0.2f, true, "50"}, StepCase{"OutAtTen", 0.1f, false, nullptr},
+                    StepCase{"InFromTen", 0.1f, true, "20"}, StepCase{"TypedBetweenGoesOut", 0.33f, false, "20"},
+                    StepCase{"TypedBetweenGoesIn", 0.33f, true, "50"},
                     StepCase{"TypedJustAboveAnItem", 0.51f, false, "50"},
                     StepCase{"FloatNoiseCountsAsTheItem", 0.502f, false, "20"}),
     [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });

@@ -107,8 +107,9 @@ void AboutHelpTest::aboutBoxTextsAndLinks() {
 }
 
 void AboutHelpTest::helpOpensAtTheContents() {
-    writeFile(dir_->filePath("help/index.html"),
-              "<html><head><meta charset=\"utf-8\"><title>目次</title></head><body><a href=\"menus.html\">メニュー</a></body></html>");
+    writeFile(
+        dir_->filePath("help/index.html"),
+        "<html><head><meta charset=\"utf-8\"><title>目次</title></head><body><a href=\"menus.html\">メニュー</a></body></html>");
     writeFile(dir_->filePath("help/menus.html"),
               "<html><head><meta charset=\"utf-8\"><title>メニュー</title></head><body>ﾌｧｲﾙ(&amp;F)</body></html>");
     QTest::keyClick(window_.get(), Qt::Key_H, Qt::ControlModifier);

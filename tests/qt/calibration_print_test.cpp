@@ -63,7 +63,8 @@ void checkSheets(const QString& pdf, const QTemporaryDir& dir, double leftMm, do
         const double topTip = firstDarkRowMm(image, leftMm + 24.5, leftMm + 25.5);
         const double leftTip = firstDarkColumnMm(image, topMm + 44.5, topMm + 45.5);
         QVERIFY2(qAbs(topTip - topMm) <= 0.2, qPrintable(QString("%1: top tip at %2 mm").arg(sheet.file).arg(topTip)));
-        QVERIFY2(qAbs(leftTip - leftMm) <= 0.2, qPrintable(QString("%1: left tip at %2 mm").arg(sheet.file).arg(leftTip)));
+        QVERIFY2(qAbs(leftTip - leftMm) <= 0.2,
+                 qPrintable(QString("%1: left tip at %2 mm").arg(sheet.file).arg(leftTip)));
         // Nothing lies outside the printable area.
         QVERIFY(firstDarkRowMm(image, 0, sheet.sizeMm.width()) >= topMm - 0.2);
         QVERIFY(firstDarkColumnMm(image, 0, sheet.sizeMm.height()) >= leftMm - 0.2);

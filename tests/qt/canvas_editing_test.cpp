@@ -23,9 +23,10 @@ void sendMouse(QWidget* target, QWidget* canvas, QEvent::Type type, QPointF twip
                Qt::MouseButton button = Qt::LeftButton) {
     const QPointF onCanvas = twips / kScreenTwipsPerPixel;
     const QPointF local = target == canvas ? onCanvas : target->mapFrom(canvas, onCanvas);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
-                                      ? Qt::MouseButtons()
-                                      : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || (type == QEvent::MouseMove && button == Qt::NoButton)
+            ? Qt::MouseButtons()
+            : Qt::MouseButtons(button);
     QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button, held,
                       Qt::NoModifier);
     QApplication::sendEvent(target, &event);
@@ -65,9 +66,7 @@ static void addZoomRows() {
     QTest::newRow("50 %") << "50";
 }
 
-void CanvasEditingTest::moveWritesTheLeftMargin_data() {
-    addZoomRows();
-}
+void CanvasEditingTest::moveWritesTheLeftMargin_data() { addZoomRows(); }
 
 void CanvasEditingTest::moveWritesTheLeftMargin() {
     QFETCH(QString, zoom);
@@ -103,9 +102,7 @@ void CanvasEditingTest::moveWritesTheLeftMargin() {
     QVERIFY(!editor->dragging());
 }
 
-void CanvasEditingTest::resizeByHandleSevenWritesTheWidth_data() {
-    addZoomRows();
-}
+void CanvasEditingTest::resizeByHandleSevenWritesTheWidth_data() { addZoomRows(); }
 
 void CanvasEditingTest::resizeByHandleSevenWritesTheWidth() {
     QFETCH(QString, zoom);
@@ -207,8 +204,8 @@ void CanvasEditingTest::handlesCarryTheirPointerShapes() {
     OpenedWindow opened;
     QVERIFY(opened.ready);
     FrameEditor* editor = opened.window->frameEditor();
-    const Qt::CursorShape shapes[kHandleCount] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                  Qt::SizeHorCursor,   Qt::SizeHorCursor, Qt::SizeBDiagCursor,
+    const Qt::CursorShape shapes[kHandleCount] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,  Qt::SizeBDiagCursor,
+                                                  Qt::SizeHorCursor,   Qt::SizeHorCursor,  Qt::SizeBDiagCursor,
                                                   Qt::SizeVerCursor,   Qt::SizeFDiagCursor};
     for (int i = 0; i < kHandleCount; ++i) {
         QCOMPARE(editor->handle(i)->cursor().shape(), shapes[i]);
@@ -271,7 +268,8 @@ void CanvasEditingTest::monitorShowsLogAndExponentForms() {
     auto* counterX = w.findChild<QLabel*>("lblCounterX");
     auto* counterY1 = w.findChild<QLabel*>("lblCounterY1");
 
-    sendMouse(canvas, canvas, QEvent::MouseMove, QPointF(maps[0].offset + 2 * maps[0].scale, g.frameTop + 3), Qt::NoButton);
+    sendMouse(canvas, canvas, QEvent::MouseMove, QPointF(maps[0].offset + 2 * maps[0].scale, g.frameTop + 3),
+              Qt::NoButton);
     QCOMPARE(counterX->text(), QString("X: 100."));
     QVERIFY2(counterY1->text().startsWith("Y1: ") && counterY1->text().contains("E+4"), qPrintable(counterY1->text()));
 

@@ -35,8 +35,9 @@ void typeEntry(DataListView* list, const QString& text) {
 // Selects from the current cell (row, column) to the other corner.
 void selectBlock(DataListView* list, int row, int column, int otherRow, int otherColumn) {
     list->setCurrentListCell(row, column);
-    list->selectionModel()->select(QItemSelection(list->model()->index(row, column), list->model()->index(otherRow, otherColumn)),
-                                   QItemSelectionModel::ClearAndSelect);
+    list->selectionModel()->select(
+        QItemSelection(list->model()->index(row, column), list->model()->index(otherRow, otherColumn)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 QString text(DataListView* list, int row, int column) { return list->listModel()->text(row, column); }
@@ -194,10 +195,12 @@ void DataListViewTest::editMenuFollowsBufferAndCell() {
     QVERIFY(action(w, "mnuDelete")->isEnabled());
     // A block dragged from a cell with text to an empty one: Copy and Cut follow the cell where
     // the drag started, and copy the block.
-    const auto cellCentre = [&](int row, int column) { return list->visualRect(list->model()->index(row, column)).center(); };
+    const auto cellCentre = [&](int row, int column) {
+        return list->visualRect(list->model()->index(row, column)).center();
+    };
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(0, 1));
-    QMouseEvent dragTo(QEvent::MouseMove, cellCentre(3, 3), list->viewport()->mapToGlobal(cellCentre(3, 3)), Qt::NoButton,
-                       Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dragTo(QEvent::MouseMove, cellCentre(3, 3), list->viewport()->mapToGlobal(cellCentre(3, 3)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dragTo);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 3));
     QVERIFY(text(list, 3, 3).isEmpty());
@@ -218,7 +221,8 @@ void DataListViewTest::editMenuFollowsBufferAndCell() {
     QVERIFY(w.workspace().document.state.listEdited);
 
     // The right button's release opens the same menu as a pop-up.
-    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, list->visualRect(list->model()->index(1, 1)).center());
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(1, 1)).center());
     QTRY_VERIFY(edit->isVisible());
     edit->hide();
 }

@@ -42,7 +42,9 @@ std::optional<Picture> examplePicture() {
     return pictureFromRecording(s.close());
 }
 
-bool isColor(const QImage& image, int x, int y, QRgb color) { return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF); }
+bool isColor(const QImage& image, int x, int y, QRgb color) {
+    return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+}
 
 // The example's line, square and white around them where the bitmap copy has them (smoothed edges
 // may touch one pixel more).
@@ -106,7 +108,8 @@ void ImageFilesTest::imageFilesAreWritten() {
     QVERIFY(dir.isValid());
     QString path = dir.filePath("graph.out");
     QtTextMeasurer measurer;
-    ImageFileResult r = writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer);
+    ImageFileResult r =
+        writeImageFile(*examplePicture(), static_cast<OutputKind>(format), path.toStdString(), measurer);
     QVERIFY(r.written);
     QVERIFY(r.warning.empty());
     QFile file(path);

@@ -185,15 +185,28 @@ void MainWindowTest::startsEmptyWithDocumentCommandsDisabled() {
 void MainWindowTest::menuBarCaptions_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");  // "-" for a separator
-    QTest::newRow("file") << "mnuFile"
-                          << QStringList{"新規作成(&N)", "-", "新しくデータを開く(&O)", "データの追加(&A)", "-",
-                                         "上書き保存(&S)", "名前を付けて保存(&A)", "-", "ﾌﾟﾘﾝﾀの設定(&U)", "印刷(&P)",
-                                         "-", "終了(&X)"};
+    QTest::newRow("file")
+        << "mnuFile"
+        << QStringList{"新規作成(&N)",         "-", "新しくデータを開く(&O)", "データの追加(&A)", "-", "上書き保存(&S)",
+                       "名前を付けて保存(&A)", "-", "ﾌﾟﾘﾝﾀの設定(&U)",        "印刷(&P)",         "-", "終了(&X)"};
     QTest::newRow("edit") << "mnuEdit"
-                          << QStringList{"ﾃﾞｰﾀの編集", "ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)", "-", "描画ｽﾀｲﾙの一括変換(&A)", "-",
-                                         "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。", "-", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
-                                         "削除(&D)", "行の挿入(&A)", "-", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", "-",
-                                         "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)", "画像をﾌｧｲﾙに保存(&S)"};
+                          << QStringList{"ﾃﾞｰﾀの編集",
+                                         "ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)",
+                                         "-",
+                                         "描画ｽﾀｲﾙの一括変換(&A)",
+                                         "-",
+                                         "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。",
+                                         "-",
+                                         "切り取り(&T)",
+                                         "コピー(&C)",
+                                         "貼り付け(&P)",
+                                         "削除(&D)",
+                                         "行の挿入(&A)",
+                                         "-",
+                                         "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)",
+                                         "-",
+                                         "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)",
+                                         "画像をﾌｧｲﾙに保存(&S)"};
     QTest::newRow("view") << "mnuView"
                           << QStringList{"ｸﾞﾗﾌの表示(&G)", "-", "ﾃﾞｰﾀの一覧表示(&D)", "-", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"};
     QTest::newRow("tools") << "mnuTool"
@@ -202,8 +215,8 @@ void MainWindowTest::menuBarCaptions_data() {
     QTest::newRow("help") << "mnuHelp" << QStringList{"ﾍﾙﾌﾟの表示", "ﾊﾞｰｼﾞｮﾝ情報(&A)"};
     QTest::newRow("auto fill") << "mnuAutoFill" << QStringList{"なし(&N)", "下方向(&D)", "右方向(&R)"};
     QTest::newRow("bulk") << "mnuDrawStyle"
-                          << QStringList{"すべての軸(&A)", "すべてのマーカー(&M)", "すべての線スタイル(&S)",
-                                         "すべての線パターン(&P)", "すべてのカラー(&C)", "すべての線幅(&W)"};
+                          << QStringList{"すべての軸(&A)",         "すべてのマーカー(&M)", "すべての線スタイル(&S)",
+                                         "すべての線パターン(&P)", "すべてのカラー(&C)",   "すべての線幅(&W)"};
 }
 
 void MainWindowTest::menuBarCaptions() {
@@ -340,11 +353,16 @@ void MainWindowTest::typedZoomIsClampedOnEnter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("zoom");
-    QTest::newRow("below 10") << "5" << "10" << 0.1f;
-    QTest::newRow("above 100") << "250" << "100" << 1.0f;
-    QTest::newRow("no number") << "abc" << "10" << 0.1f;
-    QTest::newRow("not an item") << "30" << "30" << 0.3f;
-    QTest::newRow("an item") << "50" << "50" << 0.5f;
+    QTest::newRow("below 10") << "5"
+                              << "10" << 0.1f;
+    QTest::newRow("above 100") << "250"
+                               << "100" << 1.0f;
+    QTest::newRow("no number") << "abc"
+                               << "10" << 0.1f;
+    QTest::newRow("not an item") << "30"
+                                 << "30" << 0.3f;
+    QTest::newRow("an item") << "50"
+                             << "50" << 0.5f;
 }
 
 void MainWindowTest::typedZoomIsClampedOnEnter() {
@@ -404,7 +422,8 @@ void MainWindowTest::savePromptAnswers_data() {
     QTest::newRow("yes saves then opens") << QList<int>{int(DialogAnswer::Yes)} << false << true << true;
     QTest::newRow("no opens without saving") << QList<int>{int(DialogAnswer::No)} << false << true << false;
     QTest::newRow("cancel does nothing") << QList<int>{int(DialogAnswer::Cancel)} << false << false << false;
-    QTest::newRow("yes then cancelled dialog does nothing") << QList<int>{int(DialogAnswer::Yes)} << true << false << false;
+    QTest::newRow("yes then cancelled dialog does nothing")
+        << QList<int>{int(DialogAnswer::Yes)} << true << false << false;
 }
 
 void MainWindowTest::savePromptAnswers() {
@@ -425,9 +444,9 @@ void MainWindowTest::savePromptAnswers() {
     QCOMPARE(QString::fromStdString(script_.asked[0].text), QString("データが変更されています。保存しますか？"));
     QCOMPARE(script_.asked[0].icon, MessageIcon::Question);
     QCOMPARE(script_.openFolders.size() > openCallsBefore, opened);
-    QCOMPARE(window_->windowTitle(), opened ? QString("Kelvaro 32 - [second.csv]")
-                                            : saved ? QString("Kelvaro 32 - [kept.csv]")
-                                                    : QString("Kelvaro 32 - [first.csv]"));
+    QCOMPARE(window_->windowTitle(), opened  ? QString("Kelvaro 32 - [second.csv]")
+                                     : saved ? QString("Kelvaro 32 - [kept.csv]")
+                                             : QString("Kelvaro 32 - [first.csv]"));
     QCOMPARE(QFile::exists(savePath + ".csv"), saved);
     if (saved) {
         QFile file(savePath + ".csv");
@@ -588,7 +607,8 @@ void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst_data() {
     for (int i = 1; i <= 3001; ++i) rows += QByteArray::number(i) + "," + QByteArray::number(2 * i) + "\r\n";
     QTest::newRow("3001 lines, no keeps the file") << rows << int(DialogAnswer::No) << false;
     QTest::newRow("3001 lines, yes writes 3000") << rows << int(DialogAnswer::Yes) << true;
-    QTest::newRow("blank stop, no keeps the file") << QByteArray("1 2\r\n3 x\r\n5 6\r\n") << int(DialogAnswer::No) << false;
+    QTest::newRow("blank stop, no keeps the file")
+        << QByteArray("1 2\r\n3 x\r\n5 6\r\n") << int(DialogAnswer::No) << false;
 }
 
 void MainWindowTest::overwriteSaveOfAFileReadInPartAsksFirst() {
@@ -700,11 +720,13 @@ void MainWindowTest::paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas() {
 
 void MainWindowTest::settingsFileIsReadAtStart() {
     QTemporaryDir programDir;
-    const QString ini = programDir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini");
+    const QString ini =
+        programDir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini");
     QFile file(ini);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[Main]\r\nAutoFill=2\r\n[time2000]\r\nTimeType=3\r\n[File]\r\nOpenDir=/data/\r\n"
-               "[PrinterSetting]\r\nPortait_TM=4\r\nPortait_LM=5.5\r\n");
+    file.write(
+        "[Main]\r\nAutoFill=2\r\n[time2000]\r\nTimeType=3\r\n[File]\r\nOpenDir=/data/\r\n"
+        "[PrinterSetting]\r\nPortait_TM=4\r\nPortait_LM=5.5\r\n");
     file.close();
     DialogScript script;
     MainWindowOptions options;
@@ -848,7 +870,6 @@ void MainWindowTest::splittersStayWithinTheirLimits() {
     QCOMPARE(pane->width(), 1016 / 2);
     dragHandle(paneSplitter, QPoint(-2000, 0));
     QCOMPARE(pane->width(), 500 / 15);
-
 }
 
 void MainWindowTest::sheetValuesStayClearOfTheScrollBar_data() {

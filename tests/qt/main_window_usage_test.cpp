@@ -149,8 +149,8 @@ void MainWindowUsageTest::pickZoom(const QString& text) {
 
 void MainWindowUsageTest::wheel(QWidget* target, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(target, &event);
 }
 
@@ -159,9 +159,9 @@ void MainWindowUsageTest::menuKeysWinWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("reachesCommand");
     const QStringList places = {"zoom box", "sheet text", "sheet list", "style list", "canvas"};
-    const QStringList commands = {"mnuOpen",  "mnuAdd",       "mnuDataEdit",  "mnuCut",          "mnuCopy",
-                                  "mnuPaste", "mnuDelete",    "mnuInsertRow", "mnuClipPaste",    "mnuMetaPaste",
-                                  "mnuGraphVisible", "mnuHelpShow"};
+    const QStringList commands = {"mnuOpen",      "mnuAdd",       "mnuDataEdit",     "mnuCut",
+                                  "mnuCopy",      "mnuPaste",     "mnuDelete",       "mnuInsertRow",
+                                  "mnuClipPaste", "mnuMetaPaste", "mnuGraphVisible", "mnuHelpShow"};
     for (const QString& place : places) {
         for (const QString& command : commands) {
             // In a text field Del deletes a character and Ctrl+A, X, C and V edit the text; every
@@ -260,9 +260,9 @@ void MainWindowUsageTest::standardButtonsAreJapanese_data() {
 void MainWindowUsageTest::standardButtonsAreJapanese() {
     QFETCH(int, button);
     QFETCH(QString, caption);
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(window_.get(), UserMessage{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question},
-                       QMessageBox::StandardButtons(button));
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        window_.get(), UserMessage{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question},
+        QMessageBox::StandardButtons(button));
     QAbstractButton* shown = box->button(QMessageBox::StandardButton(button));
     QVERIFY(shown);
     QCOMPARE(plainCaption(shown->text()), caption);
@@ -280,7 +280,8 @@ void MainWindowUsageTest::fileDialogSpeaksJapaneseAndReturnsAMissingName() {
         for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
             captions << dialog->findChild<QLabel*>(name)->text();
         auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-        captions << buttons->button(QDialogButtonBox::Open)->text() << buttons->button(QDialogButtonBox::Cancel)->text();
+        captions << buttons->button(QDialogButtonBox::Open)->text()
+                 << buttons->button(QDialogButtonBox::Cancel)->text();
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText("missing.csv");
         buttons->button(QDialogButtonBox::Open)->click();
     });
@@ -363,10 +364,14 @@ void MainWindowUsageTest::refusedEntryIsMarkedUntilCorrectedOrEscaped_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("correction");  // empty: Esc
-    QTest::newRow("marker size not a number, corrected") << 15 << "abc" << "3";
-    QTest::newRow("marker size above 10, escaped") << 15 << "11" << "";
-    QTest::newRow("width of 0, corrected") << 20 << "0" << "90";
-    QTest::newRow("negative margin, escaped") << 18 << "-5" << "";
+    QTest::newRow("marker size not a number, corrected") << 15 << "abc"
+                                                         << "3";
+    QTest::newRow("marker size above 10, escaped") << 15 << "11"
+                                                   << "";
+    QTest::newRow("width of 0, corrected") << 20 << "0"
+                                           << "90";
+    QTest::newRow("negative margin, escaped") << 18 << "-5"
+                                              << "";
 }
 
 void MainWindowUsageTest::refusedEntryIsMarkedUntilCorrectedOrEscaped() {
@@ -433,8 +438,8 @@ void MainWindowUsageTest::splitterHandlesAreVisible() {
 
 void MainWindowUsageTest::messageBoxKeepsAJapaneseLineWhole() {
     const QString line = "指定範囲条件が不適切かもしくは、対数表にしようとしてエラーが発生しました。";
-    const std::unique_ptr<QMessageBox> box =
-        makeMessageBox(window_.get(), UserMessage{"設定エラー", line.toStdString(), MessageIcon::Warning}, QMessageBox::Ok);
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(
+        window_.get(), UserMessage{"設定エラー", line.toStdString(), MessageIcon::Warning}, QMessageBox::Ok);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     auto* label = box->findChild<QLabel*>("qt_msgbox_label");

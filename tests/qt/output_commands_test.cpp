@@ -269,8 +269,8 @@ void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {
     const auto* offered = dynamic_cast<const PictureMimeData*>(atFull);
     QVERIFY(offered);
     QCOMPARE(offered->encodings(), 0);
-    for (const char* type : {kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX, kBmpMimeType, kPngMimeType,
-                             kSvgMimeType}) {
+    for (const char* type :
+         {kEmfMimeType, kEmfMimeTypeX, kWmfMimeType, kWmfMimeTypeX, kBmpMimeType, kPngMimeType, kSvgMimeType}) {
         QVERIFY2(atFull->hasFormat(type), type);
         QVERIFY2(!atFull->data(type).isEmpty(), type);
     }
@@ -309,8 +309,8 @@ void OutputCommandsTest::saveWritesFormatByNameThenFilter_data() {
     QTest::addColumn<int>("startOffset");
     QTest::newRow("name .EMF under the WMF filter") << "chart.EMF" << 1 << "chart.EMF" << QByteArray(" EMF") << 40;
     QTest::newRow("no extension, BMP filter") << "chart" << 2 << "chart.bmp" << QByteArray("BM") << 0;
-    QTest::newRow("name .wmf under the EMF filter") << "chart.wmf" << 0 << "chart.wmf" << QByteArray("\xd7\xcd\xc6\x9a")
-                                                 << 0;
+    QTest::newRow("name .wmf under the EMF filter")
+        << "chart.wmf" << 0 << "chart.wmf" << QByteArray("\xd7\xcd\xc6\x9a") << 0;
     QTest::newRow("no extension, PNG filter") << "chart" << 3 << "chart.png" << QByteArray("\x89PNG") << 0;
     QTest::newRow("no extension, SVG filter") << "chart" << 4 << "chart.svg" << QByteArray("<?xml") << 0;
     QTest::newRow("no extension, PDF filter") << "chart" << 5 << "chart.pdf" << QByteArray("%PDF-") << 0;

@@ -35,7 +35,9 @@ QImage play(const Recording& rec, int sizePx = 100, QRgb background = qRgb(255, 
     return image;
 }
 
-bool isColor(const QImage& image, int x, int y, QRgb color) { return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF); }
+bool isColor(const QImage& image, int x, int y, QRgb color) {
+    return (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+}
 
 // Bounding box of the pixels that differ from the background.
 QRect changedArea(const QImage& image, QRgb background) {
@@ -77,7 +79,8 @@ void PainterPlaybackTest::thickRedLine() {
     s.selectObject(old);
     s.deleteObject(pen);
     QImage image = play(*s.close());
-    for (int y = 48; y <= 52; ++y) QVERIFY2(isColor(image, 50, y, qRgb(255, 0, 0)), qPrintable(QString("row %1").arg(y)));
+    for (int y = 48; y <= 52; ++y)
+        QVERIFY2(isColor(image, 50, y, qRgb(255, 0, 0)), qPrintable(QString("row %1").arg(y)));
     QVERIFY(isColor(image, 50, 45, qRgb(255, 255, 255)));
     QVERIFY(isColor(image, 50, 55, qRgb(255, 255, 255)));
     QVERIFY(isColor(image, 5, 50, qRgb(255, 255, 255)));
@@ -149,7 +152,8 @@ void PainterPlaybackTest::filledEllipse() {
     QVERIFY(isColor(image, 77, 50, qRgb(0, 128, 0)));
     QVERIFY(isColor(image, 24, 24, qRgb(255, 255, 255)));  // outside the round, inside the box
     QRect box = changedArea(image, qRgb(255, 255, 255));
-    QVERIFY2(box.left() >= 20 && box.right() <= 79 && box.width() >= 58, qPrintable(QString("%1 %2").arg(box.left()).arg(box.right())));
+    QVERIFY2(box.left() >= 20 && box.right() <= 79 && box.width() >= 58,
+             qPrintable(QString("%1 %2").arg(box.left()).arg(box.right())));
 }
 
 void PainterPlaybackTest::rectangleExcludesRightAndBottom() {
@@ -310,8 +314,11 @@ void PainterPlaybackTest::alternatingPensKeepTheirColours() {
     const struct {
         ObjectHandle pen;
         QRgb color;
-    } rows[] = {{redA, qRgb(255, 0, 0)}, {blue, qRgb(0, 0, 255)}, {redB, qRgb(255, 0, 0)},
-                {blue, qRgb(0, 0, 255)}, {redA, qRgb(255, 0, 0)}};
+    } rows[] = {{redA, qRgb(255, 0, 0)},
+                {blue, qRgb(0, 0, 255)},
+                {redB, qRgb(255, 0, 0)},
+                {blue, qRgb(0, 0, 255)},
+                {redA, qRgb(255, 0, 0)}};
     s.selectObject(green);
     for (int i = 0; i < 5; ++i) {
         s.selectObject(rows[i].pen);

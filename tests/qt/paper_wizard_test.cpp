@@ -108,8 +108,8 @@ void PaperWizardTest::captionsAndButtonsFollowThePages() {
     QVERIFY(back->isEnabled());
     QVERIFY(child<QLineEdit>("txtPaperName")->hasFocus() || !QApplication::focusWidget());
     next->click();
-    for (const char* box : {"txtTopMargin", "txtLeftMargin", "txtRightMargin", "txtBottomMargin", "txtYokoMemori",
-                            "txtTateMemori"})
+    for (const char* box :
+         {"txtTopMargin", "txtLeftMargin", "txtRightMargin", "txtBottomMargin", "txtYokoMemori", "txtTateMemori"})
         child<QLineEdit>(box)->setText("1");
     next->click();
     QCOMPARE(wizard_->windowTitle(), QString("グラフ用紙カスタマイズウィザード   4/4"));
@@ -133,10 +133,18 @@ void PaperWizardTest::boxesKeepOnlyNumbers_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("top margin") << "txtTopMargin" << "1a2.5" << "12.5";
-    QTest::newRow("bottom margin") << "txtBottomMargin" << "17,5mm" << "175";
-    QTest::newRow("vertical lines") << "txtTateMemori" << "1.5" << "15";
-    QTest::newRow("horizontal lines") << "txtYokoMemori" << "2x5" << "25";
+    QTest::newRow("top margin") << "txtTopMargin"
+                                << "1a2.5"
+                                << "12.5";
+    QTest::newRow("bottom margin") << "txtBottomMargin"
+                                   << "17,5mm"
+                                   << "175";
+    QTest::newRow("vertical lines") << "txtTateMemori"
+                                    << "1.5"
+                                    << "15";
+    QTest::newRow("horizontal lines") << "txtYokoMemori"
+                                      << "2x5"
+                                      << "25";
 }
 
 void PaperWizardTest::boxesKeepOnlyNumbers() {
@@ -213,7 +221,7 @@ void PaperWizardTest::fillAndGoToLastPage() {
     child<QComboBox>("cboStyle")->setCurrentIndex(1);
     child<QPushButton>("cmdNext")->click();
     const std::pair<const char*, const char*> typed[] = {
-        {"txtTopMargin", "20"},   {"txtLeftMargin", "15"},  {"txtRightMargin", "10"},
+        {"txtTopMargin", "20"},      {"txtLeftMargin", "15"}, {"txtRightMargin", "10"},
         {"txtBottomMargin", "17.5"}, {"txtYokoMemori", "25"}, {"txtTateMemori", "17"},
     };
     for (const auto& [box, text] : typed) QTest::keyClicks(child<QLineEdit>(box), text);

@@ -128,7 +128,8 @@ void PrinterWizardTest::measureChecks() {
         QCOMPARE(question.text,
                  std::string("10mm以上または0mm以下の数値があります。\r\n数値は正しいですか？(単位はミリです。)"));
     }
-    for (const UserMessage& warning : script_.shown) QCOMPARE(warning.text, std::string("すべての項目に値を入力してください。"));
+    for (const UserMessage& warning : script_.shown)
+        QCOMPARE(warning.text, std::string("すべての項目に値を入力してください。"));
 }
 
 void PrinterWizardTest::finishWritesAndLoadsTheOffsets() {

@@ -12,7 +12,7 @@ namespace kelvaro {
 
 // Shown and exposed; `dialogs` replaces the plain scripted dialogs when given.
 inline std::unique_ptr<MainWindow> showScratchWindow(const QTemporaryDir& folder, DialogScript& script,
-                                                      std::unique_ptr<DialogService> dialogs = nullptr) {
+                                                     std::unique_ptr<DialogService> dialogs = nullptr) {
     MainWindowOptions options;
     options.dialogs = dialogs ? std::move(dialogs) : std::make_unique<ScriptedDialogs>(script);
     options.programFolder = folder.path();

@@ -24,7 +24,8 @@ void StatusClockTest::textAtFixedTimes_data() {
     const QDateTime lastSecond(QDate(2000, 12, 31), QTime(23, 59, 59));
     const QDateTime firstSecond(QDate(2000, 1, 1), QTime(0, 0, 0));
     const QDateTime newCentury(QDate(2001, 1, 9), QTime(10, 0, 0));
-    QTest::newRow("hint") << 0 << lastSecond << "ここを何度かクリックすると、21世紀カウントダウン時計が出てきます" << false;
+    QTest::newRow("hint") << 0 << lastSecond << "ここを何度かクリックすると、21世紀カウントダウン時計が出てきます"
+                          << false;
     QTest::newRow("date and time") << 1 << lastSecond << "現在時刻　2000年12月31日 23:59:59" << true;
     QTest::newRow("31 Dec 2000 23:59:59") << 2 << lastSecond << "21世紀まであと、 0日と 0時間 0分 1秒" << true;
     QTest::newRow("1 Jan 2000 00:00:00") << 2 << firstSecond << "21世紀まであと、 365日と 23時間 59分 60秒" << true;
@@ -41,7 +42,7 @@ void StatusClockTest::textAtFixedTimes() {
     QTemporaryDir dir;
     StatusClock clock(SettingsFile(dir.filePath("kelvaro.ini").toStdString()));
     clock.setTimeSource([now] {
-        return LocalTime{now.date().year(), now.date().month(), now.date().day(),
+        return LocalTime{now.date().year(), now.date().month(),  now.date().day(),
                          now.time().hour(), now.time().minute(), now.time().second()};
     });
     clock.setMode(static_cast<ClockMode>(mode));

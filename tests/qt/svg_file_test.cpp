@@ -134,8 +134,14 @@ void SvgFileTest::qtSvgDrawsAsThePlayback() {
         QVERIFY2(std::abs(difference.left()) <= 3 && std::abs(difference.top()) <= 3 &&
                      std::abs(difference.right()) <= 3 && std::abs(difference.bottom()) <= 3,
                  qPrintable(QString("ink (%1,%2)-(%3,%4) in the SVG, (%5,%6)-(%7,%8) played")
-                                .arg(inkDrawn.left()).arg(inkDrawn.top()).arg(inkDrawn.right()).arg(inkDrawn.bottom())
-                                .arg(inkPlayed.left()).arg(inkPlayed.top()).arg(inkPlayed.right()).arg(inkPlayed.bottom())));
+                                .arg(inkDrawn.left())
+                                .arg(inkDrawn.top())
+                                .arg(inkDrawn.right())
+                                .arg(inkDrawn.bottom())
+                                .arg(inkPlayed.left())
+                                .arg(inkPlayed.top())
+                                .arg(inkPlayed.right())
+                                .arg(inkPlayed.bottom())));
     }
     const int darkDrawn = darkPixels(drawn, clipped), darkPlayed = darkPixels(played, clipped);
     QVERIFY2(std::abs(darkDrawn - darkPlayed) <= darkPlayed / 5 + 10,

@@ -35,7 +35,8 @@ std::vector<LogFont> fontsOfFace(MainWindow& w, const QString& face) {
     const Recording* recording = w.canvasPane()->canvas()->recording();
     if (!recording) return fonts;
     for (const GdiObject& object : recording->objects)
-        if (object.kind == ObjectKind::Font && QString::fromStdString(object.font.faceName) == face) fonts.push_back(object.font);
+        if (object.kind == ObjectKind::Font && QString::fromStdString(object.font.faceName) == face)
+            fonts.push_back(object.font);
     return fonts;
 }
 

@@ -53,7 +53,8 @@ void WindowWriteMessagesTest::copyBeyondTheRasterLimitSaysSo() {
     QCOMPARE(opened.script.shown.size(), std::size_t(1));
     const UserMessage& shown = opened.script.shown[0];
     QCOMPARE(shown.title, std::string("画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー"));
-    QVERIFY(QString::fromStdString(shown.text).startsWith("画像が大きすぎるため、ビットマップ形式ではコピーできませんでした（"));
+    QVERIFY(QString::fromStdString(shown.text)
+                .startsWith("画像が大きすぎるため、ビットマップ形式ではコピーできませんでした（"));
     QVERIFY(QString::fromStdString(shown.text).endsWith("ピクセル）。\nメタファイル形式とSVG形式ではコピーしました。"));
     QCOMPARE(shown.icon, MessageIcon::Warning);
 }
@@ -61,8 +62,10 @@ void WindowWriteMessagesTest::copyBeyondTheRasterLimitSaysSo() {
 void WindowWriteMessagesTest::failedSaveSaysWhy_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("title");
-    QTest::newRow("overwrite-save") << "mnuSave" << "上書き保存";
-    QTest::newRow("save-as") << "mnuSaveAs" << "名前を付けて保存";
+    QTest::newRow("overwrite-save") << "mnuSave"
+                                    << "上書き保存";
+    QTest::newRow("save-as") << "mnuSaveAs"
+                             << "名前を付けて保存";
 }
 
 void WindowWriteMessagesTest::failedSaveSaysWhy() {
