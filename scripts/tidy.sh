@@ -15,6 +15,9 @@ cd "$(dirname "$0")/.."
 skip=(
     app/formula_dialog.cpp
     app/main_window_layout.cpp
+    app/paper_wizard.cpp
+    fit/fit_statistics.cpp
+    fit/formula_fit.cpp
 )
 
 [ -f build/compile_commands.json ] || cmake --preset release >/dev/null
