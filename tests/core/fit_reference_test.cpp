@@ -16,18 +16,10 @@
 #include "fit/exp_log_fit.h"
 #include "fit/polynomial_fit.h"
 #include "fit_test_support.h"
+#include "iris_petals.h"
 
 namespace kelvaro {
 namespace {
-
-std::vector<FitPoint> irisPetals() {
-    std::ifstream in(std::string(KELVARO_TEST_DATA) + "/iris_petals.csv");
-    std::vector<FitPoint> points;
-    FitPoint p;
-    char comma = 0;
-    while (in >> p.x >> comma >> p.y) points.push_back(p);
-    return points;
-}
 
 // Normal equations lose a few digits against SVD; far more than the texts' four decimals keep.
 constexpr double kRelativeTolerance = 1e-9;

@@ -16,18 +16,10 @@
 
 #include "fit/series_fit.h"
 #include "nist_data.h"
+#include "iris_petals.h"
 
 namespace kelvaro {
 namespace {
-
-std::vector<FitPoint> irisPetals() {
-    std::ifstream in(std::string(KELVARO_TEST_DATA) + "/iris_petals.csv");
-    std::vector<FitPoint> points;
-    FitPoint p;
-    char comma = 0;
-    while (in >> p.x >> comma >> p.y) points.push_back(p);
-    return points;
-}
 
 struct StatisticsCase {
     const char* name;
