@@ -16,6 +16,7 @@
 #include <functional>
 #include <thread>
 
+#include "private_tmpfs.h"
 #include "scratch_folder.h"
 
 namespace kelvaro {
@@ -162,25 +163,17 @@ TEST_F(AtomicFileTest, FifoBehindALinkGetsTheBytes) {
 TEST_F(AtomicFileTest, FullFileSystemKeepsTheOldFile) {
     const std::string mountPoint = file("small");
     std::filesystem::create_directory(mountPoint);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0)
-            ::_exit(77);
+    const int status = runInSmallTmpfs(mountPoint, "size=16k", [&] {
         const std::string target = mountPoint + "/out.bmp";
         ScratchFolder::write(target, kOld);
         FileWriteResult result = writeWholeFile(target, std::string(64 * 1024, 'x'));
         bool intact = !result.ok && ScratchFolder::read(target) == kOld;
         int entries = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(mountPoint)) ++entries;
-        ::_exit(intact && entries == 1 ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the old file changed or a temporary file stayed";
+        return intact && entries == 1 ? 0 : 1;
+    });
+    if (status == kNoPrivateMount) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0) << "the old file changed or a temporary file stayed";
 }
 
 // A second name of the file still names the new content: the file is written in place.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "private_tmpfs.h"
 #include "scratch_folder.h"
 
 namespace kelvaro {
@@ -113,26 +114,18 @@ TEST_F(PrepareUserConfigTest, FirstStartOnAFullDiskGetsTheCatalogueLater) {
     const std::string mountPoint = scratch_.file("small");
     std::filesystem::create_directory(mountPoint);
     ScratchFolder::write(defaultCatalogue_, std::string(32 * 1024, 'x'));
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0)
-            ::_exit(77);
+    const int status = runInSmallTmpfs(mountPoint, "size=16k", [&] {
         const std::string folder = mountPoint + "/kelvaro";
         const bool first = prepareUserConfigFolder(folder, "kelvaro.ini", defaultCatalogue_) &&
                            std::filesystem::exists(folder + "/kelvaro.ini") &&
                            !std::filesystem::exists(folder + "/GraphPaper.dat");
-        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT, "size=1m") != 0) ::_exit(77);
+        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT, "size=1m") != 0) return kNoPrivateMount;
         const bool later = prepareUserConfigFolder(folder, "kelvaro.ini", defaultCatalogue_) &&
                            ScratchFolder::read(folder + "/GraphPaper.dat") == std::string(32 * 1024, 'x');
-        ::_exit(first ? (later ? 0 : 2) : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first start, 2: the later start";
+        return first ? (later ? 0 : 2) : 1;
+    });
+    if (status == kNoPrivateMount) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(status, 0) << "1: the first start, 2: the later start";
 }
 
 TEST_F(PrepareUserConfigTest, MissingDefaultCatalogueGivesOnlyTheSettingsFile) {
