@@ -29,6 +29,7 @@ namespace kelvaro {
 
 class CanvasPane;
 struct ClipboardCopy;
+class DataFileWatcher;
 class DataListView;
 class EditCommands;
 class FileCommands;
@@ -104,6 +105,11 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The View menu's watch of the opened data file, checked in its menu and kept in the settings
+    // file: while on, a change of the file on disk reads it again and redraws, keeping the graph.
+    void setDataFileWatched(bool on);
+    bool dataFileWatched() const { return watchDataFile_; }
+    DataFileWatcher* dataFileWatcher() const { return watcher_; }
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
@@ -125,6 +131,8 @@ signals:
     // An entry in the data list made the document commands available: the toolbar shows its
     // buttons 1, 2, 3, 7 and 4.
     void documentCommandsShown();
+    // The watched data file was read again and its data shown.
+    void watchedFileRead();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +164,11 @@ private:
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
     void takeReadResult(const ReadResult& result);
+    // The file the document came from, followed while the watch is on; empty: none.
+    void followDataFile(const std::string& absolutePath);
+    void readWatchedFile();
+    // A read that left fewer series takes the highlight and the fit button off emptied rows.
+    void leaveEmptiedStyleRows();
     bool saveAsInto();
 
     // Output.
@@ -187,7 +200,10 @@ private:
     PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
-    int fontTarget_ = 0;  // 0..3, a TitleIndex
+    DataFileWatcher* watcher_ = nullptr;
+    bool watchDataFile_ = false;
+    std::string dataSource_;  // the file the document came from, absolute bytes
+    int fontTarget_ = 0;      // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
     int styleSplitterBase_ = 0;  // the splitter's height then

@@ -67,4 +67,25 @@ bool takeListReadBack(Workspace& workspace, DataList& list) {
     return reset;
 }
 
+bool takeWatchedData(Workspace& workspace, Document&& fresh, const ReadResult& read) {
+    if (!read.tableRead || fresh.table.lastRow < 0) return false;
+    Document& document = workspace.document;
+    const int oldLastColumn = document.table.lastColumn;
+    const int newLastColumn = fresh.table.lastColumn;
+    document.table = std::move(fresh.table);
+    document.state.readCutShort = read.stoppedEarly;
+    document.state.listFilled = false;
+
+    // Record k belongs to data column k - 1.
+    for (int k = newLastColumn + 2; k <= oldLastColumn + 1 && k < kStyleRows; ++k) {
+        clearSeriesFields(document.records[static_cast<std::size_t>(k)]);
+        for (std::string& cell : workspace.styles.cells[static_cast<std::size_t>(k)]) cell.clear();
+    }
+    const std::int16_t appendBase = document.state.appendBase;
+    document.state.appendBase = static_cast<std::int16_t>(oldLastColumn);
+    applyDefaultStyles(document, workspace.styles);
+    document.state.appendBase = appendBase;
+    return true;
+}
+
 }  // namespace kelvaro

@@ -1,0 +1,73 @@
+// The main window's watch of the data file the document came from: the file read again and the
+// graph redrawn when it changes on disk, unless the window holds edits not yet saved.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include "app/data_file_watcher.h"
+#include "app/data_list_view.h"
+#include "app/main_window_support.h"
+#include "app/menu_commands.h"
+
+namespace kelvaro {
+
+using namespace window;
+
+namespace {
+
+// The status bar's word when the file changed while the window holds edits not yet saved.
+constexpr std::string_view kFileChangedWhileEdited =
+    "ﾃﾞｰﾀﾌｧｲﾙが更新されました。編集中のﾃﾞｰﾀがあるため、読み込んでいません。";
+
+}  // namespace
+
+void MainWindow::setDataFileWatched(bool on) {
+    watchDataFile_ = on;
+    views_->watchFile->setChecked(on);
+    settingsFile_.writeSetting(kDataWatchSection, kDataWatchKey, on ? "1" : "0");
+    if (!on) statusBar()->clearMessage();
+    followDataFile(dataSource_);
+}
+
+void MainWindow::followDataFile(const std::string& absolutePath) {
+    if (!watcher_) {
+        watcher_ = new DataFileWatcher(this);
+        connect(watcher_, &DataFileWatcher::changed, this, &MainWindow::readWatchedFile);
+    }
+    dataSource_ = absolutePath;
+    watcher_->follow(watchDataFile_ ? dataSource_ : std::string());
+}
+
+void MainWindow::readWatchedFile() {
+    if (!watchDataFile_ || dataSource_.empty()) return;
+    // A dialog of a command under way: the document is not to change beneath it.
+    if (QApplication::activeModalWidget() != nullptr) {
+        watcher_->retryLater();
+        return;
+    }
+    const DocumentState& state = workspace_.document.state;
+    if (state.modified || state.listEdited) {
+        statusBar()->showMessage(qs(kFileChangedWhileEdited));
+        return;
+    }
+    Document fresh;
+    fresh.state = state;
+    fresh.state.appendBase = -1;
+    const ReadResult read = readCompleteLines(fresh, dataSource_);
+    // Messages go to the status bar: a file that grows must not open a box at every line.
+    if (read.messages.empty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(qs(read.messages.front().text));
+    // A file that is gone, empty, unreadable or no data file now leaves the data shown as it is.
+    if (!takeWatchedData(workspace_, std::move(fresh), read)) return;
+    dataList_->clearTexts();
+    refreshStyleTable();
+    leaveEmptiedStyleRows();
+    if (viewStack_->currentWidget() == dataList_) showDataList();
+    else drawGraph();
+    emit watchedFileRead();
+}
+
+}  // namespace kelvaro
