@@ -18,6 +18,8 @@
 #include <thread>
 
 #include "app/data_file_watcher.h"
+#include "app/data_list_model.h"
+#include "app/data_list_view.h"
 #include "app/main_window.h"
 #include "app/paper_canvas.h"
 #include "scripted_dialogs.h"
@@ -75,6 +77,9 @@ private slots:
     void editsNotSavedHoldTheReadBack_data();
     void editsNotSavedHoldTheReadBack();
     void theOptionIsKeptInTheSettingsFile();
+    void theFileFollowedGoesWithTheDocument_data();
+    void theFileFollowedGoesWithTheDocument();
+    void theDataListShownIsRefreshed();
 
 private:
     // A window on the scratch folder with the watch switched on and `bytes` opened from `name`.
@@ -277,6 +282,63 @@ void DataFileWatchTest::theOptionIsKeptInTheSettingsFile() {
     MainWindow second(std::move(options));
     QVERIFY(second.dataFileWatched());
     QVERIFY(second.findChild<QAction*>("mnuWatchFile")->isChecked());
+}
+
+enum class DocumentCommand { NewDocument, AddData, SaveAs };
+
+void DataFileWatchTest::theFileFollowedGoesWithTheDocument_data() {
+    QTest::addColumn<DocumentCommand>("command");
+    QTest::addColumn<bool>("savedFollowed");  // a line added to saved.csv is read
+    QTest::newRow("new document: none") << DocumentCommand::NewDocument << false;
+    QTest::newRow("data added: none") << DocumentCommand::AddData << false;
+    QTest::newRow("saved under a new name: that file") << DocumentCommand::SaveAs << true;
+}
+
+void DataFileWatchTest::theFileFollowedGoesWithTheDocument() {
+    QFETCH(DocumentCommand, command);
+    QFETCH(bool, savedFollowed);
+    openWatched(dataLines(0, 2));
+    const std::string saved = dir_->path().toStdString() + "/saved.csv";
+    switch (command) {
+    case DocumentCommand::NewDocument: window_->findChild<QAction*>("mnuNew")->trigger(); break;
+    case DocumentCommand::AddData:
+        QVERIFY(writeBytes(dir_->path().toStdString() + "/more.csv", "7\r\n8\r\n"));
+        script_.openAnswers.push_back(dir_->filePath("more.csv"));
+        window_->findChild<QAction*>("mnuAdd")->trigger();
+        QCOMPARE(document().table.lastColumn, 2);
+        break;
+    case DocumentCommand::SaveAs:
+        script_.saveAnswers.push_back(QString::fromStdString(saved));
+        window_->findChild<QAction*>("mnuSaveAs")->trigger();
+        QVERIFY(QFileInfo::exists(QString::fromStdString(saved)));
+        break;
+    }
+    // The save's own write may be read back; it holds what the document holds.
+    QTest::qWait(3 * DataFileWatcher::kSettleMs);
+    const int readsBefore = reads_;
+    const DataTable tableBefore = document().table;
+
+    // The opened file is followed no more.
+    QVERIFY(writeBytes(path_, dataLine(2), O_APPEND));
+    QTest::qWait(3 * DataFileWatcher::kSettleMs);
+    QCOMPARE(reads_, readsBefore);
+    QCOMPARE(document().table.lastColumn, tableBefore.lastColumn);
+    QCOMPARE(document().table.lastRow, tableBefore.lastRow);
+
+    if (!savedFollowed) return;
+    QVERIFY(writeBytes(saved, dataLine(2), O_APPEND));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsLines(document(), 0, 3), 5000);
+}
+
+void DataFileWatchTest::theDataListShownIsRefreshed() {
+    openWatched(dataLines(0, 2));
+    window_->findChild<QAction*>("mnuDataVisible")->trigger();
+    QVERIFY(writeBytes(path_, dataLine(2), O_APPEND));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsLines(document(), 0, 3), 5000);
+    // The list stays in view and shows the new line.
+    QVERIFY(window_->findChild<QAction*>("mnuDataVisible")->isChecked());
+    QVERIFY(window_->dataList()->isVisible());
+    QCOMPARE(window_->dataList()->listModel()->list().text(2, 1), std::string("4"));
 }
 
 QTEST_MAIN(DataFileWatchTest)
