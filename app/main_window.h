@@ -109,7 +109,6 @@ public:
     // file: while on, a change of the file on disk reads it again and redraws, keeping the graph.
     void setDataFileWatched(bool on);
     bool dataFileWatched() const { return watchDataFile_; }
-    DataFileWatcher* dataFileWatcher() const { return watcher_; }
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }

@@ -43,13 +43,14 @@ void MainWindow::followDataFile(const std::string& absolutePath) {
 
 void MainWindow::readWatchedFile() {
     if (!watchDataFile_ || dataSource_.empty()) return;
-    // A dialog of a command under way: the document is not to change beneath it.
-    if (QApplication::activeModalWidget() != nullptr) {
+    // A dialog of a command or a drag under way: the document is not to change beneath it.
+    if (QApplication::activeModalWidget() != nullptr || QWidget::mouseGrabber() != nullptr) {
         watcher_->retryLater();
         return;
     }
     const DocumentState& state = workspace_.document.state;
-    if (state.modified || state.listEdited) {
+    // A cell of the data list being typed in is an edit too: showing the new data would drop it.
+    if (state.modified || state.listEdited || dataList_->isEditing()) {
         statusBar()->showMessage(qs(kFileChangedWhileEdited));
         return;
     }

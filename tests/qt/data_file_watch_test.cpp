@@ -226,32 +226,44 @@ void DataFileWatchTest::aFileNamedInCp932IsFollowed() {
     QVERIFY(::unlink(path_.c_str()) == 0);
 }
 
+enum class PendingEdit { DocumentModified, ListEdited, CellBeingTyped };
+
 void DataFileWatchTest::editsNotSavedHoldTheReadBack_data() {
-    QTest::addColumn<bool>("modified");
-    QTest::addColumn<bool>("listEdited");
-    QTest::newRow("document modified") << true << false;
-    QTest::newRow("data list edited, not drawn") << false << true;
+    QTest::addColumn<PendingEdit>("edit");
+    QTest::newRow("document modified") << PendingEdit::DocumentModified;
+    QTest::newRow("data list edited, not drawn") << PendingEdit::ListEdited;
+    QTest::newRow("a data list cell being typed in") << PendingEdit::CellBeingTyped;
 }
 
 void DataFileWatchTest::editsNotSavedHoldTheReadBack() {
-    QFETCH(bool, modified);
-    QFETCH(bool, listEdited);
+    QFETCH(PendingEdit, edit);
     openWatched(dataLines(0, 3));
     DocumentState& state = window_->workspace().document.state;
-    state.modified = modified;
-    state.listEdited = listEdited;
+    DataListView* list = window_->dataList();
+    switch (edit) {
+    case PendingEdit::DocumentModified: state.modified = true; break;
+    case PendingEdit::ListEdited: state.listEdited = true; break;
+    case PendingEdit::CellBeingTyped:
+        window_->findChild<QAction*>("mnuDataVisible")->trigger();
+        list->startEditing();
+        QVERIFY(list->isEditing());
+        break;
+    }
+    const DocumentState before = state;
 
     QVERIFY(writeBytes(path_, dataLine(3), O_APPEND));
     QTRY_COMPARE_WITH_TIMEOUT(window_->statusBar()->currentMessage(),
                               QString("ﾃﾞｰﾀﾌｧｲﾙが更新されました。編集中のﾃﾞｰﾀがあるため、読み込んでいません。"), 5000);
     QVERIFY(holdsLines(document(), 0, 3));
     QCOMPARE(reads_, 0);
-    QCOMPARE(state.modified, modified);
-    QCOMPARE(state.listEdited, listEdited);
+    QCOMPARE(state.modified, before.modified);
+    QCOMPARE(state.listEdited, before.listEdited);
+    QCOMPARE(list->isEditing(), edit == PendingEdit::CellBeingTyped);
 
     // Once the edits are gone, the next change is read.
     state.modified = false;
     state.listEdited = false;
+    list->discardEditing();
     QVERIFY(writeBytes(path_, dataLine(4), O_APPEND));
     QTRY_VERIFY_WITH_TIMEOUT(holdsLines(document(), 0, 5), 5000);
     QVERIFY(window_->statusBar()->currentMessage().isEmpty());
