@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
@@ -166,6 +168,9 @@ private:
     // The file the document came from, followed while the watch is on; empty: none.
     void followDataFile(const std::string& absolutePath);
     void readWatchedFile();
+    // The watch's word in the status bar (the file changed while edited, the reader's message);
+    // an empty text hides it.
+    void showWatchNote(std::string_view text);
     // A read that left fewer series takes the highlight and the fit button off emptied rows.
     void leaveEmptiedStyleRows();
     bool saveAsInto();
@@ -202,7 +207,8 @@ private:
     DataFileWatcher* watcher_ = nullptr;
     bool watchDataFile_ = false;
     std::string dataSource_;  // the file the document came from, absolute bytes
-    int fontTarget_ = 0;      // 0..3, a TitleIndex
+    QLabel* watchNote_ = nullptr;
+    int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
     int styleSplitterBase_ = 0;  // the splitter's height then

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QStatusBar>
 
@@ -28,7 +29,7 @@ void MainWindow::setDataFileWatched(bool on) {
     watchDataFile_ = on;
     views_->watchFile->setChecked(on);
     settingsFile_.writeSetting(kDataWatchSection, kDataWatchKey, on ? "1" : "0");
-    if (!on) statusBar()->clearMessage();
+    if (!on) showWatchNote(std::string_view());
     followDataFile(dataSource_);
 }
 
@@ -51,7 +52,7 @@ void MainWindow::readWatchedFile() {
     const DocumentState& state = workspace_.document.state;
     // A cell of the data list being typed in is an edit too: showing the new data would drop it.
     if (state.modified || state.listEdited || dataList_->isEditing()) {
-        statusBar()->showMessage(qs(kFileChangedWhileEdited));
+        showWatchNote(kFileChangedWhileEdited);
         return;
     }
     Document fresh;
@@ -59,8 +60,7 @@ void MainWindow::readWatchedFile() {
     fresh.state.appendBase = -1;
     const ReadResult read = readCompleteLines(fresh, dataSource_);
     // Messages go to the status bar: a file that grows must not open a box at every line.
-    if (read.messages.empty()) statusBar()->clearMessage();
-    else statusBar()->showMessage(qs(read.messages.front().text));
+    showWatchNote(read.messages.empty() ? std::string_view() : std::string_view(read.messages.front().text));
     // A file that is gone, empty, unreadable or no data file now leaves the data shown as it is.
     if (!takeWatchedData(workspace_, std::move(fresh), read)) return;
     dataList_->clearTexts();
@@ -69,6 +69,18 @@ void MainWindow::readWatchedFile() {
     if (viewStack_->currentWidget() == dataList_) showDataList();
     else drawGraph();
     emit watchedFileRead();
+}
+
+// A label of its own beside the toolbar's hint, which the hint's texts do not cover.
+void MainWindow::showWatchNote(std::string_view text) {
+    if (!watchNote_) {
+        if (text.empty()) return;
+        watchNote_ = new QLabel(statusBar());
+        watchNote_->setObjectName("lblFileWatch");
+        statusBar()->addWidget(watchNote_);
+    }
+    watchNote_->setText(qs(text));
+    watchNote_->setVisible(!text.empty());
 }
 
 }  // namespace kelvaro

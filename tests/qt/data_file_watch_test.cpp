@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
-#include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,12 +80,19 @@ private slots:
     void theFileFollowedGoesWithTheDocument_data();
     void theFileFollowedGoesWithTheDocument();
     void theDataListShownIsRefreshed();
+    void readerMessagesGoToTheStatusBar_data();
+    void readerMessagesGoToTheStatusBar();
 
 private:
     // A window on the scratch folder with the watch switched on and `bytes` opened from `name`.
     void openWatched(const std::string& bytes, const std::string& name = "log.csv");
     QAction* watchCommand() const { return window_->findChild<QAction*>("mnuWatchFile"); }
     const Document& document() const { return window_->workspace().document; }
+    // What the status bar's watch label shows; empty when hidden.
+    QString watchNote() const {
+        const auto* note = window_->findChild<QLabel*>("lblFileWatch");
+        return note && note->isVisible() ? note->text() : QString();
+    }
     QString settingsText() const {
         QFile file(QString::fromStdString(window_->settingsFile().path()));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -252,7 +259,7 @@ void DataFileWatchTest::editsNotSavedHoldTheReadBack() {
     const DocumentState before = state;
 
     QVERIFY(writeBytes(path_, dataLine(3), O_APPEND));
-    QTRY_COMPARE_WITH_TIMEOUT(window_->statusBar()->currentMessage(),
+    QTRY_COMPARE_WITH_TIMEOUT(watchNote(),
                               QString("ﾃﾞｰﾀﾌｧｲﾙが更新されました。編集中のﾃﾞｰﾀがあるため、読み込んでいません。"), 5000);
     QVERIFY(holdsLines(document(), 0, 3));
     QCOMPARE(reads_, 0);
@@ -266,7 +273,7 @@ void DataFileWatchTest::editsNotSavedHoldTheReadBack() {
     list->discardEditing();
     QVERIFY(writeBytes(path_, dataLine(4), O_APPEND));
     QTRY_VERIFY_WITH_TIMEOUT(holdsLines(document(), 0, 5), 5000);
-    QVERIFY(window_->statusBar()->currentMessage().isEmpty());
+    QVERIFY(watchNote().isEmpty());
 }
 
 void DataFileWatchTest::theOptionIsKeptInTheSettingsFile() {
@@ -351,6 +358,28 @@ void DataFileWatchTest::theDataListShownIsRefreshed() {
     QVERIFY(window_->findChild<QAction*>("mnuDataVisible")->isChecked());
     QVERIFY(window_->dataList()->isVisible());
     QCOMPARE(window_->dataList()->listModel()->list().text(2, 1), std::string("4"));
+}
+
+void DataFileWatchTest::readerMessagesGoToTheStatusBar_data() {
+    QTest::addColumn<QByteArray>("appended");
+    QTest::addColumn<int>("rows");  // the lines 0.. the document holds after the read
+    QTest::addColumn<QString>("note");
+    QTest::newRow("unsupported line: the data shown stays")
+        << QByteArray("x,y\r\n") << 2 << QString("対応してないファイルフォーマットです。読み込みを中止します。");
+    QTest::newRow("beyond 3000 lines: the first 3000")
+        << QByteArray::fromStdString(dataLines(2, 3000)) << 3000
+        << QString("Ｘ軸方向のデータ数が許容範囲を超えました。取り込める範囲内で読み込みます。");
+}
+
+void DataFileWatchTest::readerMessagesGoToTheStatusBar() {
+    QFETCH(QByteArray, appended);
+    QFETCH(int, rows);
+    QFETCH(QString, note);
+    openWatched(dataLines(0, 2));
+    QVERIFY(writeBytes(path_, appended.toStdString(), O_APPEND));
+    QTRY_COMPARE_WITH_TIMEOUT(watchNote(), note, 5000);
+    QVERIFY(holdsLines(document(), 0, rows));
+    QVERIFY(script_.shown.empty());
 }
 
 QTEST_MAIN(DataFileWatchTest)
