@@ -71,8 +71,11 @@ void MainWindow::connectEditing() {
         fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
         sheet_->fontButton()->show();
     });
-    connect(fontDialog_, &TitleFontDialog::chosen, this,
-            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]); });
+    connect(fontDialog_, &TitleFontDialog::chosen, this, [this] {
+        const GraphSettings before = workspace_.graph;
+        fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
+        if (!(workspace_.graph == before)) drawAfterChange();
+    });
     connect(fontDialog_, &TitleFontDialog::dismissed, this, [this] { sheet_->fontButton()->hide(); });
 }
 
@@ -100,7 +103,10 @@ void MainWindow::readBackEditedList() {
     if (!workspace_.document.state.listEdited) return;
     dataList_->discardEditing();
     bool sheetReset = false;
-    dataList_->listModel()->changeAll([&](DataList& list) { sheetReset = takeListReadBack(workspace_, list); });
+    dataList_->listModel()->changeAll([&](DataList& list) {
+        sheetReset = takeListReadBack(
+            workspace_, list, editOptions_.keepStylesAfterListEdit ? ListStyles::KeepExisting : ListStyles::Defaults);
+    });
     if (sheetReset) setCanvasSize();
     frameEditor_->layOnFrame();
     refreshSheet();
