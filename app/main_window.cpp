@@ -36,9 +36,6 @@ using namespace window;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Kelvaro 32  Version 2.02");
-// Room left on the screen for the window manager's title bar and borders, which the window
-// cannot know before it is shown.
-const QSize kWindowDecorationAllowance(16, 48);
 
 }  // namespace
 
