@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/dialog_service.h"
+#include "config/edit_options.h"
 #include "config/settings_file.h"
 #include "document/data_file_open.h"
 #include "formula/formula_document.h"
@@ -111,6 +112,9 @@ public:
     // file: while on, a change of the file on disk reads it again and redraws, keeping the graph.
     void setDataFileWatched(bool on);
     bool dataFileWatched() const { return watchDataFile_; }
+    // The Edit menu's two options, checked in the menu and kept in the settings file.
+    void setEditOptions(const EditOptions& options);
+    const EditOptions& editOptions() const { return editOptions_; }
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
@@ -161,6 +165,9 @@ private:
     void placeFitButton();
     void showMessages(const MessageList& messages);
     void applySheetCommit(const SheetCommitResult& result);
+    // With the option on and the graph in view: the draw after a change, the grids' current
+    // cells left where the user was.
+    void drawAfterChange();
 
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
@@ -208,6 +215,7 @@ private:
     bool watchDataFile_ = false;
     std::string dataSource_;  // the file the document came from, absolute bytes
     QLabel* watchNote_ = nullptr;
+    EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out

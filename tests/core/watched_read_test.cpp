@@ -233,6 +233,16 @@ INSTANTIATE_TEST_SUITE_P(
                     KeptDataCase{"too_many_columns_in_the_first_line", std::string(150, ',') + "1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TakeWatchedDataTest, AnXRoleLostWithItsColumnGoesBackToTheFirst) {
+    ws.document.records[1].axis = SeriesAxis::Y1;
+    ws.document.records[3].axis = SeriesAxis::X;
+    takeFile(csv(2, 4));
+
+    EXPECT_EQ(findXRecord(ws.document), 1);
+    EXPECT_EQ(ws.styles.cells[1][kStyleColAxis], std::string(kSeriesAxisItems[0]));
+    EXPECT_EQ(ws.document.records[2].style, LineStyle::CubicFit);
+}
+
 TEST_F(TakeWatchedDataTest, ACutShortReadIsNoted) {
     takeFile(csv(2, 3000) + "1,2\r\n");
     EXPECT_TRUE(ws.document.state.readCutShort);
