@@ -155,6 +155,8 @@ private:
 
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
+    // Asks which sheet of a workbook of several sheets to read.
+    SheetChooser sheetChooser();
     void takeReadResult(const ReadResult& result);
     bool saveAsInto();
 
