@@ -133,7 +133,7 @@ bool isEncryptedPackage(std::string_view whole) {
 // --- Sheet parts too big to unpack whole: unpacked piece by piece through the row cut.
 
 // Parts that unpack to more than this go through the cut.
-constexpr std::uint64_t kCutAbove = std::uint64_t{16} << 20;
+constexpr std::uint64_t kCutAbove = std::uint64_t{64} << 20;
 // No more than this is unpacked of one part, whatever its directory says.
 constexpr std::uint64_t kCutStreamBudget = std::uint64_t{2} << 30;
 

@@ -68,15 +68,16 @@ void RowCut::startTag(std::string_view local, std::string_view token, bool selfC
             return;
         }
         inRow_ = !selfClosing;
-        rowValued_ = false;
-    } else if (inRow_) {
-        if (xlsx ? (local == "v" || local == "f" || local == "is")
-                 : (local == "p" ||
-                    (local == "table-cell" && (token.find("office:value-type") != std::string_view::npos ||
-                                               token.find("table:formula") != std::string_view::npos))))
-            rowValued_ = true;
+        if (inRow_) rowEnd_ = "</" + std::string(tagName(token)) + ">";
+        rowScanned_ = 0;
     }
     emit(token);
+}
+
+bool RowCut::holdsValue(std::string_view row) const {
+    auto has = [&](std::string_view marker) { return row.find(marker) != std::string_view::npos; };
+    if (markup_ == Markup::Xlsx) return has("<v>") || has("<v ") || has("<f>") || has("<f ") || has("<is>");
+    return has("office:value-type") || has("table:formula") || has("<text:p");
 }
 
 void RowCut::endTag(std::string_view local) {
@@ -85,7 +86,6 @@ void RowCut::endTag(std::string_view local) {
             dropping_ = false;
             return;
         }
-        if (inRow_ && rowValued_) ++valuedRows_;
         inRow_ = false;
     }
 }
@@ -114,36 +114,62 @@ void RowCut::closeOpenElements() {
     open_.clear();
 }
 
+// Each step passes what starts at `at` and returns where the next starts; `waiting` when the
+// rest has to wait for more text.
+std::size_t RowCut::skipDroppedRow(std::size_t at, bool& waiting) {
+    // Rows do not nest: the dropped row ends at its first end tag.
+    const std::size_t end = pending_.find(droppedRowEnd_, at);
+    if (end == std::string::npos) {
+        waiting = true;
+        return std::max(at, pending_.size() - std::min(pending_.size(), droppedRowEnd_.size() - 1));
+    }
+    if (!open_.empty()) open_.pop_back();
+    dropping_ = false;
+    return end + droppedRowEnd_.size();
+}
+
+std::size_t RowCut::passKeptRow(std::size_t at, bool last, bool& waiting) {
+    // A kept row is passed whole: only whether it holds a value matters here.
+    const std::size_t from = std::max(at, at + rowScanned_ - std::min(rowScanned_, rowEnd_.size() - 1));
+    const std::size_t end = pending_.find(rowEnd_, from);
+    if (end == std::string::npos) {
+        waiting = true;
+        if (last) emit(std::string_view(pending_).substr(at));
+        rowScanned_ = pending_.size() - at;
+        return last ? pending_.size() : at;
+    }
+    const std::string_view row = std::string_view(pending_).substr(at, end + rowEnd_.size() - at);
+    if (holdsValue(row)) ++valuedRows_;
+    emit(row);
+    if (!open_.empty()) open_.pop_back();
+    inRow_ = false;
+    return end + rowEnd_.size();
+}
+
+std::size_t RowCut::passMarkup(std::size_t at, bool last, bool& waiting) {
+    const std::size_t lt = pending_.find('<', at);
+    if (lt == std::string::npos) {
+        emit(std::string_view(pending_).substr(at));
+        return pending_.size();
+    }
+    emit(std::string_view(pending_).substr(at, lt - at));
+    const std::size_t end = tokenEnd(lt);
+    if (end == std::string_view::npos) {
+        waiting = true;
+        if (last) emit(std::string_view(pending_).substr(lt));
+        return last ? pending_.size() : lt;
+    }
+    take(std::string_view(pending_).substr(lt, end - lt));
+    return end;
+}
+
 void RowCut::process(bool last) {
     std::size_t at = 0;
-    while (at < pending_.size() && !done_) {
-        if (dropping_) {
-            // Rows do not nest: the dropped row ends at its first end tag.
-            const std::size_t end = pending_.find(droppedRowEnd_, at);
-            if (end == std::string::npos) {
-                at = std::max(at, pending_.size() - std::min(pending_.size(), droppedRowEnd_.size() - 1));
-                break;
-            }
-            if (!open_.empty()) open_.pop_back();
-            dropping_ = false;
-            at = end + droppedRowEnd_.size();
-            continue;
-        }
-        const std::size_t lt = pending_.find('<', at);
-        if (lt == std::string::npos) {
-            emit(std::string_view(pending_).substr(at));
-            at = pending_.size();
-            break;
-        }
-        emit(std::string_view(pending_).substr(at, lt - at));
-        const std::size_t end = tokenEnd(lt);
-        if (end == std::string_view::npos) {
-            if (last) emit(std::string_view(pending_).substr(lt));
-            at = last ? pending_.size() : lt;
-            break;
-        }
-        take(std::string_view(pending_).substr(lt, end - lt));
-        at = end;
+    bool waiting = false;
+    while (at < pending_.size() && !done_ && !waiting) {
+        if (dropping_) at = skipDroppedRow(at, waiting);
+        else if (inRow_) at = passKeptRow(at, last, waiting);
+        else at = passMarkup(at, last, waiting);
     }
     pending_.erase(0, at);
 }

@@ -36,11 +36,15 @@ private:
     void startTag(std::string_view local, std::string_view token, bool selfClosing);
     void endTag(std::string_view local);
     void process(bool last);
+    std::size_t skipDroppedRow(std::size_t at, bool& waiting);
+    std::size_t passKeptRow(std::size_t at, bool last, bool& waiting);
+    std::size_t passMarkup(std::size_t at, bool last, bool& waiting);
     void emit(std::string_view bytes) {
         if (!dropping_) out_.append(bytes);
     }
     // Closes the elements around the cut, the dropped row's no more among them.
     void closeOpenElements();
+    bool holdsValue(std::string_view row) const;
 
     const Markup markup_;
     const int keptRows_;
@@ -48,10 +52,11 @@ private:
     std::string out_;
     std::vector<std::string> open_;  // qualified names of the elements open at this point
     int valuedRows_ = 0;             // in the current table
-    bool inRow_ = false;
-    bool rowValued_ = false;
-    bool dropping_ = false;      // inside a dropped row
-    std::string droppedRowEnd_;  // the end tag of the dropped row: what is before it is passed over unread
+    bool inRow_ = false;             // inside a kept row, which is passed on whole once its end is here
+    std::string rowEnd_;             // the kept row's end tag
+    std::size_t rowScanned_ = 0;     // how much of the kept row has been searched for its end
+    bool dropping_ = false;          // inside a dropped row
+    std::string droppedRowEnd_;      // the end tag of the dropped row: what is before it is passed over unread
     bool cut_ = false;
     bool done_ = false;
 };

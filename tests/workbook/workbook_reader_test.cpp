@@ -429,14 +429,14 @@ const CutCase kCutCases[] = {
     {"XlsxNothingToCut", RowCut::Markup::Xlsx, 5, "<w><sheetData><row><c><v>1</v></c></row></sheetData></w>",
      "<w><sheetData><row><c><v>1</v></c></row></sheetData></w>"},
     {"OdsEachTableKeepsItsRows", RowCut::Markup::Ods, 1,
-     "<t:table><t:table-row><t:table-cell><p:p>1</p:p></t:table-cell></t:table-row><t:table-row><t:table-cell>"
-     "<p:p>2</p:p></t:table-cell></t:table-row></t:table><t:table><t:table-row><t:table-cell><p:p>3</p:p>"
+     "<t:table><t:table-row><t:table-cell><text:p>1</text:p></t:table-cell></t:table-row><t:table-row><t:table-cell>"
+     "<text:p>2</text:p></t:table-cell></t:table-row></t:table><t:table><t:table-row><t:table-cell><text:p>3</text:p>"
      "</t:table-cell></t:table-row></t:table>",
-     "<t:table><t:table-row><t:table-cell><p:p>1</p:p></t:table-cell></t:table-row></t:table><t:table><t:table-row>"
-     "<t:table-cell><p:p>3</p:p></t:table-cell></t:table-row></t:table>"},
+     "<t:table><t:table-row><t:table-cell><text:p>1</text:p></t:table-cell></t:table-row></t:table><t:table><t:table-row>"
+     "<t:table-cell><text:p>3</text:p></t:table-cell></t:table-row></t:table>"},
     {"OdsMarkupInsideQuotesCommentsAndCdata", RowCut::Markup::Ods, 1,
      "<t:table><t:table-row><t:table-cell table:formula=\"of:=[.A1]>0\"/><![CDATA[<t:table-row>]]></t:table-row>"
-     "<!-- </t:table-row> --><t:table-row><t:table-cell><p:p>2</p:p></t:table-cell></t:table-row><x a='>'/></t:table>",
+     "<!-- </t:table-row> --><t:table-row><t:table-cell><text:p>2</text:p></t:table-cell></t:table-row><x a='>'/></t:table>",
      "<t:table><t:table-row><t:table-cell table:formula=\"of:=[.A1]>0\"/><![CDATA[<t:table-row>]]></t:table-row>"
      "<!-- </t:table-row> --><x a='>'/></t:table>"},
 };
