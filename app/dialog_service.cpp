@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -158,6 +159,19 @@ bool QtDialogService::setupPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("ComDlgPrinter");
     return dialog.exec() == QDialog::Accepted;
+}
+
+int QtDialogService::chooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items) {
+    if (items.isEmpty()) return -1;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setComboBoxEditable(false);
+    dialog.setComboBoxItems(items);
+    dialog.setTextValue(items.first());
+    if (dialog.exec() != QDialog::Accepted) return -1;
+    return static_cast<int>(items.indexOf(dialog.textValue()));
 }
 
 }  // namespace kelvaro

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "document/user_message.h"
@@ -38,6 +39,14 @@ public:
         (void)filterIndex;
         return saveFileName(parent, proposedPath, filters);
     }
+    // One of `items` from a list, the first preselected: its index, or -1 when cancelled. By
+    // default the first.
+    virtual int chooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items) {
+        (void)parent;
+        (void)title;
+        (void)label;
+        return items.isEmpty() ? -1 : 0;
+    }
     // A dialog of the program's own, modal: QDialog::Accepted or Rejected.
     virtual int runDialog(QDialog& dialog);
     // The printer dialog on `printer`; true when the user accepted it. By default nothing is
@@ -64,6 +73,7 @@ public:
     QString saveFileNameWithFilter(QWidget* parent, const QString& proposedPath, const QString& filters,
                                    int& filterIndex) override;
     bool setupPrinter(QWidget* parent, QPrinter& printer) override;
+    int chooseItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items) override;
 };
 
 }  // namespace kelvaro

@@ -171,6 +171,8 @@ private:
 
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
+    // Asks which sheet of a workbook of several sheets to read.
+    SheetChooser sheetChooser();
     void takeReadResult(const ReadResult& result);
     // The file the document came from, followed while the watch is on; empty: none.
     void followDataFile(const std::string& absolutePath);

@@ -28,9 +28,10 @@ using namespace window;
 
 namespace {
 
-// The open dialog's filters: comma, tab and blank separated files, and every file.
+// The open dialog's filters: comma, tab and blank separated files, every file, and the workbooks.
 const QString kOpenFilters = QStringLiteral(
-    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*)");
+    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*);;"
+    "Excel ﾌﾞｯｸ (*.xlsx);;OpenDocument ｽﾌﾟﾚｯﾄﾞｼｰﾄ (*.ods)");
 const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
 
 // A data save that failed, with the file and the reason, so the user knows the data is not there.
@@ -113,13 +114,28 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
     WaitCursor wait;
-    const OpenResult open = openDataFile(workspace_.document, path);
+    const OpenResult open = openDataFile(workspace_.document, path, sheetChooser());
     takeReadResult(open.read);
     if (open.captionChanged) {
         setWindowTitle(qs(open.caption));
         settingsFile_.writeOpenFolder(open.openDir);
         if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
     }
+}
+
+SheetChooser MainWindow::sheetChooser() {
+    return [this](const std::vector<std::string>& names) -> std::optional<int> {
+        if (names.size() < 2) return 0;
+        QStringList items;
+        for (const std::string& name : names) items << qs(name);
+        // The list waits for the user: no busy cursor over it.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int chosen = dialogs_->chooseItem(this, QStringLiteral("ｼｰﾄの選択"),
+                                                QStringLiteral("読み込むｼｰﾄを選んでください。"), items);
+        QApplication::restoreOverrideCursor();
+        if (chosen < 0) return std::nullopt;
+        return chosen;
+    };
 }
 
 void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }

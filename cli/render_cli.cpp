@@ -121,10 +121,23 @@ namespace {
 
 // DATA into the document as the open command reads it; the exit status of a read that failed.
 int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
-    OpenResult opened = openDataFile(ws.document, options.dataPath);
+    // A workbook's sheet: the one --sheet names, else the first.
+    std::vector<std::string> sheetNames;
+    SheetChooser chooseSheet = [&](const std::vector<std::string>& names) -> std::optional<int> {
+        sheetNames = names;
+        return options.sheet ? sheetIndexFor(names, *options.sheet) : 0;
+    };
+    OpenResult opened = openDataFile(ws.document, options.dataPath, chooseSheet);
     const ReadResult& read = opened.read;
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
     switch (read.outcome) {
+    case ReadOutcome::NoSheetChosen: {
+        err << "kelvaro-render: '" << options.dataPath << "' has no sheet '" << options.sheet.value_or("")
+            << "' (sheets:";
+        for (std::size_t i = 0; i < sheetNames.size(); ++i) err << (i ? ", '" : " '") << sheetNames[i] << "'";
+        err << ")\n";
+        return kRenderBadArguments;
+    }
     case ReadOutcome::FileNotFound:
     case ReadOutcome::CannotOpen:
         err << "kelvaro-render: cannot open '" << options.dataPath << "': " << read.errorDetail << "\n";

@@ -19,6 +19,15 @@ std::optional<int> parseInt(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
+std::optional<int> sheetIndexFor(const std::vector<std::string>& names, const std::string& wanted) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == wanted) return static_cast<int>(i);
+    const std::optional<int> number =
+        wanted.empty() || wanted[0] == '+' || wanted[0] == '-' ? std::nullopt : parseInt(wanted);
+    if (!number || *number < 1 || static_cast<std::size_t>(*number) > names.size()) return std::nullopt;
+    return *number - 1;
+}
+
 namespace {
 
 constexpr std::array<const char*, 6> kStyleFieldNames = {"axis", "mark", "style", "pattern", "color", "width"};
@@ -281,13 +290,28 @@ std::vector<RenderOption> formulaOptions() {
     };
 }
 
+// The sheet of a workbook.
+std::vector<RenderOption> workbookOptions() {
+    return {
+        {{"--sheet"},
+         "NAME|NUMBER",
+         "the sheet of a workbook DATA (.xlsx, .ods) to read: its name, or its number from 1 when no sheet has "
+         "that name (default: the first sheet)",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--sheet needs a sheet name or number");
+             o.sheet = value;
+             return std::string();
+         }},
+    };
+}
+
 }  // namespace
 
 const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = [] {
         std::vector<RenderOption> all = programOptions();
         for (const std::vector<RenderOption>& part :
-             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions()})
+             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions(), workbookOptions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();
@@ -349,6 +373,7 @@ std::string dataSourceError(const RenderOptions& o, const std::vector<std::strin
     if (fromFormulas && o.formulaX.empty()) return "--formula needs --x START:END:COUNT";
     if (!fromFormulas && (!o.formulaX.empty() || o.formulaXLog || !o.formulaConstants.empty()))
         return "--x, --xlog and --const go with --formula";
+    if (fromFormulas && o.sheet) return "--sheet goes with a data file, not --formula";
     if (positional.empty() && !fromFormulas) return "no data file given";
     if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
     return std::string();

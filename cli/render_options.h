@@ -50,6 +50,9 @@ struct RenderOptions {
     std::string formulaX;
     bool formulaXLog = false;
     std::vector<std::string> formulaConstants;
+    // The sheet of a workbook DATA (.xlsx, .ods): its name, or its number from 1; the first sheet
+    // when not given.
+    std::optional<std::string> sheet;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a
@@ -69,6 +72,10 @@ struct ParsedRenderArguments {
 // Parses the arguments after the program name. Values follow their option ("-o OUT") or are
 // joined to a long one ("--output=OUT"); "--" ends the options.
 ParsedRenderArguments parseRenderArguments(const std::vector<std::string>& arguments);
+
+// The index of the sheet that --sheet names among a workbook's sheets: the sheet of that name, or
+// else the sheet of that number from 1; nothing when there is none.
+std::optional<int> sheetIndexFor(const std::vector<std::string>& names, const std::string& wanted);
 
 // A whole decimal integer of an option's value (sign allowed), nothing else.
 std::optional<int> parseInt(const std::string& text);

@@ -11,14 +11,15 @@ DataPath splitDataPath(const std::string& path) {
 
 std::string windowCaption(const std::string& fileName) { return "Kelvaro 32 - [" + fileName + "]"; }
 
-OpenResult openDataFile(Document& document, const std::string& path) {
+OpenResult openDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
     OpenResult open;
-    open.read = readDataFile(document, path);
+    open.read = readDataFile(document, path, chooseSheet);
     switch (open.read.outcome) {
     case ReadOutcome::FileNotFound:
     case ReadOutcome::CannotOpen:
     case ReadOutcome::Abandoned:
-    case ReadOutcome::ReadError: return open;
+    case ReadOutcome::ReadError:
+    case ReadOutcome::NoSheetChosen: return open;
     default: break;
     }
     DataPath parts = splitDataPath(path);

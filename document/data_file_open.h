@@ -21,7 +21,7 @@ DataPath splitDataPath(const std::string& path);
 std::string windowCaption(const std::string& fileName);
 
 // The open procedure after its dialog: reads `path` into the document and, unless nothing was
-// taken (file not found or not openable, abandoned, read error), sets state.fileName and
+// taken (file not found or not openable, abandoned, read error, no sheet chosen), sets state.fileName and
 // state.readCutShort (the read left lines of the file untaken). The caller shows the
 // messages, sets the caption and writes `openDir` to File/OpenDir when `captionChanged`.
 struct OpenResult {
@@ -30,6 +30,7 @@ struct OpenResult {
     std::string caption;
     std::string openDir;
 };
-OpenResult openDataFile(Document& document, const std::string& path);
+// A workbook's sheet is the one `chooseSheet` picks (the first without one).
+OpenResult openDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet = {});
 
 }  // namespace kelvaro

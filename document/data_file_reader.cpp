@@ -6,6 +6,7 @@
 #include "document/cell_journal.h"
 #include "document/data_bytes.h"
 #include "document/data_scanner.h"
+#include "document/sheet_scanner.h"
 #include "document/text_encoding.h"
 
 #include <fcntl.h>
@@ -134,23 +135,30 @@ ReadResult takeScan(Document& document, const ScanState& state, ReadOutcome outc
     return result;
 }
 
-template <class Bytes>
-ReadResult readBytes(Document& document, Bytes& bytes) {
-    ReadResult result;
+// The start of every read: a base with no room abandons it at once; a replacing read clears the
+// document. False when the read is over.
+bool beginRead(Document& document, DocumentRollback& rollback, ReadResult& result) {
     const int appendBase = document.state.appendBase;
     result.appendBase = document.state.appendBase;
     if (appendBase < -1 || appendBase >= kLastTableColumn) {
         result.outcome = ReadOutcome::Abandoned;
         result.messages.push_back(noRoomMessage());
-        return result;
+        return false;
     }
-
-    DocumentRollback rollback(document);
     if (appendBase == -1) {
         rollback.journal().noteCleared(document.table);
         clearDocument(document);
         result.documentCleared = true;
     }
+    return true;
+}
+
+template <class Bytes>
+ReadResult readBytes(Document& document, Bytes& bytes) {
+    ReadResult result;
+    DocumentRollback rollback(document);
+    if (!beginRead(document, rollback, result)) return result;
+    const int appendBase = document.state.appendBase;
 
     ScanState state;
     ReadOutcome outcome;
@@ -173,6 +181,60 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
                           outcome == ReadOutcome::BlankFieldStop ||
                           (outcome == ReadOutcome::TooManyRows && bytes.peek() >= 0);
     return takeScan(document, state, outcome, rollback, std::move(result));
+}
+
+// A sheet's used range, read as the lines of a text file.
+ReadResult readSheet(Document& document, const SheetRange& range) {
+    ReadResult result;
+    DocumentRollback rollback(document);
+    if (!beginRead(document, rollback, result)) return result;
+    ScanState state;
+    ReadOutcome outcome;
+    try {
+        SheetScanner scanner(range, document.table, document.state.appendBase, rollback.journal());
+        outcome = scanner.scan();
+        state = scanner.state();
+    } catch (const std::bad_alloc&) {
+        result.errorDetail = "out of memory";
+        rollback.putBack(document);
+        return restoredResult(std::move(result), ReadOutcome::ReadError);
+    }
+    result.stoppedEarly = outcome == ReadOutcome::UnsupportedFormat || outcome == ReadOutcome::TooManyColumns ||
+                          (outcome == ReadOutcome::TooManyRows && range.rowCount > state.row);
+    return takeScan(document, state, outcome, rollback, std::move(result));
+}
+
+const char* workbookRefusal(SheetLoadFailure failure) {
+    switch (failure) {
+    case SheetLoadFailure::Encrypted: return "パスワードで保護されたブックです。読み込みを中止します。";
+    case SheetLoadFailure::Damaged: return "ブックが壊れています。読み込みを中止します。";
+    case SheetLoadFailure::Unreadable: return "ブックとして読み込めないファイルです。読み込みを中止します。";
+    case SheetLoadFailure::TooLarge: return "ブックが大きすぎます。読み込みを中止します。";
+    default: return nullptr;
+    }
+}
+
+// A workbook that gave no sheet: the document stays as it was, and the message says why.
+ReadResult refusedWorkbook(const Document& document, const SheetLoad& load) {
+    ReadResult result;
+    result.appendBase = document.state.appendBase;
+    result.errorDetail = load.detail;
+    if (load.failure == SheetLoadFailure::NoSheetChosen) {
+        result.outcome = ReadOutcome::NoSheetChosen;
+        return result;
+    }
+    result.outcome = ReadOutcome::ReadError;
+    result.messages.push_back(readerMessage(workbookRefusal(load.failure)));
+    return result;
+}
+
+// The whole file, or nothing when it could not be read or is beyond `budget`.
+std::optional<std::string> wholeFile(std::FILE* file, std::uint64_t size, std::uint64_t budget) {
+    if (size > budget) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return std::nullopt;
+    if (std::fgetc(file) != EOF) return std::nullopt;
+    return bytes;
 }
 
 // The file at `path` opened for a read, or none with `refused` saying why.
@@ -205,11 +267,43 @@ FilePtr openRegularFile(const std::string& path, ReadResult& refused) {
 
 }  // namespace
 
-ReadResult readDataFile(Document& document, const std::string& path) {
+ReadResult readWorkbookBytes(Document& document, std::string_view bytes, WorkbookKind kind,
+                             const SheetChooser& chooseSheet) {
+    const SheetLoad load = loadWorkbookSheet(bytes, kind, chooseSheet);
+    if (load.failure != SheetLoadFailure::None) return refusedWorkbook(document, load);
+    return readSheet(document, load.range);
+}
+
+ReadResult readDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
     ReadResult refused;
     refused.appendBase = document.state.appendBase;
     FilePtr file = openRegularFile(path, refused);
     if (!file) return refused;
+    struct stat st {};
+    if (::fstat(fileno(file.get()), &st) != 0) st.st_size = 0;
+    // Spreadsheet packages are told by their first bytes, then read whole; bytes that turn out
+    // to be no workbook go to the text reader from their start as before.
+    char head[8] = {};
+    const ssize_t headLength = ::pread(fileno(file.get()), head, sizeof head, 0);
+    const std::string_view headBytes(head, headLength > 0 ? static_cast<std::size_t>(headLength) : 0);
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (mayBeWorkbook(name, headBytes)) {
+        const std::optional<std::string> whole =
+            wholeFile(file.get(), static_cast<std::uint64_t>(st.st_size), kWorkbookFileBudget);
+        const std::optional<std::string_view> wholeView =
+            whole ? std::optional<std::string_view>(*whole) : std::nullopt;
+        const WorkbookKind kind = workbookKindOf(name, headBytes, wholeView);
+        if (kind != WorkbookKind::None) {
+            if (!whole) {
+                SheetLoad load;
+                load.failure = SheetLoadFailure::TooLarge;
+                load.detail = "the workbook file is larger than 256 MB or could not be read";
+                return refusedWorkbook(document, load);
+            }
+            return readWorkbookBytes(document, *whole, kind, chooseSheet);
+        }
+        std::rewind(file.get());
+    }
     FileBytes bytes(file.get());
     return readBytes(document, bytes);
 }

@@ -5,6 +5,7 @@
 
 #include "document/data_table.h"
 #include "document/user_message.h"
+#include "document/workbook_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,9 @@ enum class ReadOutcome : std::uint8_t {
     CannotOpen,         // the path exists but cannot be opened, or is no regular file (a folder,
                         // device, FIFO or socket): no message, unchanged
     ReadError,          // the file could not be read, a number lies beyond the double range, or
-                        // 64 MB went by before the 3000th line: document as before, no message
+                        // 64 MB went by before the 3000th line: document as before, no message; a
+                        // workbook that cannot be read (password, damaged, too large) has one
+    NoSheetChosen,      // a workbook's sheet choice was given up: nothing read, no message, unchanged
 };
 
 struct ReadResult {
@@ -48,10 +51,15 @@ struct ReadResult {
 };
 
 // Reads the file at `path` (bytes, any extension) into `document`, with
-// document.state.appendBase deciding between replacing and appending.
-ReadResult readDataFile(Document& document, const std::string& path);
+// document.state.appendBase deciding between replacing and appending. A workbook (.xlsx, .ods,
+// told by its content) gives the used range of the sheet that `chooseSheet` picks (without one,
+// the first), its rows as lines and its cells as fields.
+ReadResult readDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet = {});
 // The same grammar over bytes in memory (the clipboard import).
 ReadResult readDataBytes(Document& document, std::string_view bytes);
+// A workbook's bytes in memory, read as readDataFile reads a workbook file of that kind.
+ReadResult readWorkbookBytes(Document& document, std::string_view bytes, WorkbookKind kind,
+                             const SheetChooser& chooseSheet = {});
 
 // How many bytes at the start of `bytes` are complete lines: up to and with the last CR or LF.
 // What follows is a line still being written.

@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (document.table.lastColumn >= kTableColumns) std::abort();
         if (documentKept(added) && fingerprint(document, bytes) != before) std::abort();
     }
-    // From a file into a new document the reader must see the same bytes.
-    if (size < 4096) {
+    // From a file into a new document the reader must see the same bytes, unless they may be a
+    // workbook (a zip package or an OLE file), which a file's reader reads as one.
+    if (size < 4096 && !mayBeWorkbook("data.csv", bytes)) {
         ReadResult file = readDataFile(freshDocument(1), fuzzFile("data.csv", data, size));
         if (file.outcome != replaced.outcome) std::abort();
     }

@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev file xdotool openbox xclip
   libreoffice-draw-nogui inkscape
   libmuparser-dev libgsl-dev clang-tidy clang-format
+  liborcus-dev libreoffice-calc-nogui
 )
 
 missing=()

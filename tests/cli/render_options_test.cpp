@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ std::string describe(const RenderOptions& o) {
     if (o.print) s << " print=" << o.printerName;
     if (!o.settingsPath.empty()) s << " settings=" << o.settingsPath;
     if (!o.cataloguePath.empty()) s << " catalogue=" << o.cataloguePath << (o.catalogueNamed ? "" : "(unnamed)");
+    if (o.sheet) s << " sheet='" << *o.sheet << "'";
     for (const RenderAction& a : o.actions) {
         switch (a.kind) {
         case RenderActionKind::SetRow: s << " set:" << a.row << "='" << a.text << "'"; break;
@@ -179,6 +181,15 @@ const ArgumentsCase kCases[] = {
     {"PrintLastWordIsTheData", {"--print", "a.dat"}, "data=a.dat print=", ""},
     {"PrintJoinedQueue", {"--print=office", "a.dat"}, "data=a.dat print=office", ""},
     {"PrintBeforeAnOption", {"a.dat", "--print", "--report"}, "data=a.dat report print=", ""},
+    // The sheet of a workbook.
+    {"SheetByName", {"m.xlsx", "--report", "--sheet", "Run 2"}, "data=m.xlsx report sheet='Run 2'", ""},
+    {"SheetByNumberJoined", {"m.ods", "-o", "a.csv", "--sheet=2"}, "data=m.ods out=a.csv sheet='2'", ""},
+    {"SheetEmpty", {"m.xlsx", "--report", "--sheet="}, "", "--sheet needs a sheet name or number"},
+    {"SheetWithoutValue", {"m.xlsx", "--report", "--sheet"}, "", "option '--sheet' needs a value (NAME|NUMBER)"},
+    {"SheetWithFormula",
+     {"--formula", "x", "--x", "0:1:2", "--report", "--sheet", "1"},
+     "",
+     "--sheet goes with a data file, not --formula"},
 };
 INSTANTIATE_TEST_SUITE_P(, ParseRenderArguments, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -191,6 +202,33 @@ TEST(RenderUsage, ListsEveryOptionOfTheTable) {
         EXPECT_NE(usage.find(option.help), std::string::npos) << option.names.front();
     }
 }
+
+struct SheetCase {
+    const char* name;
+    std::vector<std::string> sheets;
+    std::string wanted;
+    std::optional<int> index;
+};
+
+class SheetIndexFor : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(SheetIndexFor, FindsTheNamedOrNumberedSheet) {
+    EXPECT_EQ(sheetIndexFor(GetParam().sheets, GetParam().wanted), GetParam().index);
+}
+
+const SheetCase kSheets[] = {
+    {"ByName", {"Run 1", "Run 2"}, "Run 2", 1},
+    {"ByNumberFromOne", {"Run 1", "Run 2"}, "2", 1},
+    {"FirstByNumber", {"Run 1", "Run 2"}, "1", 0},
+    {"NameBeforeNumber", {"2", "1"}, "1", 1},
+    {"NumberBeyondTheSheets", {"Run 1", "Run 2"}, "3", std::nullopt},
+    {"NumberZero", {"Run 1"}, "0", std::nullopt},
+    {"SignedNumber", {"Run 1"}, "+1", std::nullopt},
+    {"NameDiffersInCase", {"Run 1"}, "run 1", std::nullopt},
+    {"UnknownName", {"Run 1"}, "Run 3", std::nullopt},
+};
+INSTANTIATE_TEST_SUITE_P(, SheetIndexFor, ::testing::ValuesIn(kSheets),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct FieldCase {
     const char* name;

@@ -18,6 +18,7 @@ struct DialogScript {
     std::vector<UserMessage> shown;            // boxes with one button
     std::vector<UserMessage> asked;            // questions
     std::vector<QString> openFolders;
+    std::vector<QString> openFilters;  // the filters each open dialog offered
     int saveCalls = 0;
     std::deque<int> saveFilterAnswers;  // the filter chosen in a save dialog with filters; none left: as offered
     std::vector<QString> saveFilters;   // the filters each such dialog offered
@@ -27,6 +28,10 @@ struct DialogScript {
     // left: rejected.
     std::deque<std::function<int(QDialog&)>> dialogAnswers;
     int dialogRuns = 0;
+    // Choices from a list: the index chosen; none left: cancelled. Each list offered, with its title.
+    std::deque<int> choiceAnswers;
+    std::vector<QStringList> choiceItems;
+    std::vector<QString> choiceTitles;
 };
 
 class ScriptedDialogs : public DialogService {
@@ -42,8 +47,9 @@ public:
         script_.asked.push_back(message);
         return next(DialogAnswer::No);
     }
-    QString openFileName(QWidget*, const QString& folder, const QString&) override {
+    QString openFileName(QWidget*, const QString& folder, const QString& filters) override {
         script_.openFolders.push_back(folder);
+        script_.openFilters.push_back(filters);
         return take(script_.openAnswers);
     }
     QString saveFileName(QWidget*, const QString&, const QString&) override {
@@ -65,6 +71,15 @@ public:
         const bool accepted = script_.printerAnswers.front();
         script_.printerAnswers.pop_front();
         return accepted;
+    }
+
+    int chooseItem(QWidget*, const QString& title, const QString&, const QStringList& items) override {
+        script_.choiceTitles.push_back(title);
+        script_.choiceItems.push_back(items);
+        if (script_.choiceAnswers.empty()) return -1;
+        const int answer = script_.choiceAnswers.front();
+        script_.choiceAnswers.pop_front();
+        return answer;
     }
 
     int runDialog(QDialog& dialog) override {

@@ -3,7 +3,8 @@
 #   document <- paper <- settings <- render <- output;  document <- formula <- fit <- render;
 #   settings <- config
 # (fit is numerics on the document's values and the formula engine: it needs neither the paper nor
-# the settings.)
+# the settings.) The workbook library (liborcus) is the data file reader's alone: only document/
+# includes it.
 # $1: folder of kelvaro-render (unused), $2: tests/data.
 set -u
 root="$(cd "$2/../.." && pwd)"
@@ -28,6 +29,10 @@ for folder in "${!allowed[@]}"; do
             included=$(sed -n 's/^#include "\([a-z_]*\)\/.*/\1/p' <<<"$line")
             if [ -n "$included" ] && [[ "$core" == *" $included "* ]] && [[ " ${allowed[$folder]} " != *" $included "* ]]; then
                 echo "FAIL: ${file#"$root"/} includes $included/: $line"
+                failures=$((failures + 1))
+            fi
+            if [[ "$line" =~ ^#include\ \<orcus/ ]] && [ "$folder" != document ]; then
+                echo "FAIL: ${file#"$root"/} includes liborcus, which only the data file reader uses: $line"
                 failures=$((failures + 1))
             fi
             if [[ "$line" =~ ^#include\ \<Q ]]; then
