@@ -96,14 +96,14 @@ void MainWindow::takeReadResult(const ReadResult& result) {
 
 // Paths travel as their bytes from the dialog or the command line to the open call: a name need
 // not be UTF-8 (pathText and pathBytes carry the other bytes through the dialogs' texts).
-void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
+bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     std::string path = pathBytes(chosenPath);
     if (askForPath) {
         const QString folder = pathText(settingsFile_.readOpenFolder(pathBytes(defaultOpenFolder())));
         toolBar_->setButtonsEnabled(0, 6, false);
         const QString chosen = dialogs_->openFileName(this, folder, kOpenFilters);
         toolBar_->setButtonsEnabled(0, 6, true);
-        if (chosen.isEmpty()) return;
+        if (chosen.isEmpty()) return false;
         path = absolutePathBytes(pathBytes(chosen));
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
@@ -114,6 +114,7 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         setWindowTitle(qs(open.caption));
         settingsFile_.writeOpenFolder(open.openDir);
     }
+    return true;
 }
 
 void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }
@@ -126,18 +127,22 @@ void MainWindow::openFileAtStart(const std::string& pathBytes) {
     if (::stat(path.c_str(), &st) == 0) (void)!::chdir(splitDataPath(path).folder.c_str());
     openProcedure(pathText(path), false);
     showGraphView();
+    resetHistory();
 }
 
 void MainWindow::openData() {
     if (!askSave()) return;
     workspace_.document.state.appendBase = -1;
-    openProcedure(QString(), true);
+    const bool opened = openProcedure(QString(), true);
     showGraphView();
+    if (opened) resetHistory();
 }
 
 void MainWindow::addData() {
-    workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
-    openProcedure(QString(), true);
+    runStep(kStepAddData, [this] {
+        workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
+        openProcedure(QString(), true);
+    });
 }
 
 void MainWindow::importClipboard() {
@@ -147,15 +152,18 @@ void MainWindow::importClipboard() {
     text.replace('\n', "\r\n");
     // Pasted data replaces the document: unsaved work gets the save prompt first, unless the
     // clipboard holds nothing to read.
-    if (!clipboardImportBytes(utf8(text)) || !askSave()) return;
-    const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
-    if (!result) return;
-    takeReadResult(*result);
-    if (views_->graphVisible->isChecked()) {
-        showGraphView();
-    } else {
-        showDataList();
-    }
+    if (!clipboardImportBytes(utf8(text))) return;
+    runStep(kStepClipboardData, [&] {
+        if (!askSave()) return;
+        const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
+        if (!result) return;
+        takeReadResult(*result);
+        if (views_->graphVisible->isChecked()) {
+            showGraphView();
+        } else {
+            showDataList();
+        }
+    });
 }
 
 bool MainWindow::saveAsInto() {
@@ -186,6 +194,7 @@ bool MainWindow::saveAsInto() {
         state.fileName = parts.fileName;
         state.readCutShort = false;
         setWindowTitle(qs(windowCaption(state.fileName)));
+        markSaved();
         return true;
     }
 }
@@ -215,6 +224,7 @@ void MainWindow::saveOverwrite() {
         return;
     }
     state.readCutShort = false;
+    markSaved();
 }
 
 void MainWindow::newDocument() {
@@ -227,6 +237,7 @@ void MainWindow::newDocument() {
     refreshStyleTable();
     showDataList();
     workspace_.document.state.fileName.clear();
+    resetHistory();
 }
 
 void MainWindow::exitProgram() {
