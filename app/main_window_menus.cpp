@@ -43,27 +43,7 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     file->addAction(files_->exit);
 
-    QMenu* edit = menuBar()->addMenu("編集(&E)");
-    edit->setObjectName("mnuEdit");
-    mnuEdit_ = edit;
-    edit->addActions({edits_->undo, edits_->redo});
-    edit->addSeparator();
-    edit->addAction(edits_->dataEdit);
-    mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
-    mnuAutoFill_->setObjectName("mnuAutoFill");
-    mnuAutoFill_->addActions(edits_->autoFillItems);
-    edit->addSeparator();
-    mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
-    mnuDrawStyle_->setObjectName("mnuDrawStyle");
-    buildBulkMenu();
-    edit->addSeparator();
-    edit->addAction(edits_->titleDefault);
-    edit->addSeparator();
-    edit->addActions({edits_->cut, edits_->copy, edits_->paste, edits_->remove, edits_->insertRow});
-    edit->addSeparator();
-    edit->addAction(edits_->clipboardData);
-    edit->addSeparator();
-    edit->addActions({output_->copyImage, output_->saveImage});
+    buildEditMenu();
 
     QMenu* view = menuBar()->addMenu("表示(&V)");
     view->setObjectName("mnuView");
@@ -86,6 +66,30 @@ void MainWindow::buildMenus() {
     help->addActions({tools_->helpShow, tools_->about});
 
     new MenuBarKeys(menuBar());
+}
+
+void MainWindow::buildEditMenu() {
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    edit->setObjectName("mnuEdit");
+    mnuEdit_ = edit;
+    edit->addActions({edits_->undo, edits_->redo});
+    edit->addSeparator();
+    edit->addAction(edits_->dataEdit);
+    mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
+    mnuAutoFill_->setObjectName("mnuAutoFill");
+    mnuAutoFill_->addActions(edits_->autoFillItems);
+    edit->addSeparator();
+    mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
+    mnuDrawStyle_->setObjectName("mnuDrawStyle");
+    buildBulkMenu();
+    edit->addSeparator();
+    edit->addAction(edits_->titleDefault);
+    edit->addSeparator();
+    edit->addActions({edits_->cut, edits_->copy, edits_->paste, edits_->remove, edits_->insertRow});
+    edit->addSeparator();
+    edit->addAction(edits_->clipboardData);
+    edit->addSeparator();
+    edit->addActions({output_->copyImage, output_->saveImage});
 }
 
 void MainWindow::buildBulkMenu() {
