@@ -378,6 +378,9 @@ void UndoRedoTest::aCommandThatChangesNothingIsNoStep() {
     // A text the sheet refuses changes nothing.
     sheet->commitText(kRowMarkerSize, "abc");
     QCOMPARE(w.history().position(), std::size_t(1));
+    // Nor does an add whose file dialog was cancelled.
+    action(w, "mnuAdd")->trigger();
+    QCOMPARE(w.history().position(), std::size_t(1));
 }
 
 void UndoRedoTest::adoptedWorkspaceIsShownAndDrawn() {
