@@ -90,6 +90,8 @@ void MainWindow::buildEditMenu() {
     edit->addAction(edits_->clipboardData);
     edit->addSeparator();
     edit->addActions({output_->copyImage, output_->saveImage});
+    edit->addSeparator();
+    edit->addActions({edits_->keepStyles, edits_->drawOnChange});
 }
 
 void MainWindow::buildBulkMenu() {
@@ -105,8 +107,9 @@ void MainWindow::buildBulkMenu() {
             connect(action, &QAction::triggered, this, [this, column, index] {
                 runStep(kStepAllSeries, [&] {
                     styleTable_->hideLists();
-                    applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    const int changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
                     refreshStyleTable();
+                    if (changed > 0) drawAfterChange();
                 });
             });
         }
