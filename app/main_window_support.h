@@ -27,6 +27,7 @@ inline constexpr std::string_view kStepTitlesToDefault = "ﾀｲﾄﾙ表示位�
 inline constexpr std::string_view kStepFrameDrop = "枠の移動";
 inline constexpr std::string_view kStepTitleDrop = "ﾀｲﾄﾙの移動";
 inline constexpr std::string_view kStepFormulaData = "数式→データコンバータ";
+inline constexpr std::string_view kStepWatchedRead = "ﾃﾞｰﾀﾌｧｲﾙの更新";
 // A property sheet row's or a style table column's change: its caption and "の変更".
 inline std::string changeStepName(std::string_view caption) { return std::string(caption) + "の変更"; }
 

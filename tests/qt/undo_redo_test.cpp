@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -231,6 +232,19 @@ void UndoRedoTest::eachEditIsOneStep_data() {
                                                  w.putFormulaData(table, FormulaTarget::Append);
                                              },
                                              "数式→データコンバータ"};
+    QTest::newRow("watched file read") << EditRow{[](MainWindow& w, DialogScript&, const QString& folder) {
+                                                      action(w, "mnuWatchFile")->trigger();
+                                                      w.openFileAtStart(folder + "/data.csv");
+                                                  },
+                                                  [](MainWindow& w, DialogScript&, const QString& folder) {
+                                                      QSignalSpy read(&w, &MainWindow::watchedFileRead);
+                                                      QFile data(folder + "/data.csv");
+                                                      data.open(QIODevice::WriteOnly);
+                                                      data.write("1,3\r\n2,1\r\n3,4\r\n");
+                                                      data.close();
+                                                      QTRY_COMPARE_WITH_TIMEOUT(read.count(), 1, 10000);
+                                                  },
+                                                  "ﾃﾞｰﾀﾌｧｲﾙの更新"};
     QTest::newRow("formula data, new document") << EditRow{none,
                                                            [](MainWindow& w, DialogScript&, const QString&) {
                                                                FormulaTable table;
