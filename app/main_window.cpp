@@ -77,18 +77,22 @@ void MainWindow::connectEditors() {
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
     sheet_->commitText = [this](int row, const QString& text) {
-        const GraphSettings before = workspace_.graph;
-        const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
-        applySheetCommit(result);
-        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
-        return result.accepted;
+        return runStepFor(changeStepName(kSheetCaptions[static_cast<std::size_t>(row)]), [&] {
+            const GraphSettings before = workspace_.graph;
+            const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
+            applySheetCommit(result);
+            if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
+            return result.accepted;
+        });
     };
     sheet_->refusalHint = [](int row) { return qs(refusedEntryHint(row)); };
     sheet_->commitChoice = [this](int row, int index) {
-        const GraphSettings before = workspace_.graph;
-        const SheetCommitResult result = commitSheetChoice(workspace_, row, index);
-        applySheetCommit(result);
-        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
+        runStep(changeStepName(kSheetCaptions[static_cast<std::size_t>(row)]), [&] {
+            const GraphSettings before = workspace_.graph;
+            const SheetCommitResult result = commitSheetChoice(workspace_, row, index);
+            applySheetCommit(result);
+            if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
+        });
     };
 
     styleTable_->rowPressed = [this](int row) {
@@ -97,16 +101,20 @@ void MainWindow::connectEditors() {
         highlightStyleRow(workspace_.styles);
         styleTable_->highlightRow(workspace_.styles.currentStyleRow);
         placeFitButton();
+        // Choosing a row is no edit.
+        absorbChanges();
     };
     styleTable_->canOpenList = [this](int row, int column) {
         return listForCell(workspace_.styles, row, column).has_value();
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
-        const bool changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
-        refreshStyleTable();
-        // Moving the X role changes which row may show a fit.
-        placeFitButton();
-        if (changed) drawAfterChange();
+        runStep(changeStepName(kStyleHeaders[static_cast<std::size_t>(column)]), [&] {
+            const bool changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
+            refreshStyleTable();
+            // Moving the X role changes which row may show a fit.
+            placeFitButton();
+            if (changed) drawAfterChange();
+        });
     };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
@@ -168,6 +176,7 @@ void MainWindow::startUp() {
 
     refreshSheet();
     refreshStyleTable();
+    resetHistory();
     // The keyboard starts on the page rather than in the zoom box.
     canvasPane_->canvas()->setFocus();
 }

@@ -18,6 +18,7 @@
 #include "output/qt/printer_holder.h"
 #include "render/picture.h"
 #include "settings/sheet_commit.h"
+#include "settings/undo_history.h"
 #include "settings/workspace.h"
 
 class QAction;
@@ -87,7 +88,16 @@ public:
     // The draw command and everything that follows a draw: the canvas cleared and given the new
     // picture, the scroll bars laid out once, the fit button placed.
     void drawGraph(CanvasScroll scroll = CanvasScroll::Keep);
+    // Puts `workspace` in as the window's whole state and shows it: the data list follows the new
+    // document (its texts are kept while they hold entries not yet drawn), the sheet, the style
+    // table, the font dialog, the frame, the canvas size and the zoom list show it, and the graph
+    // is drawn once from it as it is (no read-back of the data list).
+    void adoptWorkspace(Workspace workspace);
     void setTitlesToDefault();
+    // The Edit menu's undo and redo: the last step taken back or done again, shown and drawn once.
+    void undo();
+    void redo();
+    const UndoHistory& history() const { return history_; }
     void printPage();
     void setUpPrinter();
     void copyImage();
@@ -146,11 +156,14 @@ protected:
 
 private:
     void buildMenus();
+    void buildEditMenu();
     void buildBulkMenu();
     void buildLayout();
     void connectEditors();
     // Canvas editing, the data list and the title font dialog (main_window_editing.cpp).
     void connectEditing();
+    void connectDataList();
+    void connectFontDialog();
     void updateListCommands();
     void takeListEntry();
     void readBackEditedList();
@@ -159,7 +172,40 @@ private:
     void startUp();
     void setDocumentCommandsEnabled(bool enabled);
 
+    // The history of edits (main_window_state.cpp). A command that is a step runs inside runStep;
+    // one that changes the workspace without being a step lets the history take its changes
+    // (absorbChanges), so that the next step does not hold them.
+    template <typename Command>
+    void runStep(std::string_view name, Command command) {
+        ++stepDepth_;
+        command();
+        --stepDepth_;
+        recordStep(name);
+    }
+    // The same for a command that returns a value.
+    template <typename Command>
+    auto runStepFor(std::string_view name, Command command) {
+        ++stepDepth_;
+        auto result = command();
+        --stepDepth_;
+        recordStep(name);
+        return result;
+    }
+    void recordStep(std::string_view name);
+    void absorbChanges();
+    void resetHistory();
+    // After a save: the state now is the one saved (a save under way within a step happens before
+    // the step changes anything).
+    void markSaved();
+    // Undo and redo: the state the history put back shown, at the zoom the window had.
+    void showRestoredState(float zoomBefore, const std::string& fileNameBefore);
+    void updateUndoCommands();
+
     // Showing the core state.
+    // The draw command's pass and all that follows it, on the workspace as it is.
+    void drawWorkspace(CanvasScroll scroll);
+    // Every view of the workspace from workspace_, then one draw (adoptWorkspace, undo, redo).
+    void showWorkspace();
     void refreshSheet();
     void refreshStyleTable();
     void placeFitButton();
@@ -170,7 +216,8 @@ private:
     void drawAfterChange();
 
     // Reading data.
-    void openProcedure(const QString& chosenPath, bool askForPath);
+    // False when the user chose no file.
+    bool openProcedure(const QString& chosenPath, bool askForPath);
     // Asks which sheet of a workbook of several sheets to read.
     SheetChooser sheetChooser();
     void takeReadResult(const ReadResult& result);
@@ -212,6 +259,8 @@ private:
     std::unique_ptr<TextMeasurer> measurer_;
     PrinterHolder printerHolder_;
     Workspace workspace_;
+    UndoHistory history_;
+    int stepDepth_ = 0;  // steps under way; only the outermost records
     int autoFill_ = 0;
     DataFileWatcher* watcher_ = nullptr;
     bool watchDataFile_ = false;

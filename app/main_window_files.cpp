@@ -102,14 +102,14 @@ void MainWindow::leaveEmptiedStyleRows() {
 
 // Paths travel as their bytes from the dialog or the command line to the open call: a name need
 // not be UTF-8 (pathText and pathBytes carry the other bytes through the dialogs' texts).
-void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
+bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     std::string path = pathBytes(chosenPath);
     if (askForPath) {
         const QString folder = pathText(settingsFile_.readOpenFolder(pathBytes(defaultOpenFolder())));
         toolBar_->setButtonsEnabled(0, 6, false);
         const QString chosen = dialogs_->openFileName(this, folder, kOpenFilters);
         toolBar_->setButtonsEnabled(0, 6, true);
-        if (chosen.isEmpty()) return;
+        if (chosen.isEmpty()) return false;
         path = absolutePathBytes(pathBytes(chosen));
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
@@ -121,6 +121,7 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         settingsFile_.writeOpenFolder(open.openDir);
         if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
     }
+    return true;
 }
 
 SheetChooser MainWindow::sheetChooser() {
@@ -148,18 +149,25 @@ void MainWindow::openFileAtStart(const std::string& pathBytes) {
     if (::stat(path.c_str(), &st) == 0) (void)!::chdir(splitDataPath(path).folder.c_str());
     openProcedure(pathText(path), false);
     showGraphView();
+    resetHistory();
 }
 
 void MainWindow::openData() {
     if (!askSave()) return;
     workspace_.document.state.appendBase = -1;
-    openProcedure(QString(), true);
+    const bool opened = openProcedure(QString(), true);
     showGraphView();
+    if (opened) resetHistory();
 }
 
 void MainWindow::addData() {
-    workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
-    openProcedure(QString(), true);
+    runStep(kStepAddData, [this] {
+        std::int16_t& appendBase = workspace_.document.state.appendBase;
+        const std::int16_t before = appendBase;
+        appendBase = workspace_.document.table.lastColumn;
+        // No file chosen: nothing changed, and no step.
+        if (!openProcedure(QString(), true)) appendBase = before;
+    });
 }
 
 void MainWindow::importClipboard() {
@@ -169,15 +177,18 @@ void MainWindow::importClipboard() {
     text.replace('\n', "\r\n");
     // Pasted data replaces the document: unsaved work gets the save prompt first, unless the
     // clipboard holds nothing to read.
-    if (!clipboardImportBytes(utf8(text)) || !askSave()) return;
-    const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
-    if (!result) return;
-    takeReadResult(*result);
-    if (views_->graphVisible->isChecked()) {
-        showGraphView();
-    } else {
-        showDataList();
-    }
+    if (!clipboardImportBytes(utf8(text))) return;
+    runStep(kStepClipboardData, [&] {
+        if (!askSave()) return;
+        const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
+        if (!result) return;
+        takeReadResult(*result);
+        if (views_->graphVisible->isChecked()) {
+            showGraphView();
+        } else {
+            showDataList();
+        }
+    });
 }
 
 bool MainWindow::saveAsInto() {
@@ -209,6 +220,7 @@ bool MainWindow::saveAsInto() {
         state.readCutShort = false;
         followDataFile(finalPath);
         setWindowTitle(qs(windowCaption(state.fileName)));
+        markSaved();
         return true;
     }
 }
@@ -238,6 +250,7 @@ void MainWindow::saveOverwrite() {
         return;
     }
     state.readCutShort = false;
+    markSaved();
 }
 
 void MainWindow::newDocument() {
@@ -251,6 +264,7 @@ void MainWindow::newDocument() {
     showDataList();
     workspace_.document.state.fileName.clear();
     followDataFile(std::string());
+    resetHistory();
 }
 
 void MainWindow::exitProgram() {

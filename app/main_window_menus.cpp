@@ -43,27 +43,7 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     file->addAction(files_->exit);
 
-    QMenu* edit = menuBar()->addMenu("編集(&E)");
-    edit->setObjectName("mnuEdit");
-    mnuEdit_ = edit;
-    edit->addAction(edits_->dataEdit);
-    mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
-    mnuAutoFill_->setObjectName("mnuAutoFill");
-    mnuAutoFill_->addActions(edits_->autoFillItems);
-    edit->addSeparator();
-    mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
-    mnuDrawStyle_->setObjectName("mnuDrawStyle");
-    buildBulkMenu();
-    edit->addSeparator();
-    edit->addAction(edits_->titleDefault);
-    edit->addSeparator();
-    edit->addActions({edits_->cut, edits_->copy, edits_->paste, edits_->remove, edits_->insertRow});
-    edit->addSeparator();
-    edit->addAction(edits_->clipboardData);
-    edit->addSeparator();
-    edit->addActions({output_->copyImage, output_->saveImage});
-    edit->addSeparator();
-    edit->addActions({edits_->keepStyles, edits_->drawOnChange});
+    buildEditMenu();
 
     QMenu* view = menuBar()->addMenu("表示(&V)");
     view->setObjectName("mnuView");
@@ -90,6 +70,32 @@ void MainWindow::buildMenus() {
     new MenuBarKeys(menuBar());
 }
 
+void MainWindow::buildEditMenu() {
+    QMenu* edit = menuBar()->addMenu("編集(&E)");
+    edit->setObjectName("mnuEdit");
+    mnuEdit_ = edit;
+    edit->addActions({edits_->undo, edits_->redo});
+    edit->addSeparator();
+    edit->addAction(edits_->dataEdit);
+    mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
+    mnuAutoFill_->setObjectName("mnuAutoFill");
+    mnuAutoFill_->addActions(edits_->autoFillItems);
+    edit->addSeparator();
+    mnuDrawStyle_ = edit->addMenu(qs(kDrawStyleMenuCaption));
+    mnuDrawStyle_->setObjectName("mnuDrawStyle");
+    buildBulkMenu();
+    edit->addSeparator();
+    edit->addAction(edits_->titleDefault);
+    edit->addSeparator();
+    edit->addActions({edits_->cut, edits_->copy, edits_->paste, edits_->remove, edits_->insertRow});
+    edit->addSeparator();
+    edit->addAction(edits_->clipboardData);
+    edit->addSeparator();
+    edit->addActions({output_->copyImage, output_->saveImage});
+    edit->addSeparator();
+    edit->addActions({edits_->keepStyles, edits_->drawOnChange});
+}
+
 void MainWindow::buildBulkMenu() {
     const char* itemNames[] = {"mnuAllAxis",    "mnuAllMark",  "mnuAllStyle",
                                "mnuAllPattern", "mnuAllColor", "mnuAllLineW"};
@@ -101,10 +107,12 @@ void MainWindow::buildBulkMenu() {
             QAction* action = addCommand(submenu, itemNames[column - 1], qs(items[static_cast<std::size_t>(index)]));
             action->setData(index);
             connect(action, &QAction::triggered, this, [this, column, index] {
-                styleTable_->hideLists();
-                const int changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
-                refreshStyleTable();
-                if (changed > 0) drawAfterChange();
+                runStep(kStepAllSeries, [&] {
+                    styleTable_->hideLists();
+                    const int changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    refreshStyleTable();
+                    if (changed > 0) drawAfterChange();
+                });
             });
         }
     }

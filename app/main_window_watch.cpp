@@ -62,13 +62,17 @@ void MainWindow::readWatchedFile() {
     // Messages go to the status bar: a file that grows must not open a box at every line.
     showWatchNote(read.messages.empty() ? std::string_view() : std::string_view(read.messages.front().text));
     // A file that is gone, empty, unreadable or no data file now leaves the data shown as it is.
-    if (!takeWatchedData(workspace_, std::move(fresh), read)) return;
-    dataList_->clearTexts();
-    refreshStyleTable();
-    leaveEmptiedStyleRows();
-    if (viewStack_->currentWidget() == dataList_) showDataList();
-    else drawGraph();
-    emit watchedFileRead();
+    // The new data is a step: undo shows the data as it was before.
+    const bool taken = runStepFor(kStepWatchedRead, [&] {
+        if (!takeWatchedData(workspace_, std::move(fresh), read)) return false;
+        dataList_->clearTexts();
+        refreshStyleTable();
+        leaveEmptiedStyleRows();
+        if (viewStack_->currentWidget() == dataList_) showDataList();
+        else drawGraph();
+        return true;
+    });
+    if (taken) emit watchedFileRead();
 }
 
 // A label of its own beside the toolbar's hint, which the hint's texts do not cover.
