@@ -22,6 +22,7 @@
 #include "app/status_clock.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
+#include "config/confidence_band_setting.h"
 #include "config/printer_offsets.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
@@ -97,7 +98,13 @@ void MainWindow::connectEditors() {
         return listForCell(workspace_.styles, row, column).has_value();
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
-        chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+        if (choosesFormulaFit(column, index)) {
+            const std::optional<UserFitModel> model = askFormulaFitModel(row);
+            if (!model) return;
+            chooseFormulaFit(workspace_.document, workspace_.styles, row, *model);
+        } else {
+            chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+        }
         refreshStyleTable();
         // Moving the X role changes which row may show a fit.
         placeFitButton();
@@ -154,6 +161,8 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    workspace_.graph.confidenceBands = readConfidenceBands(settingsFile_);
+    views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
     connectToolBar();
 
@@ -183,6 +192,13 @@ void MainWindow::setAutoFill(int mode) {
     dataList_->setAutoFill(mode);
     for (int i = 0; i < edits_->autoFillItems.size(); ++i) edits_->autoFillItems[i]->setChecked(i == mode);
     settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
+}
+
+void MainWindow::setConfidenceBands(bool shown) {
+    views_->confidenceBand->setChecked(shown);
+    workspace_.graph.confidenceBands = shown;
+    writeConfidenceBands(settingsFile_, shown);
+    if (views_->graphVisible->isChecked() && canvasPane_->canvas()->hasPicture()) drawGraph();
 }
 
 void MainWindow::refreshSheet() {

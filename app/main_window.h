@@ -104,6 +104,11 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The fits' confidence bands shown or hidden (the view menu's check), kept in the settings
+    // file; a graph on the canvas is drawn again.
+    void setConfidenceBands(bool shown);
+    // The formula fit's dialog for style table row `row` (0: every series); the model at OK.
+    std::optional<UserFitModel> askFormulaFitModel(int row);
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }

@@ -70,6 +70,8 @@ void MainWindow::buildMenus() {
     view->addAction(views_->dataVisible);
     view->addSeparator();
     view->addAction(views_->propertyShow);
+    view->addSeparator();
+    view->addAction(views_->confidenceBand);
 
     menuBar()->addAction(views_->draw);
 
@@ -98,7 +100,13 @@ void MainWindow::buildBulkMenu() {
             action->setData(index);
             connect(action, &QAction::triggered, this, [this, column, index] {
                 styleTable_->hideLists();
-                applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                if (choosesFormulaFit(column, index)) {
+                    const std::optional<UserFitModel> model = askFormulaFitModel(0);
+                    if (!model) return;
+                    applyFormulaFitToAllSeries(workspace_.document, workspace_.styles, *model);
+                } else {
+                    applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                }
                 refreshStyleTable();
             });
         }

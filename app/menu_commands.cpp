@@ -87,12 +87,14 @@ ViewCommands::ViewCommands(MainWindow& window)
       graphVisible(checkable(command(this, "mnuGraphVisible", "ｸﾞﾗﾌの表示(&G)", QKeySequence("Ctrl+S")))),
       dataVisible(checkable(command(this, "mnuDataVisible", "ﾃﾞｰﾀの一覧表示(&D)"))),
       propertyShow(checkable(command(this, "mnuPropertyShow", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"))),
-      draw(command(this, "mnuDraw", "描画(&D)")) {
+      draw(command(this, "mnuDraw", "描画(&D)")),
+      confidenceBand(checkable(command(this, "mnuConfidenceBand", "近似の信頼区間(95%)の表示(&B)"))) {
     propertyShow->setChecked(true);
     connect(graphVisible, &QAction::triggered, &window, &MainWindow::showGraphView);
     connect(dataVisible, &QAction::triggered, &window, &MainWindow::showDataList);
     connect(propertyShow, &QAction::triggered, &window, &MainWindow::togglePropertyWindow);
     connect(draw, &QAction::triggered, &window, [&window] { window.drawGraph(); });
+    connect(confidenceBand, &QAction::triggered, &window, &MainWindow::setConfidenceBands);
 }
 
 ToolCommands::ToolCommands(MainWindow& window)

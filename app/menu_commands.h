@@ -59,10 +59,11 @@ class ViewCommands : public QObject {
 public:
     explicit ViewCommands(MainWindow& window);
 
-    QAction* const graphVisible;  // mnuGraphVisible
-    QAction* const dataVisible;   // mnuDataVisible
-    QAction* const propertyShow;  // mnuPropertyShow
-    QAction* const draw;          // mnuDraw
+    QAction* const graphVisible;    // mnuGraphVisible
+    QAction* const dataVisible;     // mnuDataVisible
+    QAction* const propertyShow;    // mnuPropertyShow
+    QAction* const draw;            // mnuDraw
+    QAction* const confidenceBand;  // mnuConfidenceBand: the fits' 95 % bands
 };
 
 // The tools and help menus.
