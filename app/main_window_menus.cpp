@@ -22,6 +22,18 @@ QAction* addCommand(QMenu* menu, const char* name, const QString& caption) {
     return action;
 }
 
+void addViewMenu(QMenuBar* bar, const ViewCommands& views) {
+    QMenu* view = bar->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    view->addAction(views.graphVisible);
+    view->addSeparator();
+    view->addAction(views.dataVisible);
+    view->addSeparator();
+    view->addAction(views.propertyShow);
+    view->addSeparator();
+    view->addAction(views.confidenceBand);
+}
+
 }  // namespace
 
 void MainWindow::buildMenus() {
@@ -63,15 +75,7 @@ void MainWindow::buildMenus() {
     edit->addSeparator();
     edit->addActions({output_->copyImage, output_->saveImage});
 
-    QMenu* view = menuBar()->addMenu("表示(&V)");
-    view->setObjectName("mnuView");
-    view->addAction(views_->graphVisible);
-    view->addSeparator();
-    view->addAction(views_->dataVisible);
-    view->addSeparator();
-    view->addAction(views_->propertyShow);
-    view->addSeparator();
-    view->addAction(views_->confidenceBand);
+    addViewMenu(menuBar(), *views_);
 
     menuBar()->addAction(views_->draw);
 

@@ -66,7 +66,8 @@ struct Document {
     DocumentState state;
 };
 
-// Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0.
+// Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0, no
+// formula fit model.
 void clearSeriesFields(SeriesRecord& record);
 
 // Empties the table and the records' number fields; leaves fitText, the state and the sheet alone.

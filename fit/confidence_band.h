@@ -13,10 +13,6 @@ namespace kelvaro {
 // The band's two-sided level: t(0.975, dof) gives 95 %.
 inline constexpr double kBandQuantile = 0.975;
 
-// Half-width of the band, in the fitted space, at a point whose parameter gradient is `gradient`;
-// NaN when the fit has no degrees of freedom or no covariance.
-double bandHalfWidth(const FitStatistics& stats, const std::vector<double>& gradient);
-
 namespace fitcurve {
 
 // Samples the band's lines at the X's of sampleFunction into curve.bandLower and curve.bandUpper
@@ -29,13 +25,14 @@ void sampleBand(const CurveInput& input, double xmin, double xmax, const FitStat
     curve.bandLower.clear();
     curve.bandUpper.clear();
     const double h = (xmax - xmin) / 100;
-    if (stats.dof < 1 || !std::isfinite(h)) return;
+    const double t = studentQuantile(kBandQuantile, stats.dof);
+    if (!std::isfinite(t) || !std::isfinite(h)) return;
     std::vector<double> gradient(stats.parameters.size());
     double x = xmin;
     while (x <= xmax) {
         double value = 0;
         if (model(x, value, gradient)) {
-            const double halfWidth = bandHalfWidth(stats, gradient);
+            const double halfWidth = t * fittedValueStdError(stats, gradient);
             if (!std::isfinite(halfWidth)) {
                 curve.bandLower.clear();
                 curve.bandUpper.clear();

@@ -41,7 +41,6 @@ void moveStyles(Document& document, StyleTable& table, int from, int to) {
     }
     // The formula of a formula fit goes with its style.
     target.userFit = std::move(source.userFit);
-    source.userFit = UserFitModel{};
     clearSeriesFields(source);
 }
 
