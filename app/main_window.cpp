@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -36,9 +37,6 @@ using namespace window;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Kelvaro 32  Version 2.02");
-// Room left on the screen for the window manager's title bar and borders, which the window
-// cannot know before it is shown.
-const QSize kWindowDecorationAllowance(16, 48);
 
 }  // namespace
 
@@ -80,12 +78,19 @@ void MainWindow::connectEditors() {
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
     sheet_->commitText = [this](int row, const QString& text) {
+        const GraphSettings before = workspace_.graph;
         const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
         applySheetCommit(result);
+        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
         return result.accepted;
     };
     sheet_->refusalHint = [](int row) { return qs(refusedEntryHint(row)); };
-    sheet_->commitChoice = [this](int row, int index) { applySheetCommit(commitSheetChoice(workspace_, row, index)); };
+    sheet_->commitChoice = [this](int row, int index) {
+        const GraphSettings before = workspace_.graph;
+        const SheetCommitResult result = commitSheetChoice(workspace_, row, index);
+        applySheetCommit(result);
+        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
+    };
 
     styleTable_->rowPressed = [this](int row) {
         workspace_.styles.currentRow = row;
@@ -98,16 +103,18 @@ void MainWindow::connectEditors() {
         return listForCell(workspace_.styles, row, column).has_value();
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
+        bool changed = false;
         if (choosesFormulaFit(column, index)) {
             const std::optional<UserFitModel> model = askFormulaFitModel(row);
             if (!model) return;
-            chooseFormulaFit(workspace_.document, workspace_.styles, row, *model);
+            changed = chooseFormulaFit(workspace_.document, workspace_.styles, row, *model).changed;
         } else {
-            chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+            changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
         }
         refreshStyleTable();
         // Moving the X role changes which row may show a fit.
         placeFitButton();
+        if (changed) drawAfterChange();
     };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
@@ -161,6 +168,7 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    setEditOptions(readEditOptions(settingsFile_));
     workspace_.graph.confidenceBands = readConfidenceBands(settingsFile_);
     views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
@@ -199,6 +207,37 @@ void MainWindow::setConfidenceBands(bool shown) {
     workspace_.graph.confidenceBands = shown;
     writeConfidenceBands(settingsFile_, shown);
     if (views_->graphVisible->isChecked() && canvasPane_->canvas()->hasPicture()) drawGraph();
+}
+
+void MainWindow::setEditOptions(const EditOptions& options) {
+    const bool changed = options.keepStylesAfterListEdit != editOptions_.keepStylesAfterListEdit ||
+                         options.drawOnChange != editOptions_.drawOnChange;
+    editOptions_ = options;
+    {
+        const QSignalBlocker keepBlock(edits_->keepStyles);
+        const QSignalBlocker drawBlock(edits_->drawOnChange);
+        edits_->keepStyles->setChecked(options.keepStylesAfterListEdit);
+        edits_->drawOnChange->setChecked(options.drawOnChange);
+    }
+    if (changed) writeEditOptions(settingsFile_, options);
+}
+
+void MainWindow::drawAfterChange() {
+    if (!editOptions_.drawOnChange || viewStack_->currentWidget() != canvasPane_ || !hasSeries(workspace_)) return;
+    const int sheetRow = sheet_->currentRow();
+    const int sheetColumn = sheet_->currentColumn();
+    const int styleRow = styleTable_->currentStyleRowOfGrid();
+    const int styleColumn = styleTable_->currentColumn();
+    drawGraph();
+    if (sheetRow >= 0) {
+        workspace_.sheetCurrent = {sheetRow, sheetColumn};
+        sheet_->setCurrentCellQuietly(sheetRow, sheetColumn);
+    }
+    if (styleRow >= 1) {
+        workspace_.styles.currentRow = styleRow;
+        workspace_.styles.currentColumn = styleColumn;
+        styleTable_->setCurrentStyleCell(styleRow, styleColumn);
+    }
 }
 
 void MainWindow::refreshSheet() {

@@ -74,6 +74,8 @@ void MainWindow::buildMenus() {
     edit->addAction(edits_->clipboardData);
     edit->addSeparator();
     edit->addActions({output_->copyImage, output_->saveImage});
+    edit->addSeparator();
+    edit->addActions({edits_->keepStyles, edits_->drawOnChange});
 
     addViewMenu(menuBar(), *views_);
 
@@ -104,14 +106,16 @@ void MainWindow::buildBulkMenu() {
             action->setData(index);
             connect(action, &QAction::triggered, this, [this, column, index] {
                 styleTable_->hideLists();
+                int changed = 0;
                 if (choosesFormulaFit(column, index)) {
                     const std::optional<UserFitModel> model = askFormulaFitModel(0);
                     if (!model) return;
-                    applyFormulaFitToAllSeries(workspace_.document, workspace_.styles, *model);
+                    changed = applyFormulaFitToAllSeries(workspace_.document, workspace_.styles, *model);
                 } else {
-                    applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
                 }
                 refreshStyleTable();
+                if (changed > 0) drawAfterChange();
             });
         }
     }
