@@ -14,6 +14,7 @@
 
 #include "app/formula_fit_dialog.h"
 #include "app/main_window.h"
+#include "app/paper_canvas.h"
 #include "app/style_grid.h"
 #include "config/confidence_band_setting.h"
 #include "document/number_format.h"
@@ -32,6 +33,21 @@ QByteArray decayCsv() {
         csv += QByteArray::number(i) + "," + QByteArray::number(y, 'g', 12) + "\r\n";
     }
     return csv;
+}
+
+// Lines drawn with a dashed pen in the canvas's picture.
+int dashedLineCount(const Recording& recording) {
+    int count = 0;
+    bool dashed = false;
+    for (const DrawRecord& d : recording.records) {
+        if (d.op == OpCode::SelectObject) {
+            const GdiObject& object = recording.object(d.a);
+            dashed = object.kind == ObjectKind::Pen && !object.stock && object.pen.style == PenStyle::Dash;
+        } else if (dashed && d.op == OpCode::LineTo) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 void chooseInList(QComboBox* list, int index) {
@@ -69,7 +85,7 @@ private slots:
     void dialogRefusesWrongInputAndStaysOpen();
     void cancelLeavesTheStyle();
     void failureSaysWhy();
-    void bulkMenuSetsEveryseries();
+    void bulkMenuSetsEverySeries();
     void confidenceBandCheckIsKept();
 
 private:
@@ -213,7 +229,7 @@ void FormulaFitWindowTest::failureSaysWhy() {
     QVERIFY(window_->workspace().document.records[2].fitText.empty());
 }
 
-void FormulaFitWindowTest::bulkMenuSetsEveryseries() {
+void FormulaFitWindowTest::bulkMenuSetsEverySeries() {
     QAction* item = nullptr;
     for (QAction* a : window_->findChildren<QAction*>("mnuAllStyle"))
         if (a->data().toInt() == 8) item = a;
@@ -234,10 +250,19 @@ void FormulaFitWindowTest::confidenceBandCheckIsKept() {
     QVERIFY(band && band->isCheckable() && !band->isChecked());
     QCOMPARE(band->text(), QString("近似の信頼区間(95%)の表示(&B)"));
     QVERIFY(!window_->workspace().graph.confidenceBands);
+    // A straight-line fit on the canvas: the check draws its band at once (two lines of 100 segments).
+    testing::clickStyleCell(styles_, 2, kStyleColStyle);
+    chooseInList(styles_->findChild<QComboBox*>("cboStyle"), 3);
+    action("mnuDraw")->trigger();
+    auto* canvas = window_->findChild<PaperCanvas*>("Zoduz");
+    QVERIFY(canvas && canvas->recording());
+    QCOMPARE(dashedLineCount(*canvas->recording()), 0);
     band->trigger();
     QVERIFY(band->isChecked());
     QVERIFY(window_->workspace().graph.confidenceBands);
     QVERIFY(readConfidenceBands(window_->settingsFile()));
+    QVERIFY(canvas->recording());
+    QCOMPARE(dashedLineCount(*canvas->recording()), 200);
 
     // A window started on the same settings file starts with the bands shown.
     window_->workspace().document.state.modified = false;
