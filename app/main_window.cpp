@@ -168,6 +168,8 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    watchDataFile_ = settingsFile_.readSettingInt(kDataWatchSection, kDataWatchKey, 0) != 0;
+    views_->watchFile->setChecked(watchDataFile_);
     setEditOptions(readEditOptions(settingsFile_));
     workspace_.graph.confidenceBands = readConfidenceBands(settingsFile_);
     views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);

@@ -31,6 +31,8 @@ void addViewMenu(QMenuBar* bar, const ViewCommands& views) {
     view->addSeparator();
     view->addAction(views.propertyShow);
     view->addSeparator();
+    view->addAction(views.watchFile);
+    view->addSeparator();
     view->addAction(views.confidenceBand);
 }
 
