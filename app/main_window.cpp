@@ -23,6 +23,7 @@
 #include "app/status_clock.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
+#include "config/confidence_band_setting.h"
 #include "config/printer_offsets.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
@@ -109,7 +110,14 @@ void MainWindow::connectEditors() {
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
         runStep(changeStepName(kStyleHeaders[static_cast<std::size_t>(column)]), [&] {
-            const bool changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
+            bool changed = false;
+            if (choosesFormulaFit(column, index)) {
+                const std::optional<UserFitModel> model = askFormulaFitModel(row);
+                if (!model) return;
+                changed = chooseFormulaFit(workspace_.document, workspace_.styles, row, *model).changed;
+            } else {
+                changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
+            }
             refreshStyleTable();
             // Moving the X role changes which row may show a fit.
             placeFitButton();
@@ -171,6 +179,8 @@ void MainWindow::startUp() {
     watchDataFile_ = settingsFile_.readSettingInt(kDataWatchSection, kDataWatchKey, 0) != 0;
     views_->watchFile->setChecked(watchDataFile_);
     setEditOptions(readEditOptions(settingsFile_));
+    workspace_.graph.confidenceBands = readConfidenceBands(settingsFile_);
+    views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
     connectToolBar();
 
@@ -201,6 +211,15 @@ void MainWindow::setAutoFill(int mode) {
     dataList_->setAutoFill(mode);
     for (int i = 0; i < edits_->autoFillItems.size(); ++i) edits_->autoFillItems[i]->setChecked(i == mode);
     settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
+}
+
+void MainWindow::setConfidenceBands(bool shown) {
+    views_->confidenceBand->setChecked(shown);
+    workspace_.graph.confidenceBands = shown;
+    writeConfidenceBands(settingsFile_, shown);
+    // A view of the fits, kept in the settings file: no edit to undo.
+    absorbChanges();
+    if (views_->graphVisible->isChecked() && canvasPane_->canvas()->hasPicture()) drawGraph();
 }
 
 void MainWindow::setEditOptions(const EditOptions& options) {

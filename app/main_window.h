@@ -125,6 +125,11 @@ public:
     // The Edit menu's two options, checked in the menu and kept in the settings file.
     void setEditOptions(const EditOptions& options);
     const EditOptions& editOptions() const { return editOptions_; }
+    // The fits' confidence bands shown or hidden (the view menu's check), kept in the settings
+    // file; a graph on the canvas is drawn again.
+    void setConfidenceBands(bool shown);
+    // The formula fit's dialog for style table row `row` (0: every series); the model at OK.
+    std::optional<UserFitModel> askFormulaFitModel(int row);
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }

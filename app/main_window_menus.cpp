@@ -22,6 +22,20 @@ QAction* addCommand(QMenu* menu, const char* name, const QString& caption) {
     return action;
 }
 
+void addViewMenu(QMenuBar* bar, const ViewCommands& views) {
+    QMenu* view = bar->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    view->addAction(views.graphVisible);
+    view->addSeparator();
+    view->addAction(views.dataVisible);
+    view->addSeparator();
+    view->addAction(views.propertyShow);
+    view->addSeparator();
+    view->addAction(views.watchFile);
+    view->addSeparator();
+    view->addAction(views.confidenceBand);
+}
+
 }  // namespace
 
 void MainWindow::buildMenus() {
@@ -45,15 +59,7 @@ void MainWindow::buildMenus() {
 
     buildEditMenu();
 
-    QMenu* view = menuBar()->addMenu("表示(&V)");
-    view->setObjectName("mnuView");
-    view->addAction(views_->graphVisible);
-    view->addSeparator();
-    view->addAction(views_->dataVisible);
-    view->addSeparator();
-    view->addAction(views_->propertyShow);
-    view->addSeparator();
-    view->addAction(views_->watchFile);
+    addViewMenu(menuBar(), *views_);
 
     menuBar()->addAction(views_->draw);
 
@@ -109,7 +115,14 @@ void MainWindow::buildBulkMenu() {
             connect(action, &QAction::triggered, this, [this, column, index] {
                 runStep(kStepAllSeries, [&] {
                     styleTable_->hideLists();
-                    const int changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    int changed = 0;
+                    if (choosesFormulaFit(column, index)) {
+                        const std::optional<UserFitModel> model = askFormulaFitModel(0);
+                        if (!model) return;
+                        changed = applyFormulaFitToAllSeries(workspace_.document, workspace_.styles, *model);
+                    } else {
+                        changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    }
                     refreshStyleTable();
                     if (changed > 0) drawAfterChange();
                 });

@@ -50,6 +50,7 @@ void MainWindow::showWorkspace() {
     styleTable_->hideLists();
     dataList_->discardEditing();
     zoomList_->setEditText(zoomText(workspace_.graph.zoom));
+    views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);
     setCanvasSize();
     frameEditor_->layOnFrame();
     refreshSheet();

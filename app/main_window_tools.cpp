@@ -6,6 +6,7 @@
 
 #include "app/about_box.h"
 #include "app/formula_dialog.h"
+#include "app/formula_fit_dialog.h"
 #include "app/help_window.h"
 #include "app/main_window_support.h"
 #include "app/menu_commands.h"
@@ -62,6 +63,12 @@ void MainWindow::showFormulaConverter() {
                                                       rememberTexts(history.constants, dialog.input().constantLines)});
     if (dialog.target() == FormulaTarget::NewDocument && !askSave()) return;
     putFormulaData(dialog.run().table, dialog.target());
+}
+
+std::optional<UserFitModel> MainWindow::askFormulaFitModel(int row) {
+    FormulaFitDialog dialog(startingFitModel(workspace_.document, row), this);
+    if (dialogs_->runDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.model();
 }
 
 void MainWindow::putFormulaData(const FormulaTable& table, FormulaTarget target) {

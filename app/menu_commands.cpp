@@ -118,13 +118,15 @@ ViewCommands::ViewCommands(MainWindow& window)
       dataVisible(checkable(command(this, "mnuDataVisible", "ﾃﾞｰﾀの一覧表示(&D)"))),
       propertyShow(checkable(command(this, "mnuPropertyShow", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"))),
       draw(command(this, "mnuDraw", "描画(&D)")),
-      watchFile(checkable(command(this, "mnuWatchFile", "ﾃﾞｰﾀﾌｧｲﾙの更新を監視"))) {
+      watchFile(checkable(command(this, "mnuWatchFile", "ﾃﾞｰﾀﾌｧｲﾙの更新を監視"))),
+      confidenceBand(checkable(command(this, "mnuConfidenceBand", "近似の信頼区間(95%)の表示(&B)"))) {
     propertyShow->setChecked(true);
     connect(graphVisible, &QAction::triggered, &window, &MainWindow::showGraphView);
     connect(dataVisible, &QAction::triggered, &window, &MainWindow::showDataList);
     connect(propertyShow, &QAction::triggered, &window, &MainWindow::togglePropertyWindow);
     connect(draw, &QAction::triggered, &window, [&window] { window.drawGraph(); });
     connect(watchFile, &QAction::triggered, &window, &MainWindow::setDataFileWatched);
+    connect(confidenceBand, &QAction::triggered, &window, &MainWindow::setConfidenceBands);
 }
 
 ToolCommands::ToolCommands(MainWindow& window)

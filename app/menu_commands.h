@@ -67,11 +67,12 @@ class ViewCommands : public QObject {
 public:
     explicit ViewCommands(MainWindow& window);
 
-    QAction* const graphVisible;  // mnuGraphVisible
-    QAction* const dataVisible;   // mnuDataVisible
-    QAction* const propertyShow;  // mnuPropertyShow
-    QAction* const draw;          // mnuDraw
-    QAction* const watchFile;     // mnuWatchFile
+    QAction* const graphVisible;    // mnuGraphVisible
+    QAction* const dataVisible;     // mnuDataVisible
+    QAction* const propertyShow;    // mnuPropertyShow
+    QAction* const draw;            // mnuDraw
+    QAction* const watchFile;       // mnuWatchFile
+    QAction* const confidenceBand;  // mnuConfidenceBand: the fits' 95 % bands
 };
 
 // The tools and help menus.

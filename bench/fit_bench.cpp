@@ -83,6 +83,16 @@ void BM_CubicCurveWithStatistics(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicCurveWithStatistics)->Unit(benchmark::kMicrosecond);
 
+// The cubic with its confidence band: the band's 101 samples of two lines.
+void BM_CubicCurveWithBand(benchmark::State& state) {
+    const auto series = largestDocumentSeries();
+    for (auto _ : state) {
+        FitCurve curve = fitSeriesCurve(LineStyle::CubicFit, series[0].data(), kRows, false, false, nullptr, true);
+        benchmark::DoNotOptimize(curve.bandUpper.data());
+    }
+}
+BENCHMARK(BM_CubicCurveWithBand)->Unit(benchmark::kMicrosecond);
+
 // The statistics without the fit's sums: the two passes over the points that the fit falls back to.
 void BM_CubicStatisticsAlone(benchmark::State& state) {
     const auto series = largestDocumentSeries();
@@ -115,6 +125,24 @@ void BM_FormulaFitOf3000Points(benchmark::State& state) {
     state.counters["converged"] = converged ? 1 : 0;
 }
 BENCHMARK(BM_FormulaFitOf3000Points)->Unit(benchmark::kMillisecond);
+
+// The same fit drawn as a curve with its band: the band's gradients by central differences.
+void BM_FormulaCurveWithBandOf3000Points(benchmark::State& state) {
+    std::mt19937 random(20261213);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    std::vector<FitPoint> points;
+    for (int row = 0; row < kRows; ++row) {
+        const double x = row * 0.005;
+        points.push_back({x, 2.5 * std::exp(-0.4 * x) + 0.8 * std::sin(1.7 * x) + noise(random)});
+    }
+    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)",
+                             {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}}, {"d", 1.5, {}, {}}}};
+    for (auto _ : state) {
+        FitCurve curve = fitSeriesCurve(LineStyle::FormulaFit, points.data(), kRows, false, false, &model, true);
+        benchmark::DoNotOptimize(curve.bandUpper.data());
+    }
+}
+BENCHMARK(BM_FormulaCurveWithBandOf3000Points)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvaro

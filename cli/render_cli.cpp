@@ -3,6 +3,7 @@
 
 #include "cli/render_print.h"
 #include "cli/render_report.h"
+#include "config/confidence_band_setting.h"
 #include "document/atomic_file.h"
 #include "document/data_file_open.h"
 #include "document/data_file_writer.h"
@@ -335,6 +336,9 @@ int reportWriteFailure(const std::string& path, const std::string& error, std::o
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Workspace ws;
     if (const std::optional<int> failure = prepareWorkspace(ws, options, err)) return *failure;
+    // The window's view: the fits' confidence bands as its settings file keeps them.
+    if (!options.settingsPath.empty())
+        ws.graph.confidenceBands = readConfidenceBands(SettingsFile(options.settingsPath));
     if (options.print) return printFromCommandLine(ws, options.printerName, options.settingsPath, err);
 
     const bool writeOutput = !options.outputPath.empty();

@@ -28,6 +28,7 @@ void clearSeriesFields(SeriesRecord& record) {
     record.pattern = LinePattern::Solid;
     record.color = 0;
     record.lineWidth = 0;
+    record.userFit = UserFitModel{};
 }
 
 Cell cellFromText(const std::string& text) {

@@ -78,7 +78,8 @@ bool operator==(const Document& a, const Document& b);
 inline bool operator!=(const Cell& a, const Cell& b) { return !(a == b); }
 inline bool operator!=(const SeriesRecord& a, const SeriesRecord& b) { return !(a == b); }
 
-// Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0.
+// Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0, no
+// formula fit model.
 void clearSeriesFields(SeriesRecord& record);
 
 // Empties the table and the records' number fields; leaves fitText, the state and the sheet alone.

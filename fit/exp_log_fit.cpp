@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fit/confidence_band.h"
 #include "fit/normal_equations.h"
 
 namespace kelvaro {
@@ -91,6 +92,17 @@ bool sampleExponential(const CurveInput& input, FitCurve& curve) {
     curve.text =
         "Y=(" + fitNumber(a) + ") * (" + fitNumber(b) + ") ^ X\r\n\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
     curve.statistics = exponentialStatistics(input.points, input.count, c0, c1, sign);
+    if (input.band) {
+        // The band of ln(sign Y), carried back through the power the curve is drawn with.
+        const auto model = [&](double x, double& value, std::vector<double>& gradient) {
+            gradient[0] = 1;
+            gradient[1] = x;
+            value = c0 + c1 * x;
+            return true;
+        };
+        sampleBand(input, xmin, xmax, *curve.statistics, curve, model,
+                   [sign](double, double v) { return sign * std::pow(kFitBaseE, v); });
+    }
     return true;
 }
 
@@ -110,6 +122,18 @@ bool sampleLogarithmic(const CurveInput& input, FitCurve& curve) {
     curve.text = "Y=(" + fitNumber(c[2]) + ") * (LogX) ^ 2 + (" + fitNumber(c[1]) + ") * (LogX) + (" + fitNumber(c[0]) +
                  ")\r\n（対数の底はe=2.7182818..です。）\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
     curve.statistics = logarithmicStatistics(input.points, input.count, c.data());
+    if (input.band) {
+        const auto model = [&](double x, double& value, std::vector<double>& gradient) {
+            if (!(x > 0)) return false;
+            const double lx = std::log(x);
+            gradient[0] = 1;
+            gradient[1] = lx;
+            gradient[2] = lx * lx;
+            value = c[0] + c[1] * lx + c[2] * (lx * lx);
+            return true;
+        };
+        sampleBand(input, xmin, xmax, *curve.statistics, curve, model, [](double, double v) { return v; });
+    }
     return true;
 }
 

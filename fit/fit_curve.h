@@ -16,6 +16,7 @@ struct CurveInput {
     int count = 0;
     bool xLog = false;
     bool yLog = false;
+    bool band = false;  // sample the fit's confidence band too
 };
 
 namespace fitcurve {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "fit/confidence_band.h"
 #include "formula/formula_engine.h"
 
 namespace kelvaro {
@@ -80,6 +81,9 @@ int residualFunction(const gsl_vector* u, void* data, gsl_vector* f) {
     return GSL_SUCCESS;
 }
 
+// The step of a central difference at parameter value p: eps^(1/3) relative.
+double centralStep(double p) { return 6.0554544523933395e-06 * (std::fabs(p) > 1e-8 ? std::fabs(p) : 1e-8); }
+
 struct WorkspaceDeleter {
     void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
 };
@@ -93,7 +97,7 @@ bool jacobianAt(Problem& problem, std::vector<double>& jacobian) {
     std::vector<double> plus(n), minus(n);
     for (std::size_t k = 0; k < p; ++k) {
         const double saved = problem.values[k];
-        const double h = 6.0554544523933395e-06 * (std::fabs(saved) > 1e-8 ? std::fabs(saved) : 1e-8);  // eps^(1/3)
+        const double h = centralStep(saved);
         problem.values[k] = saved + h;
         const bool upOk = problem.residuals(plus.data());
         problem.values[k] = saved - h;
@@ -114,6 +118,29 @@ void fail(FitStatistics& stats, std::string reason) {
 void quietGsl() {
     static const gsl_error_handler_t* previous = gsl_set_error_handler_off();
     (void)previous;
+}
+
+// The band of the fitted formula: its gradient by central differences, as the covariance's
+// Jacobian was taken. `values` are the parameters the engine was compiled with.
+void sampleFormulaBand(const CurveInput& input, double xmin, double xmax, const FitStatistics& stats,
+                       FormulaEngine& engine, std::vector<double>& values, FitCurve& curve) {
+    const auto model = [&](double x, double& value, std::vector<double>& gradient) {
+        value = engine.valueAt(x);
+        if (!std::isfinite(value)) return false;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const double saved = values[k];
+            const double h = centralStep(saved);
+            values[k] = saved + h;
+            const double up = engine.valueAt(x);
+            values[k] = saved - h;
+            const double down = engine.valueAt(x);
+            values[k] = saved;
+            gradient[k] = (up - down) / (2 * h);
+            if (!std::isfinite(gradient[k])) return false;
+        }
+        return true;
+    };
+    sampleBand(input, xmin, xmax, stats, curve, model, [](double, double v) { return v; });
 }
 
 }  // namespace
@@ -283,6 +310,7 @@ FitCurve formulaCurve(const CurveInput& input, const UserFitModel& model) {
         for (std::size_t k = 0; k < names.size(); ++k)
             curve.text += (k ? ", " : "") + names[k] + "=" + fitNumber(values[k]);
         curve.text += "\r\n" + fitNumber(xmin) + " ≦ X ≦ " + fitNumber(xmax);
+        if (input.band) sampleFormulaBand(input, xmin, xmax, stats, engine, values, curve);
     }
     curve.statistics = std::move(stats);
     return curve;

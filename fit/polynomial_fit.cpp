@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "fit/confidence_band.h"
 #include "fit/normal_equations.h"
 
 namespace kelvaro {
@@ -89,6 +90,19 @@ bool samplePolynomial(const CurveInput& input, int order, FitCurve& curve) {
     if (!sampled) return false;
     curve.text = functionText(order, c, xmin, xmax);
     curve.statistics = polynomialStatistics(input.points, input.count, order, c.data(), &sums);
+    if (input.band) {
+        const auto model = [&](double x, double& value, std::vector<double>& gradient) {
+            double power = 1;
+            value = 0;
+            for (int k = 0; k <= order; ++k) {
+                gradient[static_cast<std::size_t>(k)] = power;
+                value += c[static_cast<std::size_t>(k)] * power;
+                power *= x;
+            }
+            return true;
+        };
+        sampleBand(input, xmin, xmax, *curve.statistics, curve, model, [](double, double v) { return v; });
+    }
     return true;
 }
 

@@ -9,8 +9,8 @@
 namespace kelvaro {
 
 FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog,
-                        const UserFitModel* userFit) {
-    const CurveInput input{points, points == nullptr || count < 0 ? 0 : count, xLog, yLog};
+                        const UserFitModel* userFit, bool withBand) {
+    const CurveInput input{points, points == nullptr || count < 0 ? 0 : count, xLog, yLog, withBand};
     switch (style) {
     case LineStyle::Spline: return splineCurve(input);
     case LineStyle::LinearFit: return polynomialCurve(input, 1);

@@ -31,12 +31,17 @@ struct FitCurve {
     std::string failureText;
     // How good the fit is, for a fit whose coefficients were found (none for the spline).
     std::optional<FitStatistics> statistics;
+    // The 95 % confidence band's lower and upper lines in axis space, when asked for and the fit
+    // knows its covariance; each is one line like `path`.
+    std::vector<FitPoint> bandLower;
+    std::vector<FitPoint> bandUpper;
 };
 
 // The curve of a curve style (the spline or a fit) through points[0..count - 1], raw data values
 // in row order, on axes with the given logarithmic flags. Other styles give an empty, failed curve.
-// The formula fit takes its model from `userFit` (none: an empty formula, which fails).
+// The formula fit takes its model from `userFit` (none: an empty formula, which fails). With
+// `withBand` a fit also samples its confidence band.
 FitCurve fitSeriesCurve(LineStyle style, const FitPoint* points, int count, bool xLog, bool yLog,
-                        const UserFitModel* userFit = nullptr);
+                        const UserFitModel* userFit = nullptr, bool withBand = false);
 
 }  // namespace kelvaro

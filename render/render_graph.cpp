@@ -365,6 +365,7 @@ RenderResult renderGraph(const Document& document, const GraphSettings& settings
     context.messages = &result.messages;
     context.fitTexts = &result.fitTexts;
     context.fitStatistics = &result.fitStatistics;
+    context.confidenceBands = settings.confidenceBands;
     drawAllSeries(surface, document, context);
 
     maskOutsideFrame(surface, frame, width, height);

@@ -57,6 +57,17 @@ bool drawPath(const std::vector<FitPoint>& path, const SeriesCurveRequest& reque
     return true;
 }
 
+// The confidence band's two lines with a thin dashed pen of the series' colour, selected for them only.
+void drawBand(const FitCurve& curve, const SeriesCurveRequest& request) {
+    if (curve.bandLower.empty() && curve.bandUpper.empty()) return;
+    DrawingSurface& surface = *request.surface;
+    const ObjectHandle pen = surface.createPen(PenStyle::Dash, 0, paletteColor(request.record->color + 8));
+    const ObjectHandle previous = surface.selectObject(pen);
+    if (drawPath(curve.bandLower, request)) drawPath(curve.bandUpper, request);
+    surface.selectObject(previous);
+    surface.deleteObject(pen);
+}
+
 // Number of buffered points that the request really holds.
 int pointCount(const SeriesCurveRequest& request) {
     if (request.fitPoints == nullptr || request.lastIndex < 0) return 0;
@@ -70,7 +81,7 @@ void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
     if (request.surface == nullptr || request.record == nullptr || !isCurveStyle(style)) return;
     const int count = pointCount(request);
     const FitCurve curve = fitSeriesCurve(style, count > 0 ? request.fitPoints->data() : nullptr, count,
-                                          request.x.isLog, request.y.isLog, &request.record->userFit);
+                                          request.x.isLog, request.y.isLog, &request.record->userFit, request.band);
     if (request.fitStatistics != nullptr) *request.fitStatistics = curve.statistics;
     CurvePen pen(*request.surface, *request.record);
     const bool drawn = drawPath(curve.path, request);
@@ -80,6 +91,7 @@ void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request) {
         return;
     }
     if (request.fitText != nullptr) *request.fitText = curve.text;
+    if (request.band) drawBand(curve, request);
     request.fitButton = curve.text.empty() ? FitButtonEffect::Hidden : FitButtonEffect::Shown;
 }
 

@@ -28,15 +28,17 @@ struct SeriesCurveRequest {
     std::string* fitText = nullptr;        // the fit's text, written on success
     // The fit's statistics, written when the fit worked them out (a failed formula fit says why).
     std::optional<FitStatistics>* fitStatistics = nullptr;
-    AxisMap x;                                               // the X axis
-    AxisMap y;                                               // the series' Y axis
-    MessageList* messages = nullptr;                         // failure messages, in the order the pass raises them
+    AxisMap x;                        // the X axis
+    AxisMap y;                        // the series' Y axis
+    MessageList* messages = nullptr;  // failure messages, in the order the pass raises them
+    bool band = false;                // a fit that knows its covariance draws its 95 % confidence band too
     FitButtonEffect fitButton = FitButtonEffect::Untouched;  // set by the drawing
 };
 
 // Draws the curve of a series in a curve style with the series' pen, selected for the drawing only;
 // other styles draw nothing. A fit that fails, or whose curve leaves the device's range, queues
-// its message and leaves the text alone.
+// its message and leaves the text alone. The band, when asked for, goes in two thin dashed lines of
+// the series' colour after the curve.
 void drawSeriesCurve(LineStyle style, SeriesCurveRequest& request);
 
 }  // namespace kelvaro

@@ -261,6 +261,7 @@ void drawColumnCurve(DrawingSurface& surface, const SeriesPassContext& context, 
     request.x = transform.x;
     request.y = transform.y;
     request.messages = context.messages;
+    request.band = context.confidenceBands;
     drawSeriesCurve(record.style, request);
 }
 

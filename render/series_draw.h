@@ -79,6 +79,7 @@ struct SeriesPassContext {
     MessageList* messages = nullptr;
     std::array<std::string, kSeriesRecords>* fitTexts = nullptr;  // by record; a fit's text on success
     std::array<std::optional<FitStatistics>, kSeriesRecords>* fitStatistics = nullptr;  // by record
+    bool confidenceBands = false;  // fits draw their confidence bands
 };
 
 // Draws every column 0..lastColumn of the document; the curve styles go to drawSeriesCurve.

@@ -84,7 +84,8 @@ void readPaperRow(GraphSettings& settings, const std::string& text) {
 const AxisLimit& rowLimit(const GraphSettings& settings, int row) { return limitOfRow(settings, row); }
 
 bool operator==(const GraphSettings& a, const GraphSettings& b) {
-    return sameSheet(a, b) && samePage(a, b) && sameTitles(a, b) && a.papers == b.papers;
+    return sameSheet(a, b) && samePage(a, b) && sameTitles(a, b) && a.papers == b.papers &&
+           a.confidenceBands == b.confidenceBands;
 }
 
 void readSheetRow(GraphSettings& settings, int row) {

@@ -158,6 +158,9 @@ struct GraphSettings {
     std::array<TitleOffset, kTitleCount> titleOffset;
 
     std::vector<PaperRecord> papers;  // the graph-paper catalogue
+
+    // Every fitted series shows the 95 % confidence band of its curve (the view menu's check).
+    bool confidenceBands = false;
 };
 
 // Every field equal, the float fields by value.

@@ -39,6 +39,8 @@ void moveStyles(Document& document, StyleTable& table, int from, int to) {
         table.cells[to][column] = styleCellText(column, value);
         table.cells[from][column].clear();
     }
+    // The formula of a formula fit goes with its style.
+    target.userFit = std::move(source.userFit);
     clearSeriesFields(source);
 }
 
@@ -230,6 +232,29 @@ int applyToAllSeries(Document& document, StyleTable& table, int column, int item
         ++changed;
     }
     return changed;
+}
+
+StyleChoiceResult chooseFormulaFit(Document& document, StyleTable& table, int row, const UserFitModel& model) {
+    if (!isDocumentRow(document, row) || row == findXRecord(document)) return StyleChoiceResult{};
+    document.records[row].userFit = model;
+    return chooseStyleItem(document, table, row, kStyleColStyle, static_cast<int>(LineStyle::FormulaFit));
+}
+
+int applyFormulaFitToAllSeries(Document& document, StyleTable& table, const UserFitModel& model) {
+    const int xRecord = findXRecord(document);
+    for (int i = 1; i <= document.table.lastColumn + 1 && i < kStyleRows; ++i)
+        if (i != xRecord) document.records[i].userFit = model;
+    return applyToAllSeries(document, table, kStyleColStyle, static_cast<int>(LineStyle::FormulaFit));
+}
+
+UserFitModel startingFitModel(const Document& document, int row) {
+    if (row >= 1 && row < kSeriesRecords && !document.records[row].userFit.formula.empty())
+        return document.records[row].userFit;
+    const int last = document.table.lastColumn + 1;
+    for (int i = 1; i <= last && i < kSeriesRecords; ++i)
+        if (i != findXRecord(document) && !document.records[i].userFit.formula.empty())
+            return document.records[i].userFit;
+    return UserFitModel{};
 }
 
 std::optional<StyleColumn> listForCell(const StyleTable& table, int row, int column) {

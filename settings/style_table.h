@@ -40,9 +40,10 @@ inline constexpr std::array<std::string_view, 8> kMarkItems = {
     // marker
     "なし", "〇 円", "□ 四角", "△ 三角", "▽ 逆三角", "◇ 菱形", "● 円２", "■ 四角２",
 };
-inline constexpr std::array<std::string_view, 8> kLineStyleItems = {
+inline constexpr std::array<std::string_view, 9> kLineStyleItems = {
     // line style
-    "なし", "折れ線", "ｽﾌﾟﾗｲﾝ近似", "１次関数近似", "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
+    "なし",         "折れ線",       "ｽﾌﾟﾗｲﾝ近似",   "１次関数近似",    "２次関数近似",
+    "３次関数近似", "指数関数近似", "対数関数近似", "ﾕｰｻﾞｰ定義式近似",
 };
 inline constexpr std::array<std::string_view, 5> kPatternItems = {
     // line pattern
@@ -65,8 +66,9 @@ inline constexpr std::array<std::string_view, 2> kAllAxisMenuItems = {"Ｙ１軸
 inline constexpr std::array<std::string_view, 8> kAllMarkMenuItems = {
     "なし", "○ 円", "□ 四角", "△ 三角", "▽ 逆三角", "◇ 菱形", "● 円２", "■ 四角２",
 };
-inline constexpr std::array<std::string_view, 8> kAllStyleMenuItems = {
-    "なし", "折れ線", "スプライン", "１次関数近似", "２次関数近似", "３次関数近似", "指数関数近似", "対数関数近似",
+inline constexpr std::array<std::string_view, 9> kAllStyleMenuItems = {
+    "なし",         "折れ線",       "スプライン",   "１次関数近似",       "２次関数近似",
+    "３次関数近似", "指数関数近似", "対数関数近似", "ユーザー定義式近似",
 };
 inline constexpr std::array<std::string_view, 5> kAllPatternMenuItems = {
     "実線", "鎖線", "点線", "一点鎖線", "二点差線",
@@ -142,6 +144,19 @@ StyleChoiceResult chooseStyleItem(Document& document, StyleTable& table, int row
 // Bulk command: item `item` of the submenu of `column` for every series, never the X record.
 // Returns the number of records changed.
 int applyToAllSeries(Document& document, StyleTable& table, int column, int item);
+
+// Whether list item (or bulk menu item) `item` of `column` is the formula fit, whose model the
+// user gives before it is committed.
+inline bool choosesFormulaFit(int column, int item) {
+    return column == kStyleColStyle && item == static_cast<int>(LineStyle::FormulaFit);
+}
+// The formula fit with `model` for row `row` (the list's choice after the model's dialog).
+StyleChoiceResult chooseFormulaFit(Document& document, StyleTable& table, int row, const UserFitModel& model);
+// The formula fit with `model` for every series (the bulk command after the model's dialog).
+int applyFormulaFitToAllSeries(Document& document, StyleTable& table, const UserFitModel& model);
+// The model the formula fit's dialog starts from for row `row`: the row's own, else that of the
+// first series that has one (row 0: the bulk command).
+UserFitModel startingFitModel(const Document& document, int row);
 
 // Which list a left press on (row, column) opens: none on the name column, the header, a row
 // outside the table or an empty cell.

@@ -16,6 +16,7 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     d.table.lastRow = 7;
     d.records[2] = SeriesRecord{
         SeriesAxis::Y1, MarkerKind::Square, LineStyle::LinearFit, "Y=(1.E+0)", LinePattern::DashDotDot, -8, 25};
+    d.records[2].userFit = UserFitModel{"a*x", {{"a", 2, 0.0, std::nullopt}}};
     d.state.fileName = "a.csv";
     d.state.appendBase = 3;
     d.state.modified = true;
@@ -30,6 +31,8 @@ TEST(DataTableClear, EmptiesTableAndRecordNumbersButKeepsTextsAndState) {
     EXPECT_TRUE(r.axis == SeriesAxis::X && r.mark == MarkerKind::None && r.style == LineStyle::None &&
                 r.pattern == LinePattern::Solid && r.color == 0 && r.lineWidth == 0);
     EXPECT_EQ(r.fitText, "Y=(1.E+0)");
+    // The formula fit's model belongs to the series of the document that is gone.
+    EXPECT_TRUE(r.userFit.formula.empty() && r.userFit.parameters.empty());
     EXPECT_EQ(d.state.fileName, "a.csv");
     EXPECT_EQ(d.state.appendBase, 3);
     EXPECT_TRUE(d.state.modified);

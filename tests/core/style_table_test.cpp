@@ -146,6 +146,47 @@ TEST(StyleTableTest, BulkCommandsSkipTheXRecord) {
     EXPECT_EQ(applyToAllSeries(w.document, w.styles, kStyleColColor, 7), 0);  // no such item
 }
 
+TEST(StyleTableTest, FormulaFitKeepsItsModelAndEveryOtherCodeItsMeaning) {
+    // The eight styles before it keep their codes and captions; the formula fit is code 8.
+    const std::vector<std::string_view> items = styleListItems(kStyleColStyle);
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_EQ(items[7], "対数関数近似");
+    EXPECT_EQ(items[8], "ﾕｰｻﾞｰ定義式近似");
+    EXPECT_EQ(allSeriesMenuItems(kStyleColStyle)[8], "ユーザー定義式近似");
+    EXPECT_TRUE(choosesFormulaFit(kStyleColStyle, 8));
+    EXPECT_FALSE(choosesFormulaFit(kStyleColStyle, 7));
+    EXPECT_FALSE(choosesFormulaFit(kStyleColMark, 8));
+
+    Workspace w = readDocument(4, 10);
+    const UserFitModel model{"a*exp(-b*x)", {{"a", 2, std::nullopt, 10.0}, {"b", 0.5, 0.0, std::nullopt}}};
+    EXPECT_TRUE(chooseFormulaFit(w.document, w.styles, 3, model).changed);
+    EXPECT_EQ(w.document.records[3].style, LineStyle::FormulaFit);
+    EXPECT_EQ(w.styles.cells[3][kStyleColStyle], "ﾕｰｻﾞｰ定義式近似");
+    EXPECT_EQ(w.document.records[3].userFit.formula, "a*exp(-b*x)");
+    ASSERT_EQ(w.document.records[3].userFit.parameters.size(), 2u);
+    EXPECT_EQ(w.document.records[3].userFit.parameters[0].high, 10.0);
+    EXPECT_EQ(startingFitModel(w.document, 3).formula, "a*exp(-b*x)");
+    EXPECT_EQ(startingFitModel(w.document, 2).formula, "a*exp(-b*x)");       // the first series that has one
+    EXPECT_FALSE(chooseFormulaFit(w.document, w.styles, 1, model).changed);  // the X row
+    EXPECT_EQ(w.document.records[1].style, LineStyle::None);
+
+    // Choosing another style keeps the model for the next time; the X swap carries it with its series.
+    chooseStyleItem(w.document, w.styles, 3, kStyleColStyle, 3);
+    EXPECT_EQ(w.document.records[3].userFit.formula, "a*exp(-b*x)");
+    chooseStyleItem(w.document, w.styles, 3, kStyleColAxis, 0);  // row 3 becomes X, row 1 takes its styles
+    EXPECT_EQ(w.document.records[1].userFit.formula, "a*exp(-b*x)");
+    EXPECT_TRUE(w.document.records[3].userFit.formula.empty());
+
+    const UserFitModel line{"p + q*x", {}};
+    EXPECT_EQ(applyFormulaFitToAllSeries(w.document, w.styles, line), 3);
+    for (int k : {1, 2, 4}) {
+        EXPECT_EQ(w.document.records[k].style, LineStyle::FormulaFit) << k;
+        EXPECT_EQ(w.document.records[k].userFit.formula, "p + q*x") << k;
+        EXPECT_EQ(w.styles.cells[k][kStyleColStyle], "ユーザー定義式近似") << k;
+    }
+    EXPECT_TRUE(w.document.records[3].userFit.formula.empty());
+}
+
 TEST(StyleTableTest, ItemsAndRecordValuesMapBothWays) {
     for (int column = kStyleColAxis; column <= kStyleColLineWidth; ++column) {
         const std::vector<std::string_view> items = styleListItems(column);
