@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/dialog_service.h"
+#include "config/printer_offsets.h"
 #include "config/settings_file.h"
 #include "document/data_file_open.h"
 #include "formula/formula_document.h"
@@ -161,6 +162,12 @@ private:
     // Output.
     // The print command where no printer is installed: the page into a PDF file.
     void printPageToPdf();
+    void printPageToFile(const QString& path);
+    void offerPdfWithoutPrinter();
+    // Puts the queue's offsets in force (the frame follows the typed margins); the offsets.
+    QueueOffsets useQueueOffsets(const std::string& queue);
+    // The same for the queue the setup chose, or the one printed on last.
+    QueueOffsets useOffsetsOfChosenPrinter();
     std::optional<Picture> copyImageToClipboard(ClipboardCopy* copy = nullptr);
 
     // Canvas.
@@ -185,6 +192,7 @@ private:
     QString cataloguePath_;
     std::unique_ptr<TextMeasurer> measurer_;
     PrinterHolder printerHolder_;
+    std::string printedQueue_;  // the default queue as the last print found it
     Workspace workspace_;
     int autoFill_ = 0;
     int fontTarget_ = 0;  // 0..3, a TitleIndex

@@ -87,6 +87,7 @@ private slots:
     void printWithoutPrinterWritesPdf();
     void printToPdfPlacesFrameAtMargins();
     void printerSetupShowsDialogOnHeldPrinter();
+    void printerSetupChoosingAFileSendsThePrintThere();
     void copyOffersEveryFormatOfOnePicture();
     void saveWritesFormatByNameThenFilter_data();
     void saveWritesFormatByNameThenFilter();
@@ -189,16 +190,20 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     openTypicalGraph();
     setZoom("50");
     const GraphSettings before = window_->workspace().graph;
-    // The name without extension gets ".pdf"; an existing file is asked about first.
+    // No printer: the command says so and offers the PDF at true size. The name without
+    // extension gets ".pdf"; an existing file is asked about first.
     QFile old(dir_->filePath("printed.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
     script_.saveAnswers = {dir_->filePath("printed")};
-    script_.questionAnswers = {DialogAnswer::Yes};
+    script_.questionAnswers = {DialogAnswer::Yes, DialogAnswer::Yes};
     action("mnuPrint")->trigger();
-    QCOMPARE(script_.asked.size(), std::size_t(1));
-    QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("printed.pdf は既に存在します。"));
+    QCOMPARE(script_.asked.size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("ﾌﾟﾘﾝﾀが見つかりません。"));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).contains("実寸のPDF"));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).contains("100%"));
+    QVERIFY(QString::fromStdString(script_.asked[1].text).startsWith("printed.pdf は既に存在します。"));
     QCOMPARE(fileStart(dir_->filePath("printed.pdf"), 5), QByteArray("%PDF-"));
     QVERIFY(fileStart(dir_->filePath("printed.pdf"), 1 << 20).contains("/MediaBox [ 0 0 595.35 842 ]"));  // A4 exactly
     QVERIFY(script_.shown.empty());
@@ -207,8 +212,14 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     QCOMPARE(after.frameLeft, before.frameLeft);
     QCOMPARE(after.frameBottom, before.frameBottom);
 
-    // Cancelled: nothing more.
+    // Cancelled in the save dialog: nothing more.
+    script_.questionAnswers = {DialogAnswer::Yes};
     action("mnuPrint")->trigger();
+    QCOMPARE(script_.saveCalls, 2);
+    QVERIFY(script_.shown.empty());
+    // The PDF declined: no save dialog either.
+    action("mnuPrint")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(4));
     QCOMPARE(script_.saveCalls, 2);
     QVERIFY(script_.shown.empty());
 }
@@ -257,6 +268,25 @@ void OutputCommandsTest::printerSetupShowsDialogOnHeldPrinter() {
     // The same printer stays held for printing and the wizard.
     QPrinter* first = &window_->printerHolder().printer();
     QCOMPARE(&window_->printerHolder().printer(), first);
+}
+
+// An output file chosen in the printer setup is where the print goes: the PDF at true size.
+void OutputCommandsTest::printerSetupChoosingAFileSendsThePrintThere() {
+    openTypicalGraph();
+    const QString path = dir_->filePath("chosen.pdf");
+    script_.printerAnswers = {true};
+    script_.printerChoice = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    };
+    action("mnuPrinterset")->trigger();
+    QCOMPARE(window_->printerHolder().outputFile(), path);
+    action("mnuPrint")->trigger();
+    QVERIFY(script_.asked.empty());
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(script_.saveCalls, 0);
+    QCOMPARE(fileStart(path, 5), QByteArray("%PDF-"));
+    QVERIFY(fileStart(path, 1 << 20).contains("/MediaBox [ 0 0 595.35 842 ]"));
 }
 
 void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {
