@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct _http_s http_t;
+typedef struct _ipp_s ipp_t;
 
 namespace kelvaro {
 
@@ -73,11 +74,16 @@ public:
 private:
     bool connect();
     void noteFailure();
+    ipp_t* ask(ipp_t* request);
+    bool readQueue(const std::string& queue);
 
     http_t* http_ = nullptr;
     std::chrono::steady_clock::time_point deadline_;
     const std::atomic<bool>* cancel_;
     bool tried_ = false;
+    ipp_t* queueAttributes_ = nullptr;  // the last queue's state and media, as read
+    std::string queueRead_;
+    std::string queueUri_, queueResource_;  // where the last queue read answered
     QueueFault fault_ = QueueFault::None;
     std::string detail_;
 };

@@ -4,6 +4,9 @@
 #include <QPrintEngine>
 #include <QPrinter>
 
+#include <cmath>
+#include <cstdio>
+
 namespace kelvaro {
 namespace {
 
@@ -25,6 +28,31 @@ std::string reasonText(QueueFault fault) {
     case QueueFault::JobEnded: return "印刷は取り消されました。";
     }
     return "";
+}
+
+// The ISO A sizes and the North American ones by the names every print system knows; any other
+// size by the PDF page's measures, which a queue matches to its own size of those measures or
+// takes as a custom size. In millimetres rounded up to the hundredth: the print system keeps
+// hundredths, and a page a fraction of a point smaller than the PDF's gets it centred.
+std::string mediaName(const QPageSize& size) {
+    switch (size.id()) {
+    case QPageSize::A2:
+    case QPageSize::A3:
+    case QPageSize::A4:
+    case QPageSize::A5:
+    case QPageSize::A6:
+    case QPageSize::Letter:
+    case QPageSize::Legal: return size.key().toStdString();
+    default: break;
+    }
+    const QSize points = size.sizePoints();
+    const auto mm = [](int pt) {
+        const long hundredths = static_cast<long>(std::ceil(pt * 2540.0 / 72 - 1e-6));
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, hundredths % 100);
+        return std::string(text);
+    };
+    return "Custom." + mm(points.width()) + "x" + mm(points.height()) + "mm";
 }
 
 }  // namespace
@@ -67,7 +95,7 @@ UserMessage queueFaultMessage(const char* title, const std::string& queue, Queue
 
 JobOptions jobOptions(const QPageSize& size, bool landscape, const QPrinter* setup) {
     JobOptions options;
-    options.emplace_back("media", size.key().toStdString());
+    options.emplace_back("media", mediaName(size));
     if (landscape) options.emplace_back("landscape", "");
     if (setup) {
         if (setup->copyCount() > 1) {
