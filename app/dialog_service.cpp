@@ -175,7 +175,9 @@ void DialogService::runWork(QWidget* parent, const QString& label, std::atomic<b
     progress.setObjectName("dlgPrintProgress");
     progress.setWindowTitle(QStringLiteral("印刷"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
+    // Shown at once: it tells which printer and offsets the print uses.
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
     const std::unique_ptr<QThread> thread(QThread::create(work));
     QEventLoop loop;
