@@ -228,9 +228,14 @@ std::optional<PrintableMarginsMm> CupsConnection::printableMargins(const std::st
 int CupsConnection::submitPdf(const std::string& queue, const std::string& title, const std::string& pdf,
                               const std::vector<std::pair<std::string, std::string>>& options) {
     if (!connect() || !readQueue(queue)) return 0;
-    const char* uri = queueUri_.c_str();
+    const int job = createJob(title, options);
+    if (job <= 0 || !sendDocument(job, title, pdf) || jobEnded(job)) return 0;
+    return job;
+}
+
+int CupsConnection::createJob(const std::string& title, const std::vector<std::pair<std::string, std::string>>& options) {
     ipp_t* create = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri_.c_str());
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     cups_option_t* list = nullptr;
@@ -239,19 +244,18 @@ int CupsConnection::submitPdf(const std::string& queue, const std::string& title
     cupsEncodeOptions2(create, count, list, IPP_TAG_OPERATION);
     cupsEncodeOptions2(create, count, list, IPP_TAG_JOB);
     cupsFreeOptions(count, list);
-    int job = 0;
-    {
-        const Response created(ask(create));
-        ipp_attribute_t* id = created.ipp ? ippFindAttribute(created.ipp, "job-id", IPP_TAG_INTEGER) : nullptr;
-        if (!id) {
-            if (fault_ == QueueFault::None) fault_ = QueueFault::JobRefused;
-            return 0;
-        }
-        job = ippGetInteger(id, 0);
+    const Response created(ask(create));
+    ipp_attribute_t* id = created.ipp ? ippFindAttribute(created.ipp, "job-id", IPP_TAG_INTEGER) : nullptr;
+    if (!id) {
+        if (fault_ == QueueFault::None) fault_ = QueueFault::JobRefused;
+        return 0;
     }
+    return ippGetInteger(id, 0);
+}
 
+bool CupsConnection::sendDocument(int job, const std::string& title, const std::string& pdf) {
     ipp_t* send = ippNewRequest(IPP_OP_SEND_DOCUMENT);
-    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri_.c_str());
     ippAddInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
@@ -264,29 +268,27 @@ int CupsConnection::submitPdf(const std::string& queue, const std::string& title
         sent = cupsWriteRequestData(http_, pdf.data() + at, piece) == HTTP_STATUS_CONTINUE;
         at += piece;
     }
-    {
-        const Response response(sent ? cupsGetResponse(http_, queueResource_.c_str()) : nullptr);
-        if (!response.ipp || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            noteFailure();
-            if (fault_ == QueueFault::None) fault_ = QueueFault::JobRefused;
-            return 0;
-        }
-    }
+    const Response response(sent ? cupsGetResponse(http_, queueResource_.c_str()) : nullptr);
+    if (response.ipp && cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return true;
+    noteFailure();
+    if (fault_ == QueueFault::None) fault_ = QueueFault::JobRefused;
+    return false;
+}
 
-    // The job is with the scheduler; one that it ended at once did not print.
+// The job is with the scheduler; one that it ended at once did not print.
+bool CupsConnection::jobEnded(int job) {
     ipp_t* stateRequest = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(stateRequest, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(stateRequest, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri_.c_str());
     ippAddInteger(stateRequest, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ippAddString(stateRequest, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     const Response state(ask(stateRequest));
-    if (!state.ipp) return 0;
+    if (!state.ipp) return true;  // the fault is noted: no word on the job is no success
     ipp_attribute_t* value = ippFindAttribute(state.ipp, "job-state", IPP_TAG_ENUM);
-    if (value && (ippGetInteger(value, 0) == IPP_JSTATE_CANCELED || ippGetInteger(value, 0) == IPP_JSTATE_ABORTED)) {
-        fault_ = QueueFault::JobEnded;
-        detail_ = textOf(state.ipp, "job-state-message");
-        return 0;
-    }
-    return job;
+    if (!value || (ippGetInteger(value, 0) != IPP_JSTATE_CANCELED && ippGetInteger(value, 0) != IPP_JSTATE_ABORTED))
+        return false;
+    fault_ = QueueFault::JobEnded;
+    detail_ = textOf(state.ipp, "job-state-message");
+    return true;
 }
 
 }  // namespace kelvaro

@@ -76,6 +76,9 @@ private:
     void noteFailure();
     ipp_t* ask(ipp_t* request);
     bool readQueue(const std::string& queue);
+    int createJob(const std::string& title, const std::vector<std::pair<std::string, std::string>>& options);
+    bool sendDocument(int job, const std::string& title, const std::string& pdf);
+    bool jobEnded(int job);
 
     http_t* http_ = nullptr;
     std::chrono::steady_clock::time_point deadline_;
