@@ -80,7 +80,8 @@ std::string calibrationSheetsForQueue(const QMarginsF& a4MarginsMm) {
         writer.setResolution(1200);
         writer.setTitle(QStringLiteral("Kelvaro"));
         writer.setCreator(QStringLiteral("Kelvaro"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, a4MarginsMm, QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, a4MarginsMm, QPageLayout::Millimeter));
         if (!printCalibrationSheets(static_cast<QPagedPaintDevice&>(writer))) return std::string();
     }
     return buffer.data().toStdString();

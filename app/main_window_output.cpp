@@ -50,9 +50,8 @@ void MainWindow::printPage() {
     CupsConnection cups(kSchedulerTimeLimit, &cancel);
     QueueChoice choice;
     const std::string wanted = printerHolder_.queue();
-    dialogs_->runWork(this, QStringLiteral("ﾌﾟﾘﾝﾀを確認しています..."), cancel, [&] {
-        choice = chooseQueue(cups, wanted, size.isValid() ? size : QPageSize(QPageSize::A4));
-    });
+    dialogs_->runWork(this, QStringLiteral("ﾌﾟﾘﾝﾀを確認しています..."), cancel,
+                      [&] { choice = chooseQueue(cups, wanted, size.isValid() ? size : QPageSize(QPageSize::A4)); });
     if (choice.fault == QueueFault::NoPrinter) {
         offerPdfWithoutPrinter();
         return;

@@ -110,10 +110,11 @@ void PrinterWizard::testPrint() {
                      [&] { choice = chooseQueue(cups, wanted, a4); });
     if (choice.fault == QueueFault::NoPrinter) {
         // Sheets in a file have no unprintable border: measuring them would calibrate nothing.
-        dialogs_.showMessage(this, UserMessage{kTestPrintTitle,
-                                               "ﾌﾟﾘﾝﾀが見つかりません。\n"
-                                               "校正には実際のﾌﾟﾘﾝﾀが必要です。ﾌﾟﾘﾝﾀを接続してから、もう一度ﾃｽﾄ印刷してください。",
-                                               MessageIcon::Warning});
+        dialogs_.showMessage(
+            this, UserMessage{kTestPrintTitle,
+                              "ﾌﾟﾘﾝﾀが見つかりません。\n"
+                              "校正には実際のﾌﾟﾘﾝﾀが必要です。ﾌﾟﾘﾝﾀを接続してから、もう一度ﾃｽﾄ印刷してください。",
+                              MessageIcon::Warning});
         return;
     }
     if (choice.fault != QueueFault::None) {
@@ -123,7 +124,8 @@ void PrinterWizard::testPrint() {
     const PrintableMarginsMm& m = *choice.margins;
     const std::string pdf = calibrationSheetsForQueue(QMarginsF(m.left, m.top, m.right, m.bottom));
     if (pdf.empty()) {
-        dialogs_.showMessage(this, UserMessage{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning});
+        dialogs_.showMessage(this,
+                             UserMessage{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning});
         return;
     }
     // The job ends on the landscape sheet, as the print system has always been told.

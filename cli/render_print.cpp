@@ -38,7 +38,8 @@ int printFromCommandLine(Workspace& workspace, const std::string& printerName, c
 
     // The queue's own offsets (the default ones where it has none), the frame from the margins
     // typed into the sheet, as the window places it.
-    const QueueOffsets offsets = loadQueueOffsets(SettingsFile(settingsPath), choice.queue, workspace.graph.orientation);
+    const QueueOffsets offsets =
+        loadQueueOffsets(SettingsFile(settingsPath), choice.queue, workspace.graph.orientation);
     workspace.graph.printerOffsetTopMm = offsets.topMm;
     workspace.graph.printerOffsetLeftMm = offsets.leftMm;
     applyFrameFromSheet(workspace.graph);
@@ -59,8 +60,8 @@ int printFromCommandLine(Workspace& workspace, const std::string& printerName, c
         err << "kelvaro-render: cannot print on '" << choice.queue << "'\n";
         return kRenderBadArguments;
     }
-    const QueueFault sent =
-        sendToQueue(cups, choice.queue, pdf, jobOptions(size, paper.orientation == PaperOrientation::Landscape, nullptr));
+    const QueueFault sent = sendToQueue(cups, choice.queue, pdf,
+                                        jobOptions(size, paper.orientation == PaperOrientation::Landscape, nullptr));
     if (sent != QueueFault::None) return refuse(choice.queue, sent, cups.detail(), err);
     return kRenderSuccess;
 }

@@ -81,7 +81,8 @@ bool CupsConnection::connect() {
         return http_ != nullptr;
     }
     tried_ = true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     int cancelled = 0;
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                          static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 1)), &cancelled);
@@ -162,12 +163,12 @@ bool CupsConnection::readQueue(const std::string& queue) {
     if (queueAttributes_) ippDelete(queueAttributes_);
     queueAttributes_ = nullptr;
     queueRead_.clear();
-    static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs", "printer-state-message",
-                                          "printer-state-reasons", "media-col-database", "media-col-default"};
+    static const char* const kWanted[] = {"printer-state",         "printer-is-accepting-jobs", "printer-state-message",
+                                          "printer-state-reasons", "media-col-database",        "media-col-default"};
     for (const char* folder : {"printers", "classes"}) {
         char uri[1024];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/%s/%s",
-                         folder, queue.c_str());
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/%s/%s", folder,
+                         queue.c_str());
         ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -200,7 +201,8 @@ QueueFault CupsConnection::checkQueue(const std::string& queue) {
 std::optional<PrintableMarginsMm> CupsConnection::printableMargins(const std::string& queue, double widthMm,
                                                                    double heightMm) {
     if (!connect() || !readQueue(queue)) return std::nullopt;
-    const int width = static_cast<int>(std::lround(widthMm * 100)), height = static_cast<int>(std::lround(heightMm * 100));
+    const int width = static_cast<int>(std::lround(widthMm * 100)),
+              height = static_cast<int>(std::lround(heightMm * 100));
     // The queue's own size of those measures (its bordered variant before a borderless one), else
     // a custom size whose range holds them.
     std::optional<PrintableMarginsMm> own, custom;
@@ -233,7 +235,8 @@ int CupsConnection::submitPdf(const std::string& queue, const std::string& title
     return job;
 }
 
-int CupsConnection::createJob(const std::string& title, const std::vector<std::pair<std::string, std::string>>& options) {
+int CupsConnection::createJob(const std::string& title,
+                              const std::vector<std::pair<std::string, std::string>>& options) {
     ipp_t* create = ippNewRequest(IPP_OP_CREATE_JOB);
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri_.c_str());
     ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());

@@ -20,15 +20,15 @@ inline constexpr std::chrono::seconds kSchedulerTimeLimit{10};
 
 enum class QueueFault {
     None,
-    NoPrinter,     // the scheduler knows no queue, or none is the default
-    NoScheduler,   // nothing listens where the scheduler should be
-    NoAnswer,      // the scheduler took longer than the time limit
-    Cancelled,     // the user stopped waiting
-    NoSuchQueue,   // the scheduler knows no such queue
-    Rejecting,     // the queue does not accept jobs
-    Paused,        // the queue accepts jobs but holds them
-    JobRefused,    // the scheduler did not take the job
-    JobEnded,      // the job was cancelled or aborted at once
+    NoPrinter,    // the scheduler knows no queue, or none is the default
+    NoScheduler,  // nothing listens where the scheduler should be
+    NoAnswer,     // the scheduler took longer than the time limit
+    Cancelled,    // the user stopped waiting
+    NoSuchQueue,  // the scheduler knows no such queue
+    Rejecting,    // the queue does not accept jobs
+    Paused,       // the queue accepts jobs but holds them
+    JobRefused,   // the scheduler did not take the job
+    JobEnded,     // the job was cancelled or aborted at once
 };
 
 // The printable area's margins the queue gives one paper size, in millimetres, as the paper

@@ -116,7 +116,8 @@ std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings,
 void playAtCorner(QPainter& painter, const QPagedPaintDevice& device, const Picture& picture, double twipsPerPixel) {
     const DeviceRect rect = printTargetRect(picture.widthHmm, picture.heightHmm, twipsPerPixel, twipsPerPixel, 100);
     const QPointF corner = printableCornerShift(device);
-    playRecordingInFrame(painter, *picture.recording, QRectF(rect.left + corner.x(), rect.top + corner.y(), rect.right, rect.bottom));
+    playRecordingInFrame(painter, *picture.recording,
+                         QRectF(rect.left + corner.x(), rect.top + corner.y(), rect.right, rect.bottom));
 }
 
 void cannotPrint(PrintResult& result, const char* text) {

@@ -24,7 +24,7 @@ using JobOptions = std::vector<std::pair<std::string, std::string>>;
 struct QueueChoice {
     std::string queue;  // the queue asked for, or the default one
     QueueFault fault = QueueFault::None;
-    std::string detail;                        // the scheduler's words on the fault
+    std::string detail;                         // the scheduler's words on the fault
     std::optional<PrintableMarginsMm> margins;  // when there is no fault
 };
 
@@ -32,8 +32,7 @@ struct QueueChoice {
 QueueChoice chooseQueue(CupsConnection& cups, const std::string& wanted, const QPageSize& size);
 
 // The message on a fault of printing on `queue` (the printer named, then the reason).
-UserMessage queueFaultMessage(const char* title, const std::string& queue, QueueFault fault,
-                              const std::string& detail);
+UserMessage queueFaultMessage(const char* title, const std::string& queue, QueueFault fault, const std::string& detail);
 
 // The options of a job: the paper, the orientation, the page exactly as drawn, then what the
 // printer setup chose on `setup` (copies, sides, its options), when given.

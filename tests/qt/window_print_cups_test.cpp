@@ -113,8 +113,7 @@ void WindowPrintCupsTest::printFailureIsSaid() {
     openTypicalGraph();
     if (!queue.isEmpty()) window_->printerHolder().choosePrinter(queue);
     script_.beforeWork = [&](std::size_t index) {
-        if (index == 1 && signal.size() == 2)
-            ::kill(signal[1].toInt(), signal[0] == "STOP" ? SIGSTOP : SIGKILL);
+        if (index == 1 && signal.size() == 2) ::kill(signal[1].toInt(), signal[0] == "STOP" ? SIGSTOP : SIGKILL);
     };
     action("mnuPrint")->trigger();
     QCOMPARE(script_.shown.size(), std::size_t(1));
