@@ -1,9 +1,11 @@
 // The window's output commands: print (into a PDF file when no printer is installed), printer
 // setup, copy image and save image; and the print pass's state around it.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -88,6 +91,7 @@ private slots:
     void printToPdfPlacesFrameAtMargins();
     void printerSetupShowsDialogOnHeldPrinter();
     void printerSetupChoosingAFileSendsThePrintThere();
+    void printerSetupIsASetupDialog();
     void copyOffersEveryFormatOfOnePicture();
     void saveWritesFormatByNameThenFilter_data();
     void saveWritesFormatByNameThenFilter();
@@ -268,6 +272,26 @@ void OutputCommandsTest::printerSetupShowsDialogOnHeldPrinter() {
     // The same printer stays held for printing and the wizard.
     QPrinter* first = &window_->printerHolder().printer();
     QCOMPARE(&window_->printerHolder().printer(), first);
+}
+
+// The real printer setup dialog sets up: its title and its button say nothing of printing.
+void OutputCommandsTest::printerSetupIsASetupDialog() {
+    QtDialogService dialogs;
+    QPrinter printer(QPrinter::HighResolution);
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QVERIFY(!dialogs.setupPrinter(window_.get(), printer));
+    QCOMPARE(title, QString("ﾌﾟﾘﾝﾀの設定"));
+    QVERIFY(!buttons.isEmpty());
+    for (const QString& text : buttons) QVERIFY2(!text.contains("印刷"), qPrintable(text));
 }
 
 // An output file chosen in the printer setup is where the print goes: the PDF at true size.
