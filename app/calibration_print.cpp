@@ -4,7 +4,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
@@ -25,13 +27,8 @@ namespace {
 void drawSheet(QPainter& painter, const QPagedPaintDevice& device, const CalibrationSheet& sheet) {
     const double dotsPerMmX = device.logicalDpiX() / 25.4;
     const double dotsPerMmY = device.logicalDpiY() / 25.4;
-    // Qt places the painter's origin at the printable area's corner rounded to whole points; the
-    // arrows belong at the corner itself, up to a sixth of a millimetre away.
-    const QPageLayout layout = device.pageLayout();
-    const QMarginsF marginsMm = layout.margins(QPageLayout::Millimeter);
-    const QPoint roundedCorner = layout.paintRectPixels(device.logicalDpiX()).topLeft();
-    const QPointF shift(marginsMm.left() * dotsPerMmX - roundedCorner.x(),
-                        marginsMm.top() * dotsPerMmY - roundedCorner.y());
+    // The arrows belong at the printable area's exact corner, where the graph's print starts too.
+    const QPointF shift = printableCornerShift(device);
     const auto at = [&](double xMm, double yMm) { return QPointF(xMm * dotsPerMmX, yMm * dotsPerMmY) + shift; };
 
     painter.setPen(QPen(Qt::black, 0));  // the printer's thinnest line
@@ -73,6 +70,21 @@ bool printCalibrationSheets(QPrinter& printer) {
         askNoScaling(printer);
     }
     return printCalibrationSheets(static_cast<QPagedPaintDevice&>(printer));
+}
+
+std::string calibrationSheetsForQueue(const QMarginsF& a4MarginsMm) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setTitle(QStringLiteral("Kelvaro"));
+        writer.setCreator(QStringLiteral("Kelvaro"));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, a4MarginsMm, QPageLayout::Millimeter));
+        if (!printCalibrationSheets(static_cast<QPagedPaintDevice&>(writer))) return std::string();
+    }
+    return buffer.data().toStdString();
 }
 
 namespace {

@@ -2,8 +2,13 @@
 #include "app/dialog_service.h"
 
 #include <QDialog>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -158,6 +163,11 @@ QString QtDialogService::saveFileNameWithFilter(QWidget* parent, const QString& 
 bool QtDialogService::setupPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("ComDlgPrinter");
+    // It chooses the printer and its options; printing is the print command's.
+    dialog.setWindowTitle(QStringLiteral("ﾌﾟﾘﾝﾀの設定"));
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -172,6 +182,22 @@ int QtDialogService::chooseItem(QWidget* parent, const QString& title, const QSt
     dialog.setTextValue(items.first());
     if (dialog.exec() != QDialog::Accepted) return -1;
     return static_cast<int>(items.indexOf(dialog.textValue()));
+void DialogService::runWork(QWidget* parent, const QString& label, std::atomic<bool>& cancel,
+                            const std::function<void()>& work) {
+    QProgressDialog progress(label, QStringLiteral("ｷｬﾝｾﾙ"), 0, 0, parent);
+    progress.setObjectName("dlgPrintProgress");
+    progress.setWindowTitle(QStringLiteral("印刷"));
+    progress.setWindowModality(Qt::WindowModal);
+    // Shown at once: it tells which printer and offsets the print uses.
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
+    const std::unique_ptr<QThread> thread(QThread::create(work));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();  // the finished signal is queued to this thread: it ends the loop even when early
+    thread->wait();
 }
 
 }  // namespace kelvaro

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "document/user_message.h"
@@ -56,6 +58,10 @@ public:
         (void)printer;
         return false;
     }
+    // Runs `work` off the window's thread while a progress box shows `label` and a cancel button
+    // that sets `cancel`; the window keeps answering meanwhile. Returns once the work is done.
+    virtual void runWork(QWidget* parent, const QString& label, std::atomic<bool>& cancel,
+                         const std::function<void()>& work);
 };
 
 // A message box as the real dialogs show it: Japanese lines kept whole up to a sensible width.

@@ -299,7 +299,7 @@ void MainWindow::applySheetCommit(const SheetCommitResult& result) {
         if (result.canvasToOrigin) moveCanvasToOrigin();
         if (result.layoutScrollBars) updateCanvasScrollBars();
     }
-    if (result.reloadPrinterOffsets) loadPrinterOffsets(settingsFile_, workspace_.graph);
+    if (result.reloadPrinterOffsets) useOffsetsOfChosenPrinter();
     showMessages(result.messages);
     if (result.sheetCurrent) {
         workspace_.sheetCurrent = *result.sheetCurrent;

@@ -12,6 +12,7 @@
 
 #include "app/dialog_service.h"
 #include "config/edit_options.h"
+#include "config/printer_offsets.h"
 #include "config/settings_file.h"
 #include "document/data_file_open.h"
 #include "formula/formula_document.h"
@@ -239,6 +240,12 @@ private:
     // Output.
     // The print command where no printer is installed: the page into a PDF file.
     void printPageToPdf();
+    void printPageToFile(const QString& path);
+    void offerPdfWithoutPrinter();
+    // Puts the queue's offsets in force (the frame follows the typed margins); the offsets.
+    QueueOffsets useQueueOffsets(const std::string& queue);
+    // The same for the queue the setup chose, or the one printed on last.
+    QueueOffsets useOffsetsOfChosenPrinter();
     std::optional<Picture> copyImageToClipboard(ClipboardCopy* copy = nullptr);
 
     // Canvas.
@@ -263,6 +270,7 @@ private:
     QString cataloguePath_;
     std::unique_ptr<TextMeasurer> measurer_;
     PrinterHolder printerHolder_;
+    std::string printedQueue_;  // the default queue as the last print found it
     Workspace workspace_;
     UndoHistory history_;
     int stepDepth_ = 0;  // steps under way; only the outermost records

@@ -10,12 +10,17 @@
 #include "app/main_window_support.h"
 #include "app/pdf_print_file.h"
 #include "app/property_sheet.h"
+#include "app/frame_editor.h"
 #include "app/style_grid.h"
+#include "config/printer_offsets.h"
+#include "document/atomic_file.h"
 #include "output/export_picture.h"
+#include "output/print_geometry.h"
 #include "output/picture_conversion.h"
 #include "output/qt/clipboard_picture.h"
 #include "output/qt/graph_printing.h"
 #include "output/qt/picture_files.h"
+#include "output/qt/queue_printing.h"
 #include "render/text_measurer.h"
 
 namespace kelvaro {
@@ -35,18 +40,68 @@ constexpr const char* kPrintTitle = "印刷";
 void MainWindow::printPage() {
     sheet_->hideLists();
     styleTable_->hideLists();
-    if (!PrinterHolder::anyPrinterInstalled()) {
-        printPageToPdf();
+    if (!printerHolder_.outputFile().isEmpty()) {
+        printPageToFile(printerHolder_.outputFile());
         return;
     }
-    QPrinter& printer = printerHolder_.printer();
+    const PrintPaper paper = printPaper(workspace_.graph, workspace_.canvas.widthTwips, workspace_.canvas.heightTwips);
+    const QPageSize size = printPageSize(paper);
+    std::atomic<bool> cancel{false};
+    CupsConnection cups(kSchedulerTimeLimit, &cancel);
+    QueueChoice choice;
+    const std::string wanted = printerHolder_.queue();
+    dialogs_->runWork(this, QStringLiteral("ﾌﾟﾘﾝﾀを確認しています..."), cancel,
+                      [&] { choice = chooseQueue(cups, wanted, size.isValid() ? size : QPageSize(QPageSize::A4)); });
+    if (choice.fault == QueueFault::NoPrinter) {
+        offerPdfWithoutPrinter();
+        return;
+    }
+    if (choice.fault != QueueFault::None) {
+        dialogs_->showMessage(this, queueFaultMessage(kPrintTitle, choice.queue, choice.fault, choice.detail));
+        return;
+    }
+    printedQueue_ = choice.queue;
+    const QueueOffsets offsets = useQueueOffsets(choice.queue);
+
     PrintResult result;
+    std::string pdf;
     {
         WaitCursor wait;
-        printer.setDocName(QStringLiteral("Kelvaro"));
-        result = printGraph(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_, printer);
+        const PrintableMarginsMm& m = *choice.margins;
+        result = printGraphForQueue(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_,
+                                    QMarginsF(m.left, m.top, m.right, m.bottom), pdf);
     }
     showMessages(result.messages);
+    if (result.outcome != PrintOutcome::Printed) return;
+    const JobOptions options =
+        jobOptions(size, paper.orientation == PaperOrientation::Landscape, printerHolder_.madePrinter());
+    QueueFault sent = QueueFault::None;
+    dialogs_->runWork(this, qs(queueOffsetsText(choice.queue, offsets) + "\n印刷しています..."), cancel,
+                      [&] { sent = sendToQueue(cups, choice.queue, pdf, options); });
+    if (sent != QueueFault::None)
+        dialogs_->showMessage(this, queueFaultMessage(kPrintTitle, choice.queue, sent, cups.detail()));
+}
+
+QueueOffsets MainWindow::useQueueOffsets(const std::string& queue) {
+    const QueueOffsets offsets = loadQueueOffsets(settingsFile_, queue, workspace_.graph.orientation);
+    // The typed margins stay; the frame follows them with the offsets now in force.
+    if (usePrinterOffsets(workspace_.graph, offsets.topMm, offsets.leftMm)) {
+        frameEditor_->layOnFrame();
+        drawGraph();
+    }
+    return offsets;
+}
+
+QueueOffsets MainWindow::useOffsetsOfChosenPrinter() {
+    return useQueueOffsets(printerHolder_.queue().empty() ? printedQueue_ : printerHolder_.queue());
+}
+
+void MainWindow::offerPdfWithoutPrinter() {
+    const UserMessage question{kPrintTitle,
+                               "ﾌﾟﾘﾝﾀが見つかりません。\n実寸のPDFﾌｧｲﾙに保存しますか？\n"
+                               "(印刷するときは倍率100%で印刷してください。)",
+                               MessageIcon::Question};
+    if (dialogs_->askYesNo(this, question) == DialogAnswer::Yes) printPageToPdf();
 }
 
 void MainWindow::printPageToPdf() {
@@ -62,10 +117,24 @@ void MainWindow::printPageToPdf() {
     if (result.outcome == PrintOutcome::Printed) file.keep(*dialogs_, this, kPrintTitle, pdf);
 }
 
+void MainWindow::printPageToFile(const QString& path) {
+    PrintResult result;
+    std::string pdf;
+    {
+        WaitCursor wait;
+        result = printGraphToPdf(workspace_.document, workspace_.graph, workspace_.canvas, *measurer_, pdf);
+    }
+    showMessages(result.messages);
+    if (result.outcome != PrintOutcome::Printed) return;
+    if (!writeWholeFile(utf8(path), pdf).ok) dialogs_->showMessage(this, fileNotWrittenMessage(kPrintTitle, path));
+}
+
 void MainWindow::setUpPrinter() {
     sheet_->hideLists();
     styleTable_->hideLists();
-    dialogs_->setupPrinter(this, printerHolder_.printer());
+    if (!dialogs_->setupPrinter(this, printerHolder_.printer())) return;
+    printerHolder_.takeSetup();
+    if (printerHolder_.outputFile().isEmpty()) useOffsetsOfChosenPrinter();
 }
 
 std::optional<Picture> MainWindow::copyImageToClipboard(ClipboardCopy* copy) {

@@ -95,8 +95,12 @@ void MainWindow::showPaperWizard() {
 void MainWindow::showPrinterWizard() {
     if (!printerWizard_) {
         printerWizard_ = new PrinterWizard(*dialogs_, settingsFile_, this);
-        printerWizard_->offsetsSaved = [this] { loadPrinterOffsets(settingsFile_, workspace_.graph); };
-        printerWizard_->printer = [this] { return &printerHolder_.printer(); };
+        printerWizard_->offsetsSaved = [this](const std::string& queue) {
+            if (!queue.empty() && printerHolder_.queue().empty()) printedQueue_ = queue;
+            useQueueOffsets(queue.empty() ? (printerHolder_.queue().empty() ? printedQueue_ : printerHolder_.queue())
+                                          : queue);
+        };
+        printerWizard_->queue = [this] { return printerHolder_.queue(); };
     }
     bringUp(printerWizard_);
 }

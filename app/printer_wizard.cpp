@@ -4,16 +4,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
+#include <QMarginsF>
 #include <QPushButton>
 
 #include "app/calibration_print.h"
 #include "app/dialog_service.h"
 #include "app/numeric_box_filter.h"
-#include "app/pdf_print_file.h"
-#include "output/qt/printer_holder.h"
+#include "output/qt/queue_printing.h"
 #include "render/qt/qt_text.h"
-#include "render/qt/qt_text_measurer.h"
 
 namespace kelvaro {
 
@@ -103,22 +101,43 @@ MarginTexts PrinterWizard::marginTexts() const {
 }
 
 void PrinterWizard::testPrint() {
-    const UserMessage notStarted{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning};
-    if (!PrinterHolder::anyPrinterInstalled()) {
-        // The sheets go into a PDF file to print elsewhere.
-        PdfPrintFile file;
-        if (!file.choose(dialogs_, this, kTestPrintTitle)) return;
-        const std::string pdf = calibrationSheetsPdf(QtTextMeasurer());
-        if (pdf.empty()) {
-            dialogs_.showMessage(this, notStarted);
-            return;
-        }
-        file.keep(dialogs_, this, kTestPrintTitle, pdf);
+    std::atomic<bool> cancel{false};
+    CupsConnection cups(kSchedulerTimeLimit, &cancel);
+    const std::string wanted = queue ? queue() : std::string();
+    const QPageSize a4(QPageSize::A4);
+    QueueChoice choice;
+    dialogs_.runWork(this, QStringLiteral("ﾌﾟﾘﾝﾀを確認しています..."), cancel,
+                     [&] { choice = chooseQueue(cups, wanted, a4); });
+    if (choice.fault == QueueFault::NoPrinter) {
+        // Sheets in a file have no unprintable border: measuring them would calibrate nothing.
+        dialogs_.showMessage(
+            this, UserMessage{kTestPrintTitle,
+                              "ﾌﾟﾘﾝﾀが見つかりません。\n"
+                              "校正には実際のﾌﾟﾘﾝﾀが必要です。ﾌﾟﾘﾝﾀを接続してから、もう一度ﾃｽﾄ印刷してください。",
+                              MessageIcon::Warning});
         return;
     }
-    PrinterHolder own;
-    QPrinter& chosen = printer ? *printer() : own.printer();
-    if (!printCalibrationSheets(chosen)) dialogs_.showMessage(this, notStarted);
+    if (choice.fault != QueueFault::None) {
+        dialogs_.showMessage(this, queueFaultMessage(kTestPrintTitle, choice.queue, choice.fault, choice.detail));
+        return;
+    }
+    const PrintableMarginsMm& m = *choice.margins;
+    const std::string pdf = calibrationSheetsForQueue(QMarginsF(m.left, m.top, m.right, m.bottom));
+    if (pdf.empty()) {
+        dialogs_.showMessage(this,
+                             UserMessage{kTestPrintTitle, "テスト印刷を開始できませんでした。", MessageIcon::Warning});
+        return;
+    }
+    // The job ends on the landscape sheet, as the print system has always been told.
+    const JobOptions options = jobOptions(a4, true, nullptr);
+    QueueFault sent = QueueFault::None;
+    dialogs_.runWork(this, qs("ﾌﾟﾘﾝﾀ \"" + choice.queue + "\" にﾃｽﾄ印刷しています..."), cancel,
+                     [&] { sent = sendToQueue(cups, choice.queue, pdf, options); });
+    if (sent != QueueFault::None) {
+        dialogs_.showMessage(this, queueFaultMessage(kTestPrintTitle, choice.queue, sent, cups.detail()));
+        return;
+    }
+    printedQueue_ = choice.queue;
 }
 
 bool PrinterWizard::checkMargins() {
@@ -141,13 +160,13 @@ void PrinterWizard::goNext() {
         showPage(3);
         break;
     default:
-        if (!writePrinterOffsets(settings_, marginTexts())) {
+        if (!writePrinterOffsets(settings_, marginTexts(), printedQueue_)) {
             dialogs_.showMessage(
                 this, UserMessage{"プリンター詳細設定ウィザード",
                                   "設定ファイルに書き込めませんでした。\n" + settings_.path(), MessageIcon::Warning});
             break;
         }
-        if (offsetsSaved) offsetsSaved();
+        if (offsetsSaved) offsetsSaved(printedQueue_);
         closeWizard();
         break;
     }

@@ -5,12 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "app/wizard_frame.h"
 #include "config/printer_calibration.h"
 
 class QLineEdit;
-class QPrinter;
 
 namespace kelvaro {
 
@@ -21,11 +21,14 @@ class PrinterWizard : public WizardFrame {
 public:
     PrinterWizard(DialogService& dialogs, SettingsFile settings, QWidget* parent = nullptr);
 
-    // The printer chosen with the printer setup command; none: the system's default printer.
-    // Where no printer is installed, the sheets go into a PDF file.
-    std::function<QPrinter*()> printer;
-    // Called after Finish wrote the offsets, so that those of the current orientation are loaded.
-    std::function<void()> offsetsSaved;
+    // The queue chosen with the printer setup command; empty or none: the system's default.
+    // Where no printer is installed, the wizard says that calibration needs one.
+    std::function<std::string()> queue;
+    // Called after Finish wrote the offsets, with the queue they are for (empty: the default
+    // ones), so that those of the current orientation come into force.
+    std::function<void(const std::string&)> offsetsSaved;
+    // The queue the last test print went to; Finish stores the offsets for it.
+    const std::string& printedQueue() const { return printedQueue_; }
 
     MarginTexts marginTexts() const;
     void testPrint();
@@ -40,6 +43,7 @@ private:
 
     SettingsFile settings_;
     std::array<QLineEdit*, 4> margins_{};
+    std::string printedQueue_;
 };
 
 }  // namespace kelvaro

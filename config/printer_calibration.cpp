@@ -33,11 +33,12 @@ std::vector<MarginCheckStep> checkMarginTexts(const MarginTexts& texts) {
     return steps;
 }
 
-bool writePrinterOffsets(const SettingsFile& file, const MarginTexts& texts) {
-    bool written = file.writeSetting(kPrinterSection, kPortraitLeftKey, texts[1]);
-    written = file.writeSetting(kPrinterSection, kPortraitTopKey, texts[0]) && written;
-    written = file.writeSetting(kPrinterSection, kLandscapeLeftKey, texts[3]) && written;
-    written = file.writeSetting(kPrinterSection, kLandscapeTopKey, texts[2]) && written;
+bool writePrinterOffsets(const SettingsFile& file, const MarginTexts& texts, std::string_view queue) {
+    const std::string section = printerOffsetSection(queue);
+    bool written = file.writeSetting(section, kPortraitLeftKey, texts[1]);
+    written = file.writeSetting(section, kPortraitTopKey, texts[0]) && written;
+    written = file.writeSetting(section, kLandscapeLeftKey, texts[3]) && written;
+    written = file.writeSetting(section, kLandscapeTopKey, texts[2]) && written;
     return written;
 }
 

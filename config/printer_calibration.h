@@ -34,8 +34,9 @@ UserMessage emptyMarginMessage();
 UserMessage marginRangeQuestion();
 
 // Finish: writes the four texts as typed, in the order the settings file has always received
-// them. False when a write failed.
-bool writePrinterOffsets(const SettingsFile& file, const MarginTexts& texts);
+// them, into the queue's own section (the default section for an empty queue name). False when
+// a write failed.
+bool writePrinterOffsets(const SettingsFile& file, const MarginTexts& texts, std::string_view queue = {});
 
 // One test sheet, in millimetres from the top-left corner of the printable area.
 struct SheetLine {

@@ -10,7 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-urw-base35
   emf2svg libwmf-bin imagemagick poppler-utils
   xvfb xauth python3 python3-numpy ccache
-  cups cups-client cups-bsd printer-driver-cups-pdf qt6-translations-l10n
+  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev qt6-translations-l10n
   libqpdf-dev qpdf libharfbuzz-dev libfontconfig-dev zlib1g-dev pkg-config librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev file xdotool openbox xclip
   libreoffice-draw-nogui inkscape

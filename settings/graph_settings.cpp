@@ -135,6 +135,14 @@ GridCell applyFrameFromSheet(GraphSettings& settings) {
     return {0, 0};
 }
 
+bool usePrinterOffsets(GraphSettings& settings, float topMm, float leftMm) {
+    if (settings.printerOffsetTopMm == topMm && settings.printerOffsetLeftMm == leftMm) return false;
+    settings.printerOffsetTopMm = topMm;
+    settings.printerOffsetLeftMm = leftMm;
+    applyFrameFromSheet(settings);
+    return true;
+}
+
 void writeFrameRows(GraphSettings& settings) {
     const double zoom = settings.zoom;
     settings.pageFrame = PageFrame{settings.frameLeft / zoom, settings.frameTop / zoom, settings.frameRight / zoom,

@@ -220,6 +220,11 @@ GridCell readAxisKinds(GraphSettings& settings);
 // (0, 0); the caller lays the frame outline on the new frame and ends frame editing.
 GridCell applyFrameFromSheet(GraphSettings& settings);
 
+// Puts the printer offsets (mm) in force: the typed margins of rows 18 and 19 keep their meaning,
+// distances from the paper's edges, so the frame follows from them with the new offsets. True
+// when the offsets changed (and with them the frame).
+bool usePrinterOffsets(GraphSettings& settings, float topMm, float leftMm);
+
 // A frame dropped on the canvas: frameLeft..frameBottom as they are now become the frame of
 // record, and rows 18..21 show it.
 void writeFrameRows(GraphSettings& settings);

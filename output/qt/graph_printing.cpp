@@ -1,10 +1,12 @@
 // The print command.
 #include "output/qt/graph_printing.h"
 
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintEngine>
 #include <QPrinter>
 
@@ -54,10 +56,8 @@ std::string paperRefusedText(const PrintPaper& paper) {
 
 // Paper and orientation as the sheet asks; a text saying what the printer refused, or "".
 std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSettings& settings) {
-    const QSizeF paperMm(paper.paperWidthTwips / kTwipsPerMm, paper.paperHeightTwips / kTwipsPerMm);
-    const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    if (!(paperMm.width() > 0) || !(paperMm.height() > 0) || !size.isValid() || !printer.setPageSize(size))
-        return paperRefusedText(paper);
+    const QPageSize size = printPageSize(paper);
+    if (!size.isValid() || !printer.setPageSize(size)) return paperRefusedText(paper);
     const auto orientation =
         paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (!printer.setPageOrientation(orientation))
@@ -112,7 +112,35 @@ std::optional<Picture> runPrintPass(Document& document, GraphSettings& settings,
     return picture;
 }
 
+// Plays the picture at 100 % from the printable area's exact corner of the painter's device.
+void playAtCorner(QPainter& painter, const QPagedPaintDevice& device, const Picture& picture, double twipsPerPixel) {
+    const DeviceRect rect = printTargetRect(picture.widthHmm, picture.heightHmm, twipsPerPixel, twipsPerPixel, 100);
+    const QPointF corner = printableCornerShift(device);
+    playRecordingInFrame(painter, *picture.recording,
+                         QRectF(rect.left + corner.x(), rect.top + corner.y(), rect.right, rect.bottom));
+}
+
+void cannotPrint(PrintResult& result, const char* text) {
+    result.outcome = PrintOutcome::CannotStart;
+    result.messages.push_back({kPrintTitle, text, MessageIcon::Warning});
+}
+
 }  // namespace
+
+QPageSize printPageSize(const PrintPaper& paper) {
+    const QSizeF paperMm(paper.paperWidthTwips / kTwipsPerMm, paper.paperHeightTwips / kTwipsPerMm);
+    if (!(paperMm.width() > 0) || !(paperMm.height() > 0)) return QPageSize();
+    return QPageSize(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+QPointF printableCornerShift(const QPagedPaintDevice& device) {
+    const QPageLayout layout = device.pageLayout();
+    if (layout.mode() == QPageLayout::FullPageMode) return QPointF();
+    const QMarginsF marginsMm = layout.margins(QPageLayout::Millimeter);
+    const QPoint roundedCorner = layout.paintRectPixels(device.logicalDpiX()).topLeft();
+    return QPointF(marginsMm.left() * device.logicalDpiX() / 25.4 - roundedCorner.x(),
+                   marginsMm.top() * device.logicalDpiY() / 25.4 - roundedCorner.y());
+}
 
 PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                        const TextMeasurer& measurer, QPrinter& printer) {
@@ -135,16 +163,59 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
     askNoScaling(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        result.outcome = PrintOutcome::CannotStart;
-        result.messages.push_back({kPrintTitle, "印刷を開始できませんでした。", MessageIcon::Warning});
+        cannotPrint(result, "印刷を開始できませんでした。");
         return result;
     }
-    const DeviceRect rect = printTargetRect(picture->widthHmm, picture->heightHmm, twipsPerPixel, twipsPerPixel, 100);
-    playRecordingInFrame(painter, *picture->recording, QRectF(rect.left, rect.top, rect.right, rect.bottom));
-    if (!painter.end()) {
-        result.outcome = PrintOutcome::CannotStart;
-        result.messages.push_back({kPrintTitle, "印刷できませんでした。", MessageIcon::Warning});
+    playAtCorner(painter, printer, *picture, twipsPerPixel);
+    if (!painter.end()) cannotPrint(result, "印刷できませんでした。");
+    return result;
+}
+
+PrintResult printGraphForQueue(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                               const TextMeasurer& measurer, const QMarginsF& marginsMm, std::string& pdf) {
+    pdf.clear();
+    PrintResult result;
+    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
+    RenderRequest request = beginPass(settings, result);
+    const QPageSize size = printPageSize(paper);
+    if (!size.isValid()) {
+        refusePaper(paperRefusedText(paper), result);
+        return result;
     }
+    const auto orientation =
+        paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageLayout layout(size, orientation, marginsMm, QPageLayout::Millimeter);
+    if (!layout.isValid() || layout.paintRect().isEmpty()) {
+        refusePaper(paperRefusedText(paper), result);
+        return result;
+    }
+    constexpr int kQueueDpi = 1200;
+    const double twipsPerPixel = double(kTwipsPerInch) / kQueueDpi;
+    const std::optional<Picture> picture =
+        runPrintPass(document, settings, request, measurer,
+                     layout.fullRect(QPageLayout::Millimeter).size() * kTwipsPerMm, twipsPerPixel, result);
+    if (!picture) return result;
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kQueueDpi);
+        writer.setTitle(QStringLiteral("Kelvaro"));
+        writer.setCreator(QStringLiteral("Kelvaro"));
+        writer.setPageLayout(layout);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            cannotPrint(result, "印刷を開始できませんでした。");
+            return result;
+        }
+        playAtCorner(painter, writer, *picture, twipsPerPixel);
+        if (!painter.end()) {
+            cannotPrint(result, "印刷できませんでした。");
+            return result;
+        }
+    }
+    pdf = buffer.data().toStdString();
     return result;
 }
 

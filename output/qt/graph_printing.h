@@ -8,8 +8,13 @@
 
 #include "document/data_table.h"
 #include "document/user_message.h"
+#include "output/print_geometry.h"
 #include "settings/graph_settings.h"
 
+class QMarginsF;
+class QPageSize;
+class QPagedPaintDevice;
+class QPointF;
 class QPrinter;
 
 namespace kelvaro {
@@ -52,5 +57,19 @@ PrintResult printGraph(Document& document, GraphSettings& settings, const Canvas
 // empty unless the outcome is Printed. `pass`, when given, receives the pass's whole result.
 PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                             const TextMeasurer& measurer, std::string& pdf, RenderResult* pass = nullptr);
+
+// The paper of the print as a page size: a standard one when the measures are one, else custom.
+QPageSize printPageSize(const PrintPaper& paper);
+
+// How far the printable area's exact corner lies from the painter's origin on `device`, in its
+// pixels: Qt starts the painter at that corner rounded to whole points.
+QPointF printableCornerShift(const QPagedPaintDevice& device);
+
+// The graph as the PDF a print queue gets, at 1200 dpi: the page the paper's size, the printable
+// area inside `marginsMm` (as the paper lies upright, kept so on a landscape page as Qt keeps a
+// printer's), the frame drawn from the area's exact corner. `pdf` is empty unless the outcome
+// is Printed.
+PrintResult printGraphForQueue(Document& document, GraphSettings& settings, const CanvasSize& canvas,
+                               const TextMeasurer& measurer, const QMarginsF& marginsMm, std::string& pdf);
 
 }  // namespace kelvaro

@@ -11,7 +11,7 @@
 
 #include "app/calibration_print.h"
 #include "render/qt/qt_text_measurer.h"
-#include "output/qt/printer_holder.h"
+#include "output/qt/queue_printing.h"
 
 using namespace kelvaro;
 
@@ -114,10 +114,16 @@ void CalibrationPrintTest::pdfSheetsTouchThePaperEdges() {
 void CalibrationPrintTest::printsOnTheQueueOfTheScript() {
     const QString queue = qEnvironmentVariable("KELVARO_CALIBRATION_QUEUE");
     if (queue.isEmpty()) QSKIP("printed only by calibration_print_cups_test.sh");
-    PrinterHolder holder;
-    holder.choosePrinter(queue);
-    QCOMPARE(holder.printer().printerName(), queue);
-    QVERIFY(printCalibrationSheets(holder.printer()));
+    // As the wizard sends them: the queue's own A4 margins, its exact corner, the job checked.
+    CupsConnection cups;
+    const QPageSize a4(QPageSize::A4);
+    const QueueChoice choice = chooseQueue(cups, queue.toStdString(), a4);
+    QCOMPARE(int(choice.fault), int(QueueFault::None));
+    QVERIFY(choice.margins);
+    const PrintableMarginsMm& m = *choice.margins;
+    const std::string pdf = calibrationSheetsForQueue(QMarginsF(m.left, m.top, m.right, m.bottom));
+    QVERIFY(!pdf.empty());
+    QCOMPARE(int(sendToQueue(cups, choice.queue, pdf, jobOptions(a4, true, nullptr))), int(QueueFault::None));
 }
 
 QTEST_MAIN(CalibrationPrintTest)

@@ -1,9 +1,11 @@
 // The window's output commands: print (into a PDF file when no printer is installed), printer
 // setup, copy image and save image; and the print pass's state around it.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -87,6 +90,8 @@ private slots:
     void printWithoutPrinterWritesPdf();
     void printToPdfPlacesFrameAtMargins();
     void printerSetupShowsDialogOnHeldPrinter();
+    void printerSetupChoosingAFileSendsThePrintThere();
+    void printerSetupIsASetupDialog();
     void copyOffersEveryFormatOfOnePicture();
     void saveWritesFormatByNameThenFilter_data();
     void saveWritesFormatByNameThenFilter();
@@ -189,16 +194,20 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     openTypicalGraph();
     setZoom("50");
     const GraphSettings before = window_->workspace().graph;
-    // The name without extension gets ".pdf"; an existing file is asked about first.
+    // No printer: the command says so and offers the PDF at true size. The name without
+    // extension gets ".pdf"; an existing file is asked about first.
     QFile old(dir_->filePath("printed.pdf"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
     script_.saveAnswers = {dir_->filePath("printed")};
-    script_.questionAnswers = {DialogAnswer::Yes};
+    script_.questionAnswers = {DialogAnswer::Yes, DialogAnswer::Yes};
     action("mnuPrint")->trigger();
-    QCOMPARE(script_.asked.size(), std::size_t(1));
-    QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("printed.pdf は既に存在します。"));
+    QCOMPARE(script_.asked.size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).startsWith("ﾌﾟﾘﾝﾀが見つかりません。"));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).contains("実寸のPDF"));
+    QVERIFY(QString::fromStdString(script_.asked[0].text).contains("100%"));
+    QVERIFY(QString::fromStdString(script_.asked[1].text).startsWith("printed.pdf は既に存在します。"));
     QCOMPARE(fileStart(dir_->filePath("printed.pdf"), 5), QByteArray("%PDF-"));
     QVERIFY(fileStart(dir_->filePath("printed.pdf"), 1 << 20).contains("/MediaBox [ 0 0 595.35 842 ]"));  // A4 exactly
     QVERIFY(script_.shown.empty());
@@ -207,8 +216,14 @@ void OutputCommandsTest::printWithoutPrinterWritesPdf() {
     QCOMPARE(after.frameLeft, before.frameLeft);
     QCOMPARE(after.frameBottom, before.frameBottom);
 
-    // Cancelled: nothing more.
+    // Cancelled in the save dialog: nothing more.
+    script_.questionAnswers = {DialogAnswer::Yes};
     action("mnuPrint")->trigger();
+    QCOMPARE(script_.saveCalls, 2);
+    QVERIFY(script_.shown.empty());
+    // The PDF declined: no save dialog either.
+    action("mnuPrint")->trigger();
+    QCOMPARE(script_.asked.size(), std::size_t(4));
     QCOMPARE(script_.saveCalls, 2);
     QVERIFY(script_.shown.empty());
 }
@@ -257,6 +272,45 @@ void OutputCommandsTest::printerSetupShowsDialogOnHeldPrinter() {
     // The same printer stays held for printing and the wizard.
     QPrinter* first = &window_->printerHolder().printer();
     QCOMPARE(&window_->printerHolder().printer(), first);
+}
+
+// The real printer setup dialog sets up: its title and its button say nothing of printing.
+void OutputCommandsTest::printerSetupIsASetupDialog() {
+    QtDialogService dialogs;
+    QPrinter printer(QPrinter::HighResolution);
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        title = dialog->windowTitle();
+        for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QVERIFY(!dialogs.setupPrinter(window_.get(), printer));
+    QCOMPARE(title, QString("ﾌﾟﾘﾝﾀの設定"));
+    QVERIFY(!buttons.isEmpty());
+    for (const QString& text : buttons) QVERIFY2(!text.contains("印刷"), qPrintable(text));
+}
+
+// An output file chosen in the printer setup is where the print goes: the PDF at true size.
+void OutputCommandsTest::printerSetupChoosingAFileSendsThePrintThere() {
+    openTypicalGraph();
+    const QString path = dir_->filePath("chosen.pdf");
+    script_.printerAnswers = {true};
+    script_.printerChoice = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    };
+    action("mnuPrinterset")->trigger();
+    QCOMPARE(window_->printerHolder().outputFile(), path);
+    action("mnuPrint")->trigger();
+    QVERIFY(script_.asked.empty());
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(script_.saveCalls, 0);
+    QCOMPARE(fileStart(path, 5), QByteArray("%PDF-"));
+    QVERIFY(fileStart(path, 1 << 20).contains("/MediaBox [ 0 0 595.35 842 ]"));
 }
 
 void OutputCommandsTest::copyOffersEveryFormatOfOnePicture() {

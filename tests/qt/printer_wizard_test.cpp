@@ -1,5 +1,6 @@
 // The printer calibration wizard opened from the tools menu, driven as a user drives it.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,7 @@ private slots:
     void finishWritesAndLoadsTheOffsets();
     void cancelAsksAndWritesNothing();
     void closeBoxClosesWithoutAsking();
-    void testPrintWithoutPrinterGoesIntoAPdfFile();
+    void testPrintWithoutPrinterSaysItNeedsOne();
 
 private:
     QLineEdit* box(int index) const { return wizard_->findChild<QLineEdit*>(QString("txtMargin%1").arg(index)); }
@@ -176,19 +177,29 @@ void PrinterWizardTest::closeBoxClosesWithoutAsking() {
              std::string("none"));
 }
 
-void PrinterWizardTest::testPrintWithoutPrinterGoesIntoAPdfFile() {
+// Sheets in a file have no unprintable border to measure: without a printer the wizard says
+// that calibration needs one, and writes no file.
+void PrinterWizardTest::testPrintWithoutPrinterSaysItNeedsOne() {
     // Never on a printer of the machine's own.
     if (PrinterHolder::anyPrinterInstalled()) QSKIP("a printer is installed here");
     button("cmdNext")->click();
     script_.saveAnswers.push_back(dir_->filePath("sheets"));
     button("cmdTestPrint")->click();
-    QFile pdf(dir_->filePath("sheets.pdf"));
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    QVERIFY(bytes.startsWith("%PDF"));
-    QCOMPARE(bytes.count("/Type /Page "), 2);
-    QVERIFY(script_.shown.empty());
+    QCOMPARE(script_.saveCalls, 0);
+    QVERIFY(!QFile::exists(dir_->filePath("sheets.pdf")));
+    QCOMPARE(script_.shown.size(), std::size_t(1));
+    QCOMPARE(script_.shown[0].title, std::string("テスト印刷"));
+    QVERIFY(QString::fromStdString(script_.shown[0].text).contains("校正には実際のﾌﾟﾘﾝﾀが必要です。"));
+    QVERIFY(wizard_->printedQueue().empty());
 }
 
-QTEST_MAIN(PrinterWizardTest)
+int main(int argc, char** argv) {
+    // No printer, whatever the machine has: the client asks a scheduler that is not there.
+    QTemporaryDir cups;
+    qputenv("CUPS_SERVER", QFile::encodeName(cups.filePath("no-scheduler.sock")));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(cups.path()));
+    QApplication app(argc, argv);
+    PrinterWizardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "printer_wizard_test.moc"

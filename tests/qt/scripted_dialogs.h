@@ -24,6 +24,11 @@ struct DialogScript {
     std::vector<QString> saveFilters;   // the filters each such dialog offered
     std::deque<bool> printerAnswers;    // the printer dialog: accepted or not; none left: cancelled
     int printerSetups = 0;
+    // The printer dialog's choice, made on the printer when it is accepted.
+    std::function<void(QPrinter&)> printerChoice;
+    std::vector<QString> workLabels;  // what each progress box said, in order
+    // Run before the work of the progress box with that index (0-based), on the window's thread.
+    std::function<void(std::size_t)> beforeWork;
     // The program's own modal dialogs: each answer fills the dialog and returns its result; none
     // left: rejected.
     std::deque<std::function<int(QDialog&)>> dialogAnswers;
@@ -65,12 +70,20 @@ public:
         }
         return take(script_.saveAnswers);
     }
-    bool setupPrinter(QWidget*, QPrinter&) override {
+    bool setupPrinter(QWidget*, QPrinter& printer) override {
         ++script_.printerSetups;
         if (script_.printerAnswers.empty()) return false;
         const bool accepted = script_.printerAnswers.front();
         script_.printerAnswers.pop_front();
+        if (accepted && script_.printerChoice) script_.printerChoice(printer);
         return accepted;
+    }
+    // The real progress box and thread: the work is what is tested.
+    void runWork(QWidget* parent, const QString& label, std::atomic<bool>& cancel,
+                 const std::function<void()>& work) override {
+        script_.workLabels.push_back(label);
+        if (script_.beforeWork) script_.beforeWork(script_.workLabels.size() - 1);
+        DialogService::runWork(parent, label, cancel, work);
     }
 
     int chooseItem(QWidget*, const QString& title, const QString&, const QStringList& items) override {
