@@ -182,6 +182,8 @@ int QtDialogService::chooseItem(QWidget* parent, const QString& title, const QSt
     dialog.setTextValue(items.first());
     if (dialog.exec() != QDialog::Accepted) return -1;
     return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
 void DialogService::runWork(QWidget* parent, const QString& label, std::atomic<bool>& cancel,
                             const std::function<void()>& work) {
     QProgressDialog progress(label, QStringLiteral("ｷｬﾝｾﾙ"), 0, 0, parent);
