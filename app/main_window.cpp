@@ -23,6 +23,7 @@
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "config/printer_offsets.h"
+#include "config/recent_files.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
 #include "settings/page_geometry.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       cataloguePath_(qs(paperCataloguePath(utf8(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)))),
       measurer_(std::make_unique<QtTextMeasurer>()) {
     setObjectName("Form1");
+    setAcceptDrops(true);
     setWindowTitle(kDesignCaption);
     buildMenus();
     buildLayout();
@@ -155,6 +157,8 @@ void MainWindow::startUp() {
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
+    recentFiles_ = readRecentFiles(settingsFile_);
+    showRecentFiles();
     connectToolBar();
 
     refreshSheet();

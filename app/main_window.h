@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/dialog_service.h"
 #include "config/settings_file.h"
@@ -66,6 +68,11 @@ public:
     // Opens a file at start-up as the open command does, without the save prompt.
     void openFileAtStart(const QString& path);
     void openFileAtStart(const std::string& pathBytes);
+    // The recent files' item `index` of the file menu: the save prompt, then the file opened as
+    // the open command opens it; a file that is gone leaves the list with a message.
+    void openRecentFile(int index);
+    // The files last opened or saved, newest first, as their bytes.
+    const std::vector<std::string>& recentFiles() const { return recentFiles_; }
 
     // The commands of the menus.
     void newDocument();
@@ -130,6 +137,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A data or graph file dropped on the window opens as the open command opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -155,6 +166,13 @@ private:
 
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
+    // A file named without the dialog (start, recent files, a drop), opened as the open command
+    // opens a chosen one; the caller has asked the save prompt where one is due.
+    void openNamedFile(const std::string& pathBytes);
+    // The recent files (main_window_recent.cpp): `path` on top of the list, kept in the settings
+    // file and shown in the menu.
+    void rememberRecentFile(const std::string& pathBytes);
+    void showRecentFiles();
     void takeReadResult(const ReadResult& result);
     bool saveAsInto();
 
@@ -199,6 +217,8 @@ private:
     ViewCommands* views_ = nullptr;
     ToolCommands* tools_ = nullptr;
     QMenu* mnuAutoFill_ = nullptr;
+    QMenu* mnuRecentFiles_ = nullptr;
+    std::vector<std::string> recentFiles_;
     QMenu* mnuDrawStyle_ = nullptr;
 
     // Areas.

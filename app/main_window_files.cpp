@@ -113,12 +113,15 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     if (open.captionChanged) {
         setWindowTitle(qs(open.caption));
         settingsFile_.writeOpenFolder(open.openDir);
+        rememberRecentFile(absolutePathBytes(path));
     }
 }
 
 void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }
 
-void MainWindow::openFileAtStart(const std::string& pathBytes) {
+void MainWindow::openFileAtStart(const std::string& pathBytes) { openNamedFile(pathBytes); }
+
+void MainWindow::openNamedFile(const std::string& pathBytes) {
     workspace_.document.state.appendBase = -1;
     // As after a pick in the open dialog: an overwrite-save goes back to this file's folder.
     const std::string path = absolutePathBytes(pathBytes);
@@ -186,6 +189,7 @@ bool MainWindow::saveAsInto() {
         state.fileName = parts.fileName;
         state.readCutShort = false;
         setWindowTitle(qs(windowCaption(state.fileName)));
+        rememberRecentFile(finalPath);
         return true;
     }
 }
@@ -215,6 +219,7 @@ void MainWindow::saveOverwrite() {
         return;
     }
     state.readCutShort = false;
+    rememberRecentFile(absolutePathBytes(fileName));
 }
 
 void MainWindow::newDocument() {

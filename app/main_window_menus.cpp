@@ -42,6 +42,9 @@ void MainWindow::buildMenus() {
     file->addActions({output_->printerSetup, output_->print});
     file->addSeparator();
     file->addAction(files_->exit);
+    file->addSeparator();
+    mnuRecentFiles_ = file->addMenu("最近使ったﾌｧｲﾙ(&R)");
+    mnuRecentFiles_->setObjectName("mnuRecentFiles");
 
     QMenu* edit = menuBar()->addMenu("編集(&E)");
     edit->setObjectName("mnuEdit");
