@@ -18,6 +18,7 @@
 #include "app/menu_commands.h"
 #include "app/menu_shortcut_guard.h"
 #include "app/paper_canvas.h"
+#include "app/path_text.h"
 #include "app/property_sheet.h"
 #include "app/status_clock.h"
 #include "app/style_grid.h"
@@ -61,6 +62,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     connectEditing();
     new MenuShortcutGuard(this);
     startUp();
+    recoveryFolder_ = pathBytes(options.recoveryFolder.isEmpty()
+                                    ? (userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)
+                                    : options.recoveryFolder);
+    startRecoveryTimer(options.recoveryIntervalMs);
 }
 
 MainWindow::~MainWindow() {

@@ -57,6 +57,10 @@ struct MainWindowOptions {
     // The user's folder for the settings file and the catalogue when the program is installed;
     // empty: the program's folder. With it, the open dialog starts in the home folder.
     QString userConfigFolder;
+    // Where the recovery copy of unsaved work goes; empty: the settings file's folder.
+    QString recoveryFolder;
+    // How often that copy is written while there are unsaved changes.
+    int recoveryIntervalMs = 30000;
 };
 
 class MainWindow : public QMainWindow {
@@ -106,6 +110,22 @@ public:
     void showHelp();
     // Proceed (true) or cancel (false).
     bool askSave();
+    // At start: offers the recovery copy that an ended run left behind. When the user takes it,
+    // the window shows it as unsaved work; true then.
+    bool offerRecovery();
+    // The recovery copy of this run, as bytes; written while there are unsaved changes.
+    const std::string& recoveryFilePath() const { return recoveryPath_; }
+    // The timer's work: the copy written when there are unsaved changes, removed when not.
+    void updateRecoveryFile();
+    // What the overwrite save writes and the caption names: the kind of file last opened or saved.
+    enum class DocumentKind { Data, Graph };
+    DocumentKind documentKind() const { return documentKind_; }
+    // Changes the save prompt asks about: the data's, and for a graph file every change of what
+    // the file holds (sheet, styles, fonts, frame, titles, zoom, data).
+    bool hasUnsavedChanges() const;
+    // The whole workspace into the window and shown: data list, sheet, style table, paper list,
+    // zoom box, canvas, title fonts; then drawn.
+    void adoptWorkspace(Workspace workspace);
     // "いいえ(N)" to the save prompt: the data list's entries not yet drawn are dropped.
     void discardListEdits();
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
@@ -174,7 +194,15 @@ private:
     void rememberRecentFile(const std::string& pathBytes);
     void showRecentFiles();
     void takeReadResult(const ReadResult& result);
+    // A graph file's open: false (after the message) when it could not be read.
+    bool openGraphDocument(const std::string& path);
     bool saveAsInto();
+    bool saveGraphInto(const std::string& path, const std::string& title);
+    // The current content became the saved one: nothing left to ask about or to recover.
+    void markSaved();
+    // Recovery (main_window_recovery.cpp).
+    void startRecoveryTimer(int intervalMs);
+    void removeRecoveryFile();
 
     // Output.
     // The print command where no printer is installed: the page into a PDF file.
@@ -204,6 +232,14 @@ private:
     std::unique_ptr<TextMeasurer> measurer_;
     PrinterHolder printerHolder_;
     Workspace workspace_;
+    DocumentKind documentKind_ = DocumentKind::Data;
+    // The graph file's name as fileName holds a data file's (without folder, in the current
+    // folder); fileName keeps the name of the graph's data, which the file records.
+    std::string graphFileName_;
+    std::string savedGraph_;  // the graph file's bytes as last opened or saved
+    std::string recoveryFolder_;
+    std::string recoveryPath_;
+    bool recoveryWritten_ = false;
     int autoFill_ = 0;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;

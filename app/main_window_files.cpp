@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@
 #include "app/path_text.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
+#include "config/graph_file.h"
+#include "document/ascii_text.h"
 #include "document/data_file_writer.h"
 #include "document/file_write_reason.h"
 
@@ -28,10 +31,35 @@ using namespace window;
 
 namespace {
 
-// The open dialog's filters: comma, tab and blank separated files, and every file.
+// The open dialog's filters: comma, tab and blank separated files, every file, graph files.
 const QString kOpenFilters = QStringLiteral(
-    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*)");
-const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
+    "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*);;"
+    "ｸﾞﾗﾌﾌｧｲﾙ (*.kelvaro)");
+// The save dialog's: a data file (0) or a graph file (1).
+const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv);;ｸﾞﾗﾌﾌｧｲﾙ (*.kelvaro)");
+constexpr int kGraphSaveFilter = 1;
+
+bool endsWithIgnoringCase(const std::string& name, std::string_view ending) {
+    return name.size() >= ending.size() && lowerAscii(name.substr(name.size() - ending.size())) == ending;
+}
+
+// The save-as name and kind: the filter's, unless the name ends in the other kind's extension.
+std::string saveName(const std::string& chosen, bool& graph) {
+    if (endsWithIgnoringCase(chosen, kGraphFileExtension)) graph = true;
+    else if (endsWithIgnoringCase(chosen, ".csv")) graph = false;
+    return graph ? chosen + (endsWithIgnoringCase(chosen, kGraphFileExtension) ? "" : std::string(kGraphFileExtension))
+                 : csvSaveName(chosen);
+}
+
+// The first bytes of the file, enough to tell a graph file; nothing when it cannot be read.
+std::string fileHead(const std::string& path) {
+    std::string head(512, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::string();
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return head;
+}
 
 // A data save that failed, with the file and the reason, so the user knows the data is not there.
 UserMessage saveFailure(const std::string& title, const QString& path, const FileWriteResult& written) {
@@ -45,7 +73,7 @@ UserMessage saveFailure(const std::string& title, const QString& path, const Fil
 bool MainWindow::askSave() {
     DocumentState& state = workspace_.document.state;
     state.saveFailed = false;
-    if (!state.modified && !state.listEdited) return true;
+    if (!hasUnsavedChanges()) return true;
     const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
     switch (dialogs_->askYesNoCancel(this, question)) {
     case DialogAnswer::Yes:
@@ -54,11 +82,25 @@ bool MainWindow::askSave() {
         return !state.saveFailed;
     case DialogAnswer::No:
         state.modified = false;
+        if (documentKind_ == DocumentKind::Graph) savedGraph_ = writeGraphFile(workspace_);
         discardListEdits();
         return true;
     case DialogAnswer::Cancel: break;
     }
     return false;
+}
+
+bool MainWindow::hasUnsavedChanges() const {
+    const DocumentState& state = workspace_.document.state;
+    if (state.modified || state.listEdited) return true;
+    return documentKind_ == DocumentKind::Graph && writeGraphFile(workspace_) != savedGraph_;
+}
+
+void MainWindow::markSaved() {
+    workspace_.document.state.modified = false;
+    workspace_.document.state.readCutShort = false;
+    savedGraph_ = documentKind_ == DocumentKind::Graph ? writeGraphFile(workspace_) : std::string();
+    removeRecoveryFile();
 }
 
 void MainWindow::discardListEdits() {
@@ -108,13 +150,43 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
     WaitCursor wait;
+    // A graph file is told by its content; adding data reads any file as data.
+    const bool adding = workspace_.document.state.appendBase >= 0;
+    if (!adding && looksLikeGraphFile(fileHead(path))) {
+        openGraphDocument(path);
+        return;
+    }
     const OpenResult open = openDataFile(workspace_.document, path);
     takeReadResult(open.read);
-    if (open.captionChanged) {
-        setWindowTitle(qs(open.caption));
-        settingsFile_.writeOpenFolder(open.openDir);
-        rememberRecentFile(absolutePathBytes(path));
+    if (!open.captionChanged) return;
+    settingsFile_.writeOpenFolder(open.openDir);
+    rememberRecentFile(absolutePathBytes(path));
+    if (adding && documentKind_ == DocumentKind::Graph) {
+        // Data added to a graph stays that graph's, to be saved into its file.
+        setWindowTitle(qs(windowCaption(graphFileName_)));
+        return;
     }
+    setWindowTitle(qs(open.caption));
+    documentKind_ = DocumentKind::Data;
+    graphFileName_.clear();
+    savedGraph_.clear();
+}
+
+bool MainWindow::openGraphDocument(const std::string& path) {
+    GraphFileRead read = openGraphFile(path, workspace_.graph);
+    if (!read.ok) {
+        dialogs_->showMessage(this, read.message);
+        return false;
+    }
+    const DataPath parts = splitDataPath(absolutePathBytes(path));
+    adoptWorkspace(std::move(read.workspace));
+    documentKind_ = DocumentKind::Graph;
+    graphFileName_ = parts.fileName;
+    setWindowTitle(qs(windowCaption(graphFileName_)));
+    settingsFile_.writeOpenFolder(parts.folder);
+    rememberRecentFile(parts.folder + parts.fileName);
+    markSaved();
+    return true;
 }
 
 void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }
@@ -163,12 +235,16 @@ void MainWindow::importClipboard() {
 
 bool MainWindow::saveAsInto() {
     DocumentState& state = workspace_.document.state;
+    const bool graphNow = documentKind_ == DocumentKind::Graph;
+    const std::string& currentName = graphNow ? graphFileName_ : state.fileName;
     QString proposed;
-    if (!state.fileName.empty()) proposed = pathText(absolutePathBytes(state.fileName));
+    if (!currentName.empty()) proposed = pathText(absolutePathBytes(currentName));
+    int filter = graphNow ? kGraphSaveFilter : 0;
     for (;;) {
-        const QString chosen = dialogs_->saveFileName(this, proposed, kSaveFilters);
+        const QString chosen = dialogs_->saveFileNameWithFilter(this, proposed, kSaveFilters, filter);
         if (chosen.isEmpty()) return false;
-        const std::string finalPath = absolutePathBytes(csvSaveName(pathBytes(chosen)));
+        bool graph = filter == kGraphSaveFilter;
+        const std::string finalPath = absolutePathBytes(saveName(pathBytes(chosen), graph));
         const DataPath parts = splitDataPath(finalPath);
         struct stat st {};
         if (::stat(finalPath.c_str(), &st) == 0) {
@@ -181,17 +257,34 @@ bool MainWindow::saveAsInto() {
             }
         }
         (void)!::chdir(parts.folder.c_str());
+        if (graph) return saveGraphInto(finalPath, "名前を付けて保存");
         const FileWriteResult written = writeDataFile(workspace_.document, finalPath);
         if (!written.ok) {
             dialogs_->showMessage(this, saveFailure("名前を付けて保存", qs(finalPath), written));
             return false;
         }
         state.fileName = parts.fileName;
-        state.readCutShort = false;
+        documentKind_ = DocumentKind::Data;
+        graphFileName_.clear();
+        markSaved();
         setWindowTitle(qs(windowCaption(state.fileName)));
         rememberRecentFile(finalPath);
         return true;
     }
+}
+
+bool MainWindow::saveGraphInto(const std::string& path, const std::string& title) {
+    const FileWriteResult written = saveGraphFile(path, workspace_);
+    if (!written.ok) {
+        dialogs_->showMessage(this, saveFailure(title, qs(absolutePathBytes(path)), written));
+        return false;
+    }
+    documentKind_ = DocumentKind::Graph;
+    graphFileName_ = splitDataPath(path).fileName;
+    markSaved();
+    setWindowTitle(qs(windowCaption(graphFileName_)));
+    rememberRecentFile(absolutePathBytes(path));
+    return true;
 }
 
 void MainWindow::saveAs() {
@@ -200,6 +293,11 @@ void MainWindow::saveAs() {
 
 void MainWindow::saveOverwrite() {
     DocumentState& state = workspace_.document.state;
+    if (documentKind_ == DocumentKind::Graph) {
+        if (graphFileName_.empty()) saveAs();
+        else saveGraphInto(graphFileName_, "上書き保存");
+        return;
+    }
     const std::string& fileName = state.fileName;
     if (fileName.empty()) {
         saveAs();
@@ -218,7 +316,7 @@ void MainWindow::saveOverwrite() {
         dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
         return;
     }
-    state.readCutShort = false;
+    markSaved();
     rememberRecentFile(absolutePathBytes(fileName));
 }
 
@@ -232,6 +330,9 @@ void MainWindow::newDocument() {
     refreshStyleTable();
     showDataList();
     workspace_.document.state.fileName.clear();
+    documentKind_ = DocumentKind::Data;
+    graphFileName_.clear();
+    savedGraph_.clear();
 }
 
 void MainWindow::exitProgram() {
@@ -246,6 +347,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // A clean exit leaves nothing to recover.
+    removeRecoveryFile();
     event->accept();
 }
 
