@@ -86,12 +86,17 @@ void MainWindow::connectEditors() {
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
     sheet_->commitText = [this](int row, const QString& text) {
-        const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
-        applySheetCommit(result);
-        return result.accepted;
+        return runStepFor(changeStepName(kSheetCaptions[static_cast<std::size_t>(row)]), [&] {
+            const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
+            applySheetCommit(result);
+            return result.accepted;
+        });
     };
     sheet_->refusalHint = [](int row) { return qs(refusedEntryHint(row)); };
-    sheet_->commitChoice = [this](int row, int index) { applySheetCommit(commitSheetChoice(workspace_, row, index)); };
+    sheet_->commitChoice = [this](int row, int index) {
+        runStep(changeStepName(kSheetCaptions[static_cast<std::size_t>(row)]),
+                [&] { applySheetCommit(commitSheetChoice(workspace_, row, index)); });
+    };
 
     styleTable_->rowPressed = [this](int row) {
         workspace_.styles.currentRow = row;
@@ -99,15 +104,19 @@ void MainWindow::connectEditors() {
         highlightStyleRow(workspace_.styles);
         styleTable_->highlightRow(workspace_.styles.currentStyleRow);
         placeFitButton();
+        // Choosing a row is no edit.
+        absorbChanges();
     };
     styleTable_->canOpenList = [this](int row, int column) {
         return listForCell(workspace_.styles, row, column).has_value();
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
-        chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
-        refreshStyleTable();
-        // Moving the X role changes which row may show a fit.
-        placeFitButton();
+        runStep(changeStepName(kStyleHeaders[static_cast<std::size_t>(column)]), [&] {
+            chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+            refreshStyleTable();
+            // Moving the X role changes which row may show a fit.
+            placeFitButton();
+        });
     };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
@@ -168,6 +177,7 @@ void MainWindow::startUp() {
 
     refreshSheet();
     refreshStyleTable();
+    resetHistory();
     // The keyboard starts on the page rather than in the zoom box.
     canvasPane_->canvas()->setFocus();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialog_service.h"
@@ -17,6 +18,7 @@
 #include "output/qt/printer_holder.h"
 #include "render/picture.h"
 #include "settings/sheet_commit.h"
+#include "settings/undo_history.h"
 #include "settings/workspace.h"
 
 class QAction;
@@ -94,7 +96,16 @@ public:
     // The draw command and everything that follows a draw: the canvas cleared and given the new
     // picture, the scroll bars laid out once, the fit button placed.
     void drawGraph(CanvasScroll scroll = CanvasScroll::Keep);
+    // Puts `workspace` in as the window's whole state and shows it: the data list follows the new
+    // document (its texts are kept while they hold entries not yet drawn), the sheet, the style
+    // table, the font dialog, the frame, the canvas size and the zoom list show it, and the graph
+    // is drawn once from it as it is (no read-back of the data list).
+    void adoptWorkspace(Workspace workspace);
     void setTitlesToDefault();
+    // The Edit menu's undo and redo: the last step taken back or done again, shown and drawn once.
+    void undo();
+    void redo();
+    const UndoHistory& history() const { return history_; }
     void printPage();
     void setUpPrinter();
     void copyImage();
@@ -123,9 +134,6 @@ public:
     // Changes the save prompt asks about: the data's, and for a graph file every change of what
     // the file holds (sheet, styles, fonts, frame, titles, zoom, data).
     bool hasUnsavedChanges() const;
-    // The whole workspace into the window and shown: data list, sheet, style table, paper list,
-    // zoom box, canvas, title fonts; then drawn.
-    void adoptWorkspace(Workspace workspace);
     // "いいえ(N)" to the save prompt: the data list's entries not yet drawn are dropped.
     void discardListEdits();
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
@@ -177,7 +185,40 @@ private:
     void startUp();
     void setDocumentCommandsEnabled(bool enabled);
 
+    // The history of edits (main_window_state.cpp). A command that is a step runs inside runStep;
+    // one that changes the workspace without being a step lets the history take its changes
+    // (absorbChanges), so that the next step does not hold them.
+    template <typename Command>
+    void runStep(std::string_view name, Command command) {
+        ++stepDepth_;
+        command();
+        --stepDepth_;
+        recordStep(name);
+    }
+    // The same for a command that returns a value.
+    template <typename Command>
+    auto runStepFor(std::string_view name, Command command) {
+        ++stepDepth_;
+        auto result = command();
+        --stepDepth_;
+        recordStep(name);
+        return result;
+    }
+    void recordStep(std::string_view name);
+    void absorbChanges();
+    void resetHistory();
+    // After a save: the state now is the one saved (a save under way within a step happens before
+    // the step changes anything).
+    void markSaved();
+    // Undo and redo: the state the history put back shown, at the zoom the window had.
+    void showRestoredState(float zoomBefore, const std::string& fileNameBefore);
+    void updateUndoCommands();
+
     // Showing the core state.
+    // The draw command's pass and all that follows it, on the workspace as it is.
+    void drawWorkspace(CanvasScroll scroll);
+    // Every view of the workspace from workspace_, then one draw (adoptWorkspace, undo, redo).
+    void showWorkspace();
     void refreshSheet();
     void refreshStyleTable();
     void placeFitButton();
@@ -185,7 +226,8 @@ private:
     void applySheetCommit(const SheetCommitResult& result);
 
     // Reading data.
-    void openProcedure(const QString& chosenPath, bool askForPath);
+    // False when the user chose no file.
+    bool openProcedure(const QString& chosenPath, bool askForPath);
     // A file named without the dialog (start, recent files, a drop), opened as the open command
     // opens a chosen one; the caller has asked the save prompt where one is due.
     void openNamedFile(const std::string& pathBytes);
@@ -199,7 +241,7 @@ private:
     bool saveAsInto();
     bool saveGraphInto(const std::string& path, const std::string& title);
     // The current content became the saved one: nothing left to ask about or to recover.
-    void markSaved();
+    void markDocumentSaved();
     // Recovery (main_window_recovery.cpp).
     void startRecoveryTimer(int intervalMs);
     void removeRecoveryFile();
@@ -232,6 +274,8 @@ private:
     std::unique_ptr<TextMeasurer> measurer_;
     PrinterHolder printerHolder_;
     Workspace workspace_;
+    UndoHistory history_;
+    int stepDepth_ = 0;  // steps under way; only the outermost records
     DocumentKind documentKind_ = DocumentKind::Data;
     // The graph file's name as fileName holds a data file's (without folder, in the current
     // folder); fileName keeps the name of the graph's data, which the file records.

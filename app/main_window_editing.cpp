@@ -24,12 +24,17 @@ namespace kelvaro {
 using namespace window;
 
 void MainWindow::connectEditing() {
+    // The editor has changed the settings when it reports a drop; the history's copy still holds
+    // them as they were, so the drop and its draw are one step.
     connect(frameEditor_, &FrameEditor::frameDropped, this, [this] {
-        for (int row = kRowMarginLeft; row <= kRowGraphHeight; ++row)
-            sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
-        drawGraph();
+        runStep(kStepFrameDrop, [this] {
+            for (int row = kRowMarginLeft; row <= kRowGraphHeight; ++row)
+                sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
+            drawGraph();
+        });
     });
-    connect(frameEditor_, &FrameEditor::titleDropped, this, [this] { drawGraph(); });
+    connect(frameEditor_, &FrameEditor::titleDropped, this,
+            [this] { runStep(kStepTitleDrop, [this] { drawGraph(); }); });
     connect(frameEditor_, &FrameEditor::monitorChanged, this,
             [this](const QString& x, const QString& y1, const QString& y2) {
                 if (!x.isEmpty()) counterX_->setText(x);
@@ -37,7 +42,8 @@ void MainWindow::connectEditing() {
                 if (!y2.isEmpty()) counterY2_->setText(y2);
             });
 
-    connect(dataList_, &DataListView::entryCommitted, this, &MainWindow::takeListEntry);
+    connect(dataList_, &DataListView::entryCommitted, this,
+            [this] { runStep(kStepListEntry, [this] { takeListEntry(); }); });
     connect(dataList_, &DataListView::blockEdited, this, [this] {
         workspace_.document.state.listEdited = true;
         updateListCommands();
@@ -53,10 +59,22 @@ void MainWindow::connectEditing() {
     connect(mnuEdit_, &QMenu::aboutToShow, this, &MainWindow::updateListCommands);
     connect(edits_->dataEdit, &QAction::triggered, dataList_, &DataListView::startEditing);
     connect(edits_->copy, &QAction::triggered, dataList_, &DataListView::copyBlock);
-    connect(edits_->cut, &QAction::triggered, dataList_, &DataListView::cutBlock);
-    connect(edits_->remove, &QAction::triggered, dataList_, &DataListView::deleteBlock);
-    connect(edits_->paste, &QAction::triggered, dataList_, &DataListView::paste);
-    connect(edits_->insertRow, &QAction::triggered, dataList_, &DataListView::insertRowHere);
+    // A copy marks the list edited but changes no text: no step.
+    connect(edits_->copy, &QAction::triggered, this, &MainWindow::absorbChanges);
+    // The list's commands that change its texts are steps of the history.
+    struct ListStep {
+        QAction* action;
+        std::string_view name;
+        void (DataListView::*command)();
+    };
+    const ListStep listSteps[] = {{edits_->cut, kStepCut, &DataListView::cutBlock},
+                                  {edits_->remove, kStepDelete, &DataListView::deleteBlock},
+                                  {edits_->paste, kStepPaste, &DataListView::paste},
+                                  {edits_->insertRow, kStepInsertRow, &DataListView::insertRowHere}};
+    for (const ListStep& step : listSteps) {
+        connect(step.action, &QAction::triggered, this,
+                [this, step] { runStep(step.name, [this, step] { (dataList_->*step.command)(); }); });
+    }
     for (QAction* command : {edits_->copy, edits_->cut, edits_->remove, edits_->paste, edits_->insertRow})
         connect(command, &QAction::triggered, this, &MainWindow::updateListCommands);
 
@@ -71,8 +89,11 @@ void MainWindow::connectEditing() {
         fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
         sheet_->fontButton()->show();
     });
-    connect(fontDialog_, &TitleFontDialog::chosen, this,
-            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]); });
+    connect(fontDialog_, &TitleFontDialog::chosen, this, [this] {
+        runStep(kStepTitleFont, [this] {
+            fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
+        });
+    });
     connect(fontDialog_, &TitleFontDialog::dismissed, this, [this] { sheet_->fontButton()->hide(); });
 }
 

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "app/main_window_support.h"
 #include "app/menu_commands.h"
 #include "app/path_text.h"
+#include "app/property_sheet.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "config/graph_file.h"
@@ -96,11 +98,12 @@ bool MainWindow::hasUnsavedChanges() const {
     return documentKind_ == DocumentKind::Graph && writeGraphFile(workspace_) != savedGraph_;
 }
 
-void MainWindow::markSaved() {
+void MainWindow::markDocumentSaved() {
     workspace_.document.state.modified = false;
     workspace_.document.state.readCutShort = false;
     savedGraph_ = documentKind_ == DocumentKind::Graph ? writeGraphFile(workspace_) : std::string();
     removeRecoveryFile();
+    markSaved();
 }
 
 void MainWindow::discardListEdits() {
@@ -138,14 +141,14 @@ void MainWindow::takeReadResult(const ReadResult& result) {
 
 // Paths travel as their bytes from the dialog or the command line to the open call: a name need
 // not be UTF-8 (pathText and pathBytes carry the other bytes through the dialogs' texts).
-void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
+bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     std::string path = pathBytes(chosenPath);
     if (askForPath) {
         const QString folder = pathText(settingsFile_.readOpenFolder(pathBytes(defaultOpenFolder())));
         toolBar_->setButtonsEnabled(0, 6, false);
         const QString chosen = dialogs_->openFileName(this, folder, kOpenFilters);
         toolBar_->setButtonsEnabled(0, 6, true);
-        if (chosen.isEmpty()) return;
+        if (chosen.isEmpty()) return false;
         path = absolutePathBytes(pathBytes(chosen));
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
@@ -154,22 +157,23 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     const bool adding = workspace_.document.state.appendBase >= 0;
     if (!adding && looksLikeGraphFile(fileHead(path))) {
         openGraphDocument(path);
-        return;
+        return true;
     }
     const OpenResult open = openDataFile(workspace_.document, path);
     takeReadResult(open.read);
-    if (!open.captionChanged) return;
+    if (!open.captionChanged) return true;
     settingsFile_.writeOpenFolder(open.openDir);
     rememberRecentFile(absolutePathBytes(path));
     if (adding && documentKind_ == DocumentKind::Graph) {
         // Data added to a graph stays that graph's, to be saved into its file.
         setWindowTitle(qs(windowCaption(graphFileName_)));
-        return;
+        return true;
     }
     setWindowTitle(qs(open.caption));
     documentKind_ = DocumentKind::Data;
     graphFileName_.clear();
     savedGraph_.clear();
+    return true;
 }
 
 bool MainWindow::openGraphDocument(const std::string& path) {
@@ -179,13 +183,15 @@ bool MainWindow::openGraphDocument(const std::string& path) {
         return false;
     }
     const DataPath parts = splitDataPath(absolutePathBytes(path));
+    if (read.addedPaper) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(read.addedPaper->name));
     adoptWorkspace(std::move(read.workspace));
     documentKind_ = DocumentKind::Graph;
     graphFileName_ = parts.fileName;
     setWindowTitle(qs(windowCaption(graphFileName_)));
     settingsFile_.writeOpenFolder(parts.folder);
     rememberRecentFile(parts.folder + parts.fileName);
-    markSaved();
+    resetHistory();
+    markDocumentSaved();
     return true;
 }
 
@@ -201,18 +207,22 @@ void MainWindow::openNamedFile(const std::string& pathBytes) {
     if (::stat(path.c_str(), &st) == 0) (void)!::chdir(splitDataPath(path).folder.c_str());
     openProcedure(pathText(path), false);
     showGraphView();
+    resetHistory();
 }
 
 void MainWindow::openData() {
     if (!askSave()) return;
     workspace_.document.state.appendBase = -1;
-    openProcedure(QString(), true);
+    const bool opened = openProcedure(QString(), true);
     showGraphView();
+    if (opened) resetHistory();
 }
 
 void MainWindow::addData() {
-    workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
-    openProcedure(QString(), true);
+    runStep(kStepAddData, [this] {
+        workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
+        openProcedure(QString(), true);
+    });
 }
 
 void MainWindow::importClipboard() {
@@ -222,15 +232,18 @@ void MainWindow::importClipboard() {
     text.replace('\n', "\r\n");
     // Pasted data replaces the document: unsaved work gets the save prompt first, unless the
     // clipboard holds nothing to read.
-    if (!clipboardImportBytes(utf8(text)) || !askSave()) return;
-    const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
-    if (!result) return;
-    takeReadResult(*result);
-    if (views_->graphVisible->isChecked()) {
-        showGraphView();
-    } else {
-        showDataList();
-    }
+    if (!clipboardImportBytes(utf8(text))) return;
+    runStep(kStepClipboardData, [&] {
+        if (!askSave()) return;
+        const std::optional<ReadResult> result = importClipboardText(workspace_.document, utf8(text));
+        if (!result) return;
+        takeReadResult(*result);
+        if (views_->graphVisible->isChecked()) {
+            showGraphView();
+        } else {
+            showDataList();
+        }
+    });
 }
 
 bool MainWindow::saveAsInto() {
@@ -266,7 +279,7 @@ bool MainWindow::saveAsInto() {
         state.fileName = parts.fileName;
         documentKind_ = DocumentKind::Data;
         graphFileName_.clear();
-        markSaved();
+        markDocumentSaved();
         setWindowTitle(qs(windowCaption(state.fileName)));
         rememberRecentFile(finalPath);
         return true;
@@ -281,7 +294,7 @@ bool MainWindow::saveGraphInto(const std::string& path, const std::string& title
     }
     documentKind_ = DocumentKind::Graph;
     graphFileName_ = splitDataPath(path).fileName;
-    markSaved();
+    markDocumentSaved();
     setWindowTitle(qs(windowCaption(graphFileName_)));
     rememberRecentFile(absolutePathBytes(path));
     return true;
@@ -316,7 +329,7 @@ void MainWindow::saveOverwrite() {
         dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
         return;
     }
-    markSaved();
+    markDocumentSaved();
     rememberRecentFile(absolutePathBytes(fileName));
 }
 
@@ -333,6 +346,7 @@ void MainWindow::newDocument() {
     documentKind_ = DocumentKind::Data;
     graphFileName_.clear();
     savedGraph_.clear();
+    resetHistory();
 }
 
 void MainWindow::exitProgram() {

@@ -49,6 +49,8 @@ void MainWindow::buildMenus() {
     QMenu* edit = menuBar()->addMenu("編集(&E)");
     edit->setObjectName("mnuEdit");
     mnuEdit_ = edit;
+    edit->addActions({edits_->undo, edits_->redo});
+    edit->addSeparator();
     edit->addAction(edits_->dataEdit);
     mnuAutoFill_ = edit->addMenu("ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)");
     mnuAutoFill_->setObjectName("mnuAutoFill");
@@ -100,9 +102,11 @@ void MainWindow::buildBulkMenu() {
             QAction* action = addCommand(submenu, itemNames[column - 1], qs(items[static_cast<std::size_t>(index)]));
             action->setData(index);
             connect(action, &QAction::triggered, this, [this, column, index] {
-                styleTable_->hideLists();
-                applyToAllSeries(workspace_.document, workspace_.styles, column, index);
-                refreshStyleTable();
+                runStep(kStepAllSeries, [&] {
+                    styleTable_->hideLists();
+                    applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                    refreshStyleTable();
+                });
             });
         }
     }

@@ -3,10 +3,12 @@
 // exit removes it, and the next start offers the copy an ended run left behind.
 #include "app/main_window.h"
 
+#include <QComboBox>
 #include <QTimer>
 #include <unistd.h>
 
 #include "app/main_window_support.h"
+#include "app/property_sheet.h"
 #include "config/graph_file.h"
 #include "config/recovery_files.h"
 
@@ -58,7 +60,9 @@ bool MainWindow::offerRecovery() {
     }
     ::unlink(left->c_str());
     if (!take) return false;
+    if (read.addedPaper) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(read.addedPaper->name));
     adoptWorkspace(std::move(read.workspace));
+    resetHistory();
     // Unsaved work with no file of its own yet: the overwrite save asks for a name, and the save
     // dialog starts on the graph file, which keeps all of it.
     documentKind_ = DocumentKind::Graph;

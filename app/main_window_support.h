@@ -12,6 +12,24 @@
 
 namespace kelvaro::window {
 
+// The names of the history's steps, as the undo and redo captions show them.
+inline constexpr std::string_view kStepListEntry = "ﾃﾞｰﾀの入力";
+inline constexpr std::string_view kStepCut = "切り取り";
+inline constexpr std::string_view kStepPaste = "貼り付け";
+inline constexpr std::string_view kStepDelete = "削除";
+inline constexpr std::string_view kStepInsertRow = "行の挿入";
+inline constexpr std::string_view kStepListReadBack = "ﾃﾞｰﾀ一覧からの描画";
+inline constexpr std::string_view kStepClipboardData = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け";
+inline constexpr std::string_view kStepAddData = "ﾃﾞｰﾀの追加";
+inline constexpr std::string_view kStepAllSeries = "描画ｽﾀｲﾙの一括変換";
+inline constexpr std::string_view kStepTitleFont = "ﾀｲﾄﾙのﾌｫﾝﾄ";
+inline constexpr std::string_view kStepTitlesToDefault = "ﾀｲﾄﾙ表示位置のﾃﾞﾌｫﾙﾄ";
+inline constexpr std::string_view kStepFrameDrop = "枠の移動";
+inline constexpr std::string_view kStepTitleDrop = "ﾀｲﾄﾙの移動";
+inline constexpr std::string_view kStepFormulaData = "数式→データコンバータ";
+// A property sheet row's or a style table column's change: its caption and "の変更".
+inline std::string changeStepName(std::string_view caption) { return std::string(caption) + "の変更"; }
+
 inline QString qs(std::string_view text) { return qtString(text); }
 inline std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 

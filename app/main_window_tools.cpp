@@ -65,11 +65,13 @@ void MainWindow::showFormulaConverter() {
 }
 
 void MainWindow::putFormulaData(const FormulaTable& table, FormulaTarget target) {
-    const ReadResult result = putFormulaTable(workspace_.document, table, target);
-    takeReadResult(result);
-    if (!result.tableRead) return;
-    if (target == FormulaTarget::NewDocument) setWindowTitle(qs(windowCaption(std::string(kNoTitleName))));
-    showGraphView();
+    runStep(kStepFormulaData, [&] {
+        const ReadResult result = putFormulaTable(workspace_.document, table, target);
+        takeReadResult(result);
+        if (!result.tableRead) return;
+        if (target == FormulaTarget::NewDocument) setWindowTitle(qs(windowCaption(std::string(kNoTitleName))));
+        showGraphView();
+    });
 }
 
 void MainWindow::showPaperWizard() {

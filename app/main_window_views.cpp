@@ -52,6 +52,8 @@ void MainWindow::showDataList() {
     viewStack_->setCurrentWidget(dataList_);
     dataList_->setFocus();
     updateListCommands();
+    // Filling the list from the table is no edit.
+    absorbChanges();
 }
 
 void MainWindow::togglePropertyWindow() {
@@ -65,15 +67,29 @@ void MainWindow::togglePropertyWindow() {
 }
 
 void MainWindow::setTitlesToDefault() {
-    workspace_.graph.titleAtDefault.fill(true);
-    drawGraph();
+    runStep(kStepTitlesToDefault, [this] {
+        workspace_.graph.titleAtDefault.fill(true);
+        drawGraph();
+    });
 }
 
 void MainWindow::drawGraph(CanvasScroll scroll) {
     // A text entry under way survives a redraw; it still commits to the row it was opened for.
     sheet_->hideLists();
     styleTable_->hideLists();
+    // Reading the list back replaces the document: a step. Otherwise a draw changes only what
+    // the pass settles (fit texts, title places), which no step holds.
+    const bool readsBack = workspace_.document.state.listEdited;
     readBackEditedList();
+    drawWorkspace(scroll);
+    if (readsBack) {
+        recordStep(kStepListReadBack);
+    } else {
+        absorbChanges();
+    }
+}
+
+void MainWindow::drawWorkspace(CanvasScroll scroll) {
     RenderResult result;
     {
         WaitCursor wait;

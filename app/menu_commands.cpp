@@ -33,6 +33,9 @@ QList<QAction*> autoFillCommands(QObject* owner) {
     return items;
 }
 
+const QString kUndoCaption = QStringLiteral("元に戻す(&U)");
+const QString kRedoCaption = QStringLiteral("やり直し(&R)");
+
 }  // namespace
 
 FileCommands::FileCommands(MainWindow& window)
@@ -65,6 +68,8 @@ OutputCommands::OutputCommands(MainWindow& window)
 
 EditCommands::EditCommands(MainWindow& window)
     : QObject(&window),
+      undo(command(this, "mnuUndo", kUndoCaption, QKeySequence("Ctrl+Z"))),
+      redo(command(this, "mnuRedo", kRedoCaption, QKeySequence("Ctrl+Y"))),
       dataEdit(command(this, "mnuDataEdit", "ﾃﾞｰﾀの編集", QKeySequence(Qt::Key_F2))),
       autoFillItems(autoFillCommands(this)),
       titleDefault(command(this, "mnuTitleDefo", "ﾀｲﾄﾙ表示位置をﾃﾞﾌｫﾙﾄにする。")),
@@ -76,10 +81,23 @@ EditCommands::EditCommands(MainWindow& window)
       clipboardData(command(this, "mnuClipPaste", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", QKeySequence("Ctrl+V"))) {
     for (int i = 0; i < autoFillItems.size(); ++i)
         connect(autoFillItems[i], &QAction::triggered, &window, [&window, i] { window.setAutoFill(i); });
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    connect(undo, &QAction::triggered, &window, &MainWindow::undo);
+    connect(redo, &QAction::triggered, &window, &MainWindow::redo);
+    showSteps(QString(), QString());
     connect(titleDefault, &QAction::triggered, &window, &MainWindow::setTitlesToDefault);
     connect(clipboardData, &QAction::triggered, &window, &MainWindow::importClipboard);
     // The data list's editing is not in this program yet.
     for (QAction* later : {dataEdit, cut, copy, paste, remove, insertRow}) later->setEnabled(false);
+}
+
+void EditCommands::showSteps(const QString& undoName, const QString& redoName) {
+    const auto show = [](QAction* action, const char* caption, const char* key, const QString& step) {
+        action->setText(step.isEmpty() ? QString(caption) + key : QString(caption) + ": " + step + key);
+        action->setEnabled(!step.isEmpty());
+    };
+    show(undo, "元に戻す", "(&U)", undoName);
+    show(redo, "やり直し", "(&R)", redoName);
 }
 
 ViewCommands::ViewCommands(MainWindow& window)

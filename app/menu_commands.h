@@ -37,12 +37,18 @@ public:
     QAction* const saveImage;     // mnuMetaSave
 };
 
-// The edit menu's commands on the data: the data list's editing (wired to the list by the
-// window), its auto-fill, the titles' default places and the clipboard's data.
+// The edit menu's commands on the data: undo and redo, the data list's editing (wired to the list
+// by the window), its auto-fill, the titles' default places and the clipboard's data.
 class EditCommands : public QObject {
 public:
     explicit EditCommands(MainWindow& window);
 
+    // The captions with the name of the step each would take ("元に戻す: 枠の移動(&U)"), and
+    // each enabled only with such a step; an empty name: none.
+    void showSteps(const QString& undoName, const QString& redoName);
+
+    QAction* const undo;                  // mnuUndo
+    QAction* const redo;                  // mnuRedo
     QAction* const dataEdit;              // mnuDataEdit
     const QList<QAction*> autoFillItems;  // mnuAutoFillItem: none, down, right
     QAction* const titleDefault;          // mnuTitleDefo

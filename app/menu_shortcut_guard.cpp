@@ -25,13 +25,15 @@ bool isTextField(const QWidget* widget) {
     return qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
 }
 
-// The keys that edit a text field's own text: select all, copy, cut, paste, undo and redo.
+// The keys that edit a text field's own text: select all, copy, cut, paste, undo and redo (both
+// keys of the Edit menu's redo, whichever of them the platform gives its text fields).
 bool isTextEditingKey(const QKeyEvent* key) {
     for (const QKeySequence::StandardKey standard : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
                                                      QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
         if (key->matches(standard)) return true;
     }
-    return false;
+    const QKeySequence pressed(key->keyCombination());
+    return pressed == QKeySequence("Ctrl+Y") || pressed == QKeySequence("Ctrl+Shift+Z");
 }
 
 }  // namespace

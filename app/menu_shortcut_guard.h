@@ -1,7 +1,7 @@
 // Menu shortcuts win over the keys of the window's editors: with the focus in a list of the sheet
 // or the style table, Ctrl+V still imports the clipboard and Ctrl+A still adds data, as the menus
 // promise. A text field (the zoom box, the sheet's text editor) keeps the keys that edit its text
-// (Ctrl+A, C, X, V, Z) and plain keys such as Del.
+// (Ctrl+A, C, X, V, Z, Y, Shift+Z) and plain keys such as Del.
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,8 @@
 // The recovery files' folder, names and the search for one left behind.
 #include "config/recovery_files.h"
 
+#include "config/graph_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kPrefix[] = "recovery-";
-constexpr char kSuffix[] = ".kgr";
+constexpr std::string_view kSuffix = kGraphFileExtension;
 
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
@@ -26,7 +28,7 @@ bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/
 // The pid in a recovery file's name; nothing for any other name.
 std::optional<long> pidOfName(const std::string& name) {
     const std::string prefix = kPrefix;
-    const std::string suffix = kSuffix;
+    const std::string suffix(kSuffix);
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
@@ -51,7 +53,7 @@ std::string userStateFolder(const std::string& xdgStateHome, const std::string& 
 std::string processStateFolder() { return userStateFolder(variable("XDG_STATE_HOME"), variable("HOME")); }
 
 std::string recoveryFilePath(const std::string& folder, long pid) {
-    return (fs::path(folder) / (kPrefix + std::to_string(pid) + kSuffix)).string();
+    return (fs::path(folder) / (kPrefix + std::to_string(pid) + std::string(kSuffix))).string();
 }
 
 std::optional<std::string> orphanedRecoveryFile(const std::string& folder, long ownPid) {

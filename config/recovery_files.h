@@ -13,7 +13,7 @@ std::string userStateFolder(const std::string& xdgStateHome, const std::string& 
 // The same for this process's variables.
 std::string processStateFolder();
 
-// "recovery-" pid ".kgr" in `folder`.
+// "recovery-" pid ".kelvaro" in `folder`.
 std::string recoveryFilePath(const std::string& folder, long pid);
 
 // The newest recovery file in `folder` left by a program that no longer runs (this process's own

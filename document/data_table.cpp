@@ -1,6 +1,8 @@
 // Document operations. The numeric reading lives with the number texts.
 #include "document/data_table.h"
 
+#include <cmath>
+
 #include "document/number_text.h"
 
 #include <cstring>
@@ -37,6 +39,39 @@ int findXRecord(const Document& document) {
     for (int k = 1; k <= document.table.lastColumn + 1 && k < kSeriesRecords; ++k)
         if (document.records[k].axis == SeriesAxis::X) return k;
     return 0;
+}
+
+bool operator==(const Cell& a, const Cell& b) {
+    const bool sameValue = a.value == b.value || (std::isnan(a.value) && std::isnan(b.value));
+    return a.state == b.state && sameValue;
+}
+
+bool operator==(const DataTable& a, const DataTable& b) {
+    return a.lastColumn == b.lastColumn && a.lastRow == b.lastRow && a.cells == b.cells;
+}
+
+bool operator==(const FitParameterSetting& a, const FitParameterSetting& b) {
+    return a.name == b.name && a.start == b.start && a.low == b.low && a.high == b.high;
+}
+
+bool operator==(const UserFitModel& a, const UserFitModel& b) {
+    return a.formula == b.formula && a.parameters == b.parameters;
+}
+
+bool operator==(const SeriesRecord& a, const SeriesRecord& b) {
+    return a.axis == b.axis && a.mark == b.mark && a.style == b.style && a.fitText == b.fitText &&
+           a.pattern == b.pattern && a.color == b.color && a.lineWidth == b.lineWidth && a.userFit == b.userFit &&
+           a.fitDetails == b.fitDetails;
+}
+
+bool operator==(const DocumentState& a, const DocumentState& b) {
+    return a.fileName == b.fileName && a.appendBase == b.appendBase && a.modified == b.modified &&
+           a.listEdited == b.listEdited && a.listFilled == b.listFilled && a.saveFailed == b.saveFailed &&
+           a.readCutShort == b.readCutShort;
+}
+
+bool operator==(const Document& a, const Document& b) {
+    return a.table == b.table && a.records == b.records && a.state == b.state;
 }
 
 }  // namespace kelvaro

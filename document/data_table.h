@@ -66,6 +66,18 @@ struct Document {
     DocumentState state;
 };
 
+// Equality of whole values, as undo compares states: a cell by its state and value (a NaN equals a
+// NaN), the others field by field.
+bool operator==(const Cell& a, const Cell& b);
+bool operator==(const DataTable& a, const DataTable& b);
+bool operator==(const FitParameterSetting& a, const FitParameterSetting& b);
+bool operator==(const UserFitModel& a, const UserFitModel& b);
+bool operator==(const SeriesRecord& a, const SeriesRecord& b);
+bool operator==(const DocumentState& a, const DocumentState& b);
+bool operator==(const Document& a, const Document& b);
+inline bool operator!=(const Cell& a, const Cell& b) { return !(a == b); }
+inline bool operator!=(const SeriesRecord& a, const SeriesRecord& b) { return !(a == b); }
+
 // Sets every field but fitText to its zero: the X axis, no marker, no line, solid, colour 0.
 void clearSeriesFields(SeriesRecord& record);
 

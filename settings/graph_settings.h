@@ -186,6 +186,13 @@ struct GridCell {
     int column = 0;
 };
 
+inline bool operator==(const CanvasSize& a, const CanvasSize& b) {
+    return a.widthTwips == b.widthTwips && a.heightTwips == b.heightTwips;
+}
+inline bool operator!=(const CanvasSize& a, const CanvasSize& b) { return !(a == b); }
+inline bool operator==(const GridCell& a, const GridCell& b) { return a.row == b.row && a.column == b.column; }
+inline bool operator!=(const GridCell& a, const GridCell& b) { return !(a == b); }
+
 // The items of the paper list: the eight standard sizes, then the catalogue's names in order.
 std::vector<std::string> paperListItems(const GraphSettings& settings);
 

@@ -96,6 +96,11 @@ struct StyleTable {
     std::int16_t currentStyleRow = 0;  // the row last highlighted; the fit button belongs to it
 };
 
+inline bool operator==(const StyleTable& a, const StyleTable& b) {
+    return a.cells == b.cells && a.currentRow == b.currentRow && a.currentColumn == b.currentColumn &&
+           a.currentStyleRow == b.currentStyleRow;
+}
+
 // The items of the list shown in `column` (1..6); empty for the name column.
 std::vector<std::string_view> styleListItems(int column);
 // The bulk menu captions of field `column` (1..6).

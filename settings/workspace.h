@@ -18,6 +18,11 @@ struct Workspace {
     GridCell sheetCurrent;  // the property sheet's current cell
 };
 
+inline bool operator==(const Workspace& a, const Workspace& b) {
+    return a.document == b.document && a.graph == b.graph && a.styles == b.styles && a.canvas == b.canvas &&
+           a.sheetCurrent == b.sheetCurrent;
+}
+
 // Start-up's share of the core: empty document, captions, the frame and zoom defaults, canvas
 // rescaled at ratio 1 and sized for A4 portrait. Printer offsets and the catalogue are the
 // caller's (they come from files).

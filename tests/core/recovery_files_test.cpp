@@ -53,8 +53,8 @@ TEST(RecoveryFiles, OnlyAnEndedProgramsFileIsOffered) {
     const long own = ::getpid();
     EXPECT_EQ(orphanedRecoveryFile(dir, own), std::nullopt);
     ScratchFolder::write(recoveryFilePath(dir, ::getppid()), "running");  // a program still running
-    ScratchFolder::write(dir + "/recovery-12x.kgr", "not ours");
-    ScratchFolder::write(dir + "/notes.kgr", "not ours");
+    ScratchFolder::write(dir + "/recovery-12x.kelvaro", "not ours");
+    ScratchFolder::write(dir + "/notes.kelvaro", "not ours");
     EXPECT_EQ(orphanedRecoveryFile(dir, own), std::nullopt);
 
     const std::string ended = recoveryFilePath(dir, endedPid());

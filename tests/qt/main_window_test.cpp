@@ -191,7 +191,10 @@ void MainWindowTest::menuBarCaptions_data() {
                        "名前を付けて保存(&A)", "-", "ﾌﾟﾘﾝﾀの設定(&U)",        "印刷(&P)",         "-", "終了(&X)",
                        "-",                    "最近使ったﾌｧｲﾙ(&R)"};
     QTest::newRow("edit") << "mnuEdit"
-                          << QStringList{"ﾃﾞｰﾀの編集",
+                          << QStringList{"元に戻す(&U)",
+                                         "やり直し(&R)",
+                                         "-",
+                                         "ﾃﾞｰﾀの編集",
                                          "ﾃﾞｰﾀ編集時のｵｰﾄﾌｨﾙ(&F)",
                                          "-",
                                          "描画ｽﾀｲﾙの一括変換(&A)",
