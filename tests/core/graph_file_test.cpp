@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -252,6 +254,25 @@ TEST(GraphFile, UnknownKeysAreIgnored) {
     expectSameWorkspace(ws, read.workspace);
 }
 
+// Another writer's layout: keys in another order, other blanks, other number texts.
+TEST(GraphFile, AnyJsonLayoutReadsAlike) {
+    const Workspace ws = userGraph();
+    const std::string bytes = writeGraphFile(ws);
+    const nlohmann::json parsed = nlohmann::json::parse(bytes);
+    for (const int indent : {-1, 0, 4}) {
+        std::string other = parsed.dump(indent);  // keys sorted: "data" first, "rows" last in it
+        const GraphFileRead read = reread(other, ws);
+        ASSERT_TRUE(read.ok) << indent << ": " << read.message.text;
+        expectSameWorkspace(ws, read.workspace);
+        EXPECT_EQ(writeGraphFile(read.workspace), bytes);
+    }
+    std::string spaced = bytes;
+    spaced.replace(spaced.find("[1,2.5,0.1]"), 11, " [ 1.0E0 ,\t2.50 , 1e-1 ] ");
+    const GraphFileRead read = reread(spaced, ws);
+    ASSERT_TRUE(read.ok) << read.message.text;
+    expectSameWorkspace(ws, read.workspace);
+}
+
 TEST(GraphFile, ContentDecidesNotTheName) {
     const std::string bytes = writeGraphFile(userGraph());
     EXPECT_TRUE(looksLikeGraphFile(bytes.substr(0, 64)));
@@ -362,6 +383,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"cell_of_wrong_type", withRows("2", "[1,true]"), "data.rows[0][1]"},
         BadFileCase{"cell_of_unknown_text", withRows("2", "[1,\"abc\"]"), "data.rows[0][1]"},
         BadFileCase{"no_rows", withRows("1", ""), "data.rows"},
+        BadFileCase{"row_not_an_array", withRows("1", "[1],2"), "data.rows[1]"},
+        BadFileCase{"cell_an_array", withRows("2", "[1,[2]]"), "data.rows[0][1]"},
+        BadFileCase{"cell_an_object", withRows("2", "[1,{\"a\": 2}]"), "data.rows[0][1]"},
+        BadFileCase{"cell_an_escaped_token", withRows("1", "[\"\\u0069nf\"]"), "data.rows[0][0]"},
+        // Not JSON, but the cell is named.
+        BadFileCase{"number_with_plus", withRows("1", "[+1]"), "data.rows[0][0]"},
+        BadFileCase{"number_with_leading_zero", withRows("1", "[01]"), kBroken},
+        BadFileCase{"number_cut_after_dot", withRows("1", "[1.]"), kBroken},
+        BadFileCase{"number_hexadecimal", withRows("1", "[0x10]"), kBroken},
+        BadFileCase{"number_infinity_word", withRows("1", "[inf]"), "data.rows[0][0]"},
+        BadFileCase{"row_without_comma", withRows("2", "[1 2]"), kBroken},
+        BadFileCase{"rows_end_missing", withRows("1", "[1]").substr(0, withRows("1", "[1]").size() - 6), kBroken},
+        BadFileCase{"control_character_in_cell", withRows("1", "[\"\x01\"]"), kBroken},
         BadFileCase{"rows_not_an_array", edited("\"rows\": [", "\"rows\": {\"a\": ["), kBroken},
         BadFileCase{"missing_paper", edited("\"paper\"", "\"papier\""), "paper"},
         BadFileCase{"unknown_standard_paper", edited("\"catalogue\": \"方眼紙 1mm A4\"", "\"standard\": \"A9\""),
