@@ -163,8 +163,10 @@ void appendFont(std::string& out, const TitleFontRecord& f) {
     out += ", \"size\": ";
     appendFloat(out, f.sizePt);
     out += ", \"weight\": " + std::to_string(f.weight);
-    const std::pair<const char*, bool> flags[] = {{"bold", f.bold},           {"italic", f.italic},
-                                                  {"underline", f.underline}, {"strikeout", f.strikeout},
+    const std::pair<const char*, bool> flags[] = {{"bold", f.bold},
+                                                  {"italic", f.italic},
+                                                  {"underline", f.underline},
+                                                  {"strikeout", f.strikeout},
                                                   {"vertical", f.vertical}};
     for (const auto& [key, value] : flags) out += std::string(", \"") + key + "\": " + (value ? "true" : "false");
     out += ", \"angle\": ";
@@ -179,7 +181,8 @@ void appendTitles(std::string& out, const GraphSettings& graph) {
         out += "    {\"place\": ";
         // A title whose handle was pressed but not dropped yet keeps its last place.
         if (graph.titleAtDefault[k] && !graph.titleDragged[k]) out += "\"default\"";
-        else out += "[" + std::to_string(graph.titleOffset[k].dx) + ", " + std::to_string(graph.titleOffset[k].dy) + "]";
+        else
+            out += "[" + std::to_string(graph.titleOffset[k].dx) + ", " + std::to_string(graph.titleOffset[k].dy) + "]";
         out += ", \"font\": ";
         appendFont(out, graph.titleFonts[k]);
         out += k + 1 < kTitleCount ? "},\n" : "}\n";
@@ -475,7 +478,8 @@ private:
         const std::size_t row = table.rowEnds.size();
         skipBlanks();
         if (at_ < bytes_.size() && bytes_[at_] != '[') {
-            if (!table.fault) table.fault = ContentFault{"data.rows[" + std::to_string(row) + "]", "配列ではありません"};
+            if (!table.fault)
+                table.fault = ContentFault{"data.rows[" + std::to_string(row) + "]", "配列ではありません"};
             return skipOtherValue();
         }
         if (!take('[')) return false;
@@ -495,27 +499,42 @@ private:
     std::size_t at_;
 };
 
+bool isJsonBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The string that starts at `at` (its opening quote); `at` goes to its closing quote. False when it
+// does not end.
+bool skipJsonString(std::string_view bytes, std::size_t& at, std::string_view& text) {
+    const std::size_t start = ++at;
+    while (at < bytes.size() && bytes[at] != '"') at += bytes[at] == '\\' ? 2 : 1;
+    if (at >= bytes.size()) return false;
+    text = bytes.substr(start, at - start);
+    return true;
+}
+
+// Whether a colon follows `at` past blanks: the string before it was a key.
+bool colonFollows(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size() && isJsonBlank(bytes[at])) ++at;
+    return at < bytes.size() && bytes[at] == ':';
+}
+
 // Where the value of data.rows starts, when it is an array: found by following the structure of
 // the JSON (strings, objects, arrays) without reading its values. npos for none.
 std::size_t findDataRows(std::string_view bytes) {
     std::vector<char> open;                  // the containers around the place
     std::array<std::string_view, 2> keys{};  // the last key read in the root and in its object
+    const auto atDataRows = [&] {
+        return open.size() == 2 && open[0] == '{' && open[1] == '{' && keys[0] == "data" && keys[1] == "rows";
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '"') {
-            const std::size_t start = ++i;
-            while (i < bytes.size() && bytes[i] != '"') i += bytes[i] == '\\' ? 2 : 1;
-            if (i >= bytes.size()) return std::string_view::npos;
-            std::size_t next = i + 1;
-            while (next < bytes.size() && (bytes[next] == ' ' || bytes[next] == '\n' || bytes[next] == '\r' ||
-                                           bytes[next] == '\t'))
-                ++next;
-            const bool isKey = next < bytes.size() && bytes[next] == ':' && !open.empty() && open.back() == '{';
-            if (isKey && open.size() <= keys.size()) keys[open.size() - 1] = bytes.substr(start, i - start);
+            std::string_view text;
+            if (!skipJsonString(bytes, i, text)) return std::string_view::npos;
+            const bool isKey = !open.empty() && open.back() == '{' && colonFollows(bytes, i + 1);
+            if (isKey && open.size() <= keys.size()) keys[open.size() - 1] = text;
+        } else if (c == '[' && atDataRows()) {
+            return i;
         } else if (c == '{' || c == '[') {
-            if (c == '[' && open.size() == 2 && open[0] == '{' && open[1] == '{' && keys[0] == "data" &&
-                keys[1] == "rows")
-                return i;
             open.push_back(c);
         } else if (c == '}' || c == ']') {
             if (open.empty()) return std::string_view::npos;
@@ -572,7 +591,8 @@ void showSeriesRow(Workspace& workspace, int k) {
     cells[kStyleColName] = seriesName(workspace.document.state, k - 1);
     cells[kStyleColAxis] = std::string(kSeriesAxisItems[std::size_t(r.axis)]);
     for (int column = kStyleColMark; column <= kStyleColLineWidth; ++column)
-        cells[std::size_t(column)] = r.axis == SeriesAxis::X ? std::string() : styleCellText(column, recordField(r, column));
+        cells[std::size_t(column)] =
+            r.axis == SeriesAxis::X ? std::string() : styleCellText(column, recordField(r, column));
 }
 
 // The records and the style table's rows, as the table shows chosen items.
@@ -680,7 +700,8 @@ TitleFontRecord readFont(const Json& font, const std::string& path) {
     f.angleDeg = floatNumber(member(font, "angle", path), at(path, "angle"), -3600, 3600);
     f.widthPercent = static_cast<std::int16_t>(integer(member(font, "widthPercent", path), at(path, "widthPercent"), 0,
                                                        std::numeric_limits<std::int16_t>::max()));
-    if (const Json* charset = optionalMember(font, "charset")) f.charset = integer(*charset, at(path, "charset"), 0, 255);
+    if (const Json* charset = optionalMember(font, "charset"))
+        f.charset = integer(*charset, at(path, "charset"), 0, 255);
     return f;
 }
 

@@ -219,7 +219,8 @@ TEST_P(GraphFileCells, ComeBackBitForBit) {
     EXPECT_EQ(int(back.state), int(GetParam().cell.state));
     if (back.isNumber()) {
         const double v = GetParam().cell.value;
-        EXPECT_TRUE(std::isnan(v) ? std::isnan(back.value) : back.value == v && std::signbit(back.value) == std::signbit(v));
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(back.value)
+                                  : back.value == v && std::signbit(back.value) == std::signbit(v));
     }
 }
 
@@ -227,19 +228,18 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphFileCells,
-    ::testing::Values(CellCase{"empty", Cell{}}, CellCase{"null", Cell{CellState::Null, 0}},
-                      CellCase{"zero", Cell{CellState::Number, 0.0}},
-                      CellCase{"negative_zero", Cell{CellState::Number, -0.0}},
-                      CellCase{"one_tenth", Cell{CellState::Number, 0.1}},
-                      CellCase{"largest", Cell{CellState::Number, std::numeric_limits<double>::max()}},
-                      CellCase{"smallest_subnormal", Cell{CellState::Number, std::numeric_limits<double>::denorm_min()}},
-                      CellCase{"lowest", Cell{CellState::Number, std::numeric_limits<double>::lowest()}},
-                      CellCase{"above_2_to_53", Cell{CellState::Number, 9007199254740994.0}},
-                      CellCase{"above_2_to_64", Cell{CellState::Number, 36893488147419103232.0}},
-                      CellCase{"third", Cell{CellState::Number, 1.0 / 3}},
-                      CellCase{"infinity", Cell{CellState::Number, kInf}},
-                      CellCase{"minus_infinity", Cell{CellState::Number, -kInf}},
-                      CellCase{"nan", Cell{CellState::Number, std::numeric_limits<double>::quiet_NaN()}}),
+    ::testing::Values(
+        CellCase{"empty", Cell{}}, CellCase{"null", Cell{CellState::Null, 0}},
+        CellCase{"zero", Cell{CellState::Number, 0.0}}, CellCase{"negative_zero", Cell{CellState::Number, -0.0}},
+        CellCase{"one_tenth", Cell{CellState::Number, 0.1}},
+        CellCase{"largest", Cell{CellState::Number, std::numeric_limits<double>::max()}},
+        CellCase{"smallest_subnormal", Cell{CellState::Number, std::numeric_limits<double>::denorm_min()}},
+        CellCase{"lowest", Cell{CellState::Number, std::numeric_limits<double>::lowest()}},
+        CellCase{"above_2_to_53", Cell{CellState::Number, 9007199254740994.0}},
+        CellCase{"above_2_to_64", Cell{CellState::Number, 36893488147419103232.0}},
+        CellCase{"third", Cell{CellState::Number, 1.0 / 3}}, CellCase{"infinity", Cell{CellState::Number, kInf}},
+        CellCase{"minus_infinity", Cell{CellState::Number, -kInf}},
+        CellCase{"nan", Cell{CellState::Number, std::numeric_limits<double>::quiet_NaN()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GraphFile, UnknownKeysAreIgnored) {
@@ -340,8 +340,9 @@ std::string rowsOf(int count) {
 
 std::string withRows(const std::string& columns, const std::string& rows) {
     std::string bytes = writeGraphFile(userGraph());
-    bytes = bytes.substr(0, bytes.find("\"series\"")) + "\"series\": [],\n  \"data\": {\"name\": \"\", \"columns\": " +
-            columns + ", \"rows\": [" + rows + "]}\n}\n";
+    bytes = bytes.substr(0, bytes.find("\"series\"")) +
+            "\"series\": [],\n  \"data\": {\"name\": \"\", \"columns\": " + columns + ", \"rows\": [" + rows +
+            "]}\n}\n";
     return bytes;
 }
 
@@ -362,14 +363,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"empty", "", kBroken},
         BadFileCase{"truncated", writeGraphFile(userGraph()).substr(0, 700), kBroken},
-        BadFileCase{"truncated_in_the_table", [] {
+        BadFileCase{"truncated_in_the_table",
+                    [] {
                         const std::string bytes = writeGraphFile(userGraph());
                         return bytes.substr(0, bytes.find("[100,") + 5);
-                    }(), kBroken},
-        BadFileCase{"last_bytes_cut", [] {
+                    }(),
+                    kBroken},
+        BadFileCase{"last_bytes_cut",
+                    [] {
                         const std::string bytes = writeGraphFile(userGraph());
                         return bytes.substr(0, bytes.size() - 3);
-                    }(), kBroken},
+                    }(),
+                    kBroken},
         BadFileCase{"malformed", "{\"format\": \"kelvaro-graph\",, }", kBroken},
         BadFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kBroken},
         BadFileCase{"not_an_object", "[1, 2]", kNotGraph},
