@@ -266,6 +266,9 @@ TEST(GraphFile, AnyJsonLayoutReadsAlike) {
         expectSameWorkspace(ws, read.workspace);
         EXPECT_EQ(writeGraphFile(read.workspace), bytes);
     }
+    const GraphFileRead marked = reread("\xEF\xBB\xBF" + bytes, ws);  // a byte order mark first
+    ASSERT_TRUE(marked.ok) << marked.message.text;
+    expectSameWorkspace(ws, marked.workspace);
     std::string spaced = bytes;
     spaced.replace(spaced.find("[1,2.5,0.1]"), 11, " [ 1.0E0 ,\t2.50 , 1e-1 ] ");
     const GraphFileRead read = reread(spaced, ws);
