@@ -50,6 +50,11 @@ struct RenderOptions {
     std::string formulaX;
     bool formulaXLog = false;
     std::vector<std::string> formulaConstants;
+    // With a graph file as DATA: --data draws this data file with the graph file's sheet and
+    // styles instead of its own table; --save-graph writes the graph file of the input and the
+    // options' entries.
+    std::string templateDataPath;
+    std::string graphOutputPath;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a

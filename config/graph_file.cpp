@@ -1,7 +1,9 @@
 // The graph file: writing the workspace as JSON and building a workspace from it again.
 #include "config/graph_file.h"
 
+#include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -161,8 +163,10 @@ void appendFont(std::string& out, const TitleFontRecord& f) {
     out += ", \"size\": ";
     appendFloat(out, f.sizePt);
     out += ", \"weight\": " + std::to_string(f.weight);
-    const std::pair<const char*, bool> flags[] = {{"bold", f.bold},           {"italic", f.italic},
-                                                  {"underline", f.underline}, {"strikeout", f.strikeout},
+    const std::pair<const char*, bool> flags[] = {{"bold", f.bold},
+                                                  {"italic", f.italic},
+                                                  {"underline", f.underline},
+                                                  {"strikeout", f.strikeout},
                                                   {"vertical", f.vertical}};
     for (const auto& [key, value] : flags) out += std::string(", \"") + key + "\": " + (value ? "true" : "false");
     out += ", \"angle\": ";
@@ -177,7 +181,8 @@ void appendTitles(std::string& out, const GraphSettings& graph) {
         out += "    {\"place\": ";
         // A title whose handle was pressed but not dropped yet keeps its last place.
         if (graph.titleAtDefault[k] && !graph.titleDragged[k]) out += "\"default\"";
-        else out += "[" + std::to_string(graph.titleOffset[k].dx) + ", " + std::to_string(graph.titleOffset[k].dy) + "]";
+        else
+            out += "[" + std::to_string(graph.titleOffset[k].dx) + ", " + std::to_string(graph.titleOffset[k].dy) + "]";
         out += ", \"font\": ";
         appendFont(out, graph.titleFonts[k]);
         out += k + 1 < kTitleCount ? "},\n" : "}\n";
@@ -284,6 +289,28 @@ const std::string& text(const Json& value, const std::string& path) {
     return value.get_ref<const std::string&>();
 }
 
+// The table's cells row by row, and the first fault of a cell (raised when the data is read, so
+// that a newer version's table does not hide the version's message).
+struct TableRows {
+    std::vector<Cell> cells;
+    std::vector<std::size_t> rowEnds;  // end of each row in cells
+    std::optional<ContentFault> fault;
+    bool tooManyRows = false;
+};
+
+const char kCellKinds[] = "数値、null、\"\" のどれでもありません";
+
+std::string cellPath(std::size_t row, std::size_t column) {
+    return "data.rows[" + std::to_string(row) + "][" + std::to_string(column) + "]";
+}
+
+std::optional<double> tokenValue(std::string_view token) {
+    if (token == "inf") return std::numeric_limits<double>::infinity();
+    if (token == "-inf") return -std::numeric_limits<double>::infinity();
+    if (token == "nan") return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
 Cell readCell(const Json& value, const std::string& path) {
     switch (value.type()) {
     case Json::value_t::number_float:
@@ -293,29 +320,250 @@ Cell readCell(const Json& value, const std::string& path) {
     case Json::value_t::string:
         if (value.get_ref<const std::string&>().empty()) return Cell{};
         return Cell{CellState::Number, anyDouble(value, path)};
-    default: fault(path, "数値、null、\"\" のどれでもありません");
+    default: fault(path, kCellKinds);
     }
 }
 
-void readData(const Json& data, Document& document) {
+// The rows of a table the fast reader did not take (data.rows of another shape): as read by nlohmann.
+TableRows rowsOfJson(const Json& rows) {
+    TableRows table;
+    if (!rows.is_array()) fault("data.rows", "配列ではありません");
+    if (rows.size() > std::size_t(kMaxFileRows)) table.tooManyRows = true;
+    for (std::size_t row = 0; row < rows.size() && !table.tooManyRows; ++row) {
+        const Json& cells = rows[row];
+        if (!cells.is_array()) fault("data.rows[" + std::to_string(row) + "]", "配列ではありません");
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            table.cells.push_back(readCell(cells[column], cellPath(row, column)));
+        table.rowEnds.push_back(table.cells.size());
+    }
+    return table;
+}
+
+// The table's rows straight from the bytes: they are nearly all of a large file, and a JSON
+// value for each cell would cost several times the cells themselves.
+class RowsReader {
+public:
+    explicit RowsReader(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+
+    // Reads the array at the reader's place; false when the bytes are no JSON there.
+    bool read(TableRows& table) {
+        if (!take('[')) return false;
+        if (take(']')) return true;
+        do {
+            if (table.rowEnds.size() == std::size_t(kMaxFileRows)) {
+                table.tooManyRows = true;
+                return true;  // the table is refused whatever follows
+            }
+            if (!readRow(table)) return false;
+            table.rowEnds.push_back(table.cells.size());
+        } while (take(','));
+        return take(']');
+    }
+
+    std::size_t end() const { return at_; }
+
+private:
+    void skipBlanks() {
+        while (at_ < bytes_.size() &&
+               (bytes_[at_] == ' ' || bytes_[at_] == '\n' || bytes_[at_] == '\r' || bytes_[at_] == '\t'))
+            ++at_;
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (at_ >= bytes_.size() || bytes_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool isDigit(std::size_t i) const { return i < bytes_.size() && bytes_[i] >= '0' && bytes_[i] <= '9'; }
+    void skipDigits(std::size_t& i) const {
+        while (isDigit(i)) ++i;
+    }
+
+    // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool readNumber(double& value) {
+        std::size_t i = at_;
+        if (i < bytes_.size() && bytes_[i] == '-') ++i;
+        if (!isDigit(i)) return false;
+        if (bytes_[i] == '0') ++i;
+        else skipDigits(i);
+        if (i < bytes_.size() && bytes_[i] == '.') {
+            if (!isDigit(++i)) return false;
+            skipDigits(i);
+        }
+        if (i < bytes_.size() && (bytes_[i] == 'e' || bytes_[i] == 'E')) {
+            ++i;
+            if (i < bytes_.size() && (bytes_[i] == '+' || bytes_[i] == '-')) ++i;
+            if (!isDigit(i)) return false;
+            skipDigits(i);
+        }
+        const char* first = bytes_.data() + at_;
+        const std::from_chars_result r = std::from_chars(first, bytes_.data() + i, value);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Beyond the double range: infinity or a zero, as strtod gives it.
+            value = std::strtod(std::string(first, bytes_.data() + i).c_str(), nullptr);
+        } else if (r.ec != std::errc() || r.ptr != bytes_.data() + i) {
+            return false;
+        }
+        at_ = i;
+        return true;
+    }
+
+    // A string without escapes; one with escapes is no cell token.
+    bool readString(std::string_view& text, bool& escaped) {
+        std::size_t i = ++at_;
+        escaped = false;
+        while (i < bytes_.size() && bytes_[i] != '"') {
+            if (static_cast<unsigned char>(bytes_[i]) < 0x20) return false;
+            if (bytes_[i] == '\\') {
+                escaped = true;
+                ++i;
+            }
+            ++i;
+        }
+        if (i >= bytes_.size()) return false;
+        text = bytes_.substr(at_, i - at_);
+        at_ = i + 1;
+        return true;
+    }
+
+    // Anything else where a cell is due: a JSON value of another kind (a fault of the content) or
+    // no JSON at all.
+    bool skipOtherValue() {
+        const std::size_t start = at_;
+        int depth = 0;
+        while (at_ < bytes_.size()) {
+            const char c = bytes_[at_];
+            if (c == '"') {
+                std::string_view text;
+                bool escaped = false;
+                if (!readString(text, escaped)) return false;
+                continue;
+            }
+            if (c == '[' || c == '{') ++depth;
+            else if ((c == ']' || c == '}') && depth-- == 0) break;
+            else if (c == ',' && depth == 0) break;
+            ++at_;
+        }
+        // The value's own syntax is not checked: the read ends with the content's fault anyway.
+        return at_ > start && at_ < bytes_.size();
+    }
+
+    bool readCell(TableRows& table, std::size_t row, std::size_t column) {
+        skipBlanks();
+        if (at_ >= bytes_.size()) return false;
+        const char c = bytes_[at_];
+        Cell cell;
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            cell.state = CellState::Number;
+            if (!readNumber(cell.value)) return false;
+        } else if (bytes_.substr(at_, 4) == "null") {
+            cell.state = CellState::Null;
+            at_ += 4;
+        } else if (c == '"') {
+            std::string_view text;
+            bool escaped = false;
+            if (!readString(text, escaped)) return false;
+            const std::optional<double> value = escaped ? std::nullopt : tokenValue(text);
+            if (value) cell = Cell{CellState::Number, *value};
+            else if (!text.empty() || escaped) noteFault(table, row, column);
+        } else {
+            noteFault(table, row, column);
+            return skipOtherValue();
+        }
+        table.cells.push_back(cell);
+        return true;
+    }
+
+    bool readRow(TableRows& table) {
+        const std::size_t row = table.rowEnds.size();
+        skipBlanks();
+        if (at_ < bytes_.size() && bytes_[at_] != '[') {
+            if (!table.fault)
+                table.fault = ContentFault{"data.rows[" + std::to_string(row) + "]", "配列ではありません"};
+            return skipOtherValue();
+        }
+        if (!take('[')) return false;
+        if (take(']')) return true;
+        std::size_t column = 0;
+        do {
+            if (!readCell(table, row, column++)) return false;
+        } while (take(','));
+        return take(']');
+    }
+
+    static void noteFault(TableRows& table, std::size_t row, std::size_t column) {
+        if (!table.fault) table.fault = ContentFault{cellPath(row, column), kCellKinds};
+    }
+
+    std::string_view bytes_;
+    std::size_t at_;
+};
+
+bool isJsonBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The string that starts at `at` (its opening quote); `at` goes to its closing quote. False when it
+// does not end.
+bool skipJsonString(std::string_view bytes, std::size_t& at, std::string_view& text) {
+    const std::size_t start = ++at;
+    while (at < bytes.size() && bytes[at] != '"') at += bytes[at] == '\\' ? 2 : 1;
+    if (at >= bytes.size()) return false;
+    text = bytes.substr(start, at - start);
+    return true;
+}
+
+// Whether a colon follows `at` past blanks: the string before it was a key.
+bool colonFollows(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size() && isJsonBlank(bytes[at])) ++at;
+    return at < bytes.size() && bytes[at] == ':';
+}
+
+// Where the value of data.rows starts, when it is an array: found by following the structure of
+// the JSON (strings, objects, arrays) without reading its values. npos for none.
+std::size_t findDataRows(std::string_view bytes) {
+    std::vector<char> open;                  // the containers around the place
+    std::array<std::string_view, 2> keys{};  // the last key read in the root and in its object
+    const auto atDataRows = [&] {
+        return open.size() == 2 && open[0] == '{' && open[1] == '{' && keys[0] == "data" && keys[1] == "rows";
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            std::string_view text;
+            if (!skipJsonString(bytes, i, text)) return std::string_view::npos;
+            const bool isKey = !open.empty() && open.back() == '{' && colonFollows(bytes, i + 1);
+            if (isKey && open.size() <= keys.size()) keys[open.size() - 1] = text;
+        } else if (c == '[' && atDataRows()) {
+            return i;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c);
+        } else if (c == '}' || c == ']') {
+            if (open.empty()) return std::string_view::npos;
+            open.pop_back();
+            if (open.size() < keys.size()) keys[open.size()] = {};
+        }
+    }
+    return std::string_view::npos;
+}
+
+void readData(const Json& data, const std::optional<TableRows>& fastRows, Document& document) {
     const std::string path = "data";
     document.state.fileName = text(member(data, "name", path), at(path, "name"));
     const int columns = integer(member(data, "columns", path), at(path, "columns"), 1, kMaxFileColumns);
-    const Json& rows = member(data, "rows", path);
-    if (rows.is_array() && rows.size() > std::size_t(kMaxFileRows))
-        fault(at(path, "rows"), "行が " + std::to_string(kMaxFileRows) + " を超えています");
-    array(rows, at(path, "rows"), 1, kMaxFileRows);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const Json& cells = rows[row];
-        if (!cells.is_array()) fault(at(at(path, "rows"), row), "配列ではありません");
-        if (cells.size() > std::size_t(columns))
+    const TableRows rows = fastRows ? *fastRows : rowsOfJson(member(data, "rows", path));
+    if (rows.tooManyRows) fault(at(path, "rows"), "行が " + std::to_string(kMaxFileRows) + " を超えています");
+    if (rows.fault) throw *rows.fault;
+    if (rows.rowEnds.empty()) fault(at(path, "rows"), "行がありません");
+    std::size_t start = 0;
+    for (std::size_t row = 0; row < rows.rowEnds.size(); ++row) {
+        const std::size_t end = rows.rowEnds[row];
+        if (end - start > std::size_t(columns))
             fault(at(at(path, "rows"), row), "列が columns の " + std::to_string(columns) + " を超えています");
-        for (std::size_t column = 0; column < cells.size(); ++column) {
-            document.table.at(int(column), int(row)) = readCell(cells[column], at(at(at(path, "rows"), row), column));
-        }
+        for (std::size_t column = 0; start + column < end; ++column)
+            document.table.at(int(column), int(row)) = rows.cells[start + column];
+        start = end;
     }
     document.table.lastColumn = static_cast<std::int16_t>(columns - 1);
-    document.table.lastRow = static_cast<std::int16_t>(rows.size() - 1);
+    document.table.lastRow = static_cast<std::int16_t>(rows.rowEnds.size() - 1);
 }
 
 UserFitModel readUserFit(const Json& fit, const std::string& path) {
@@ -343,7 +591,8 @@ void showSeriesRow(Workspace& workspace, int k) {
     cells[kStyleColName] = seriesName(workspace.document.state, k - 1);
     cells[kStyleColAxis] = std::string(kSeriesAxisItems[std::size_t(r.axis)]);
     for (int column = kStyleColMark; column <= kStyleColLineWidth; ++column)
-        cells[std::size_t(column)] = r.axis == SeriesAxis::X ? std::string() : styleCellText(column, recordField(r, column));
+        cells[std::size_t(column)] =
+            r.axis == SeriesAxis::X ? std::string() : styleCellText(column, recordField(r, column));
 }
 
 // The records and the style table's rows, as the table shows chosen items.
@@ -451,7 +700,8 @@ TitleFontRecord readFont(const Json& font, const std::string& path) {
     f.angleDeg = floatNumber(member(font, "angle", path), at(path, "angle"), -3600, 3600);
     f.widthPercent = static_cast<std::int16_t>(integer(member(font, "widthPercent", path), at(path, "widthPercent"), 0,
                                                        std::numeric_limits<std::int16_t>::max()));
-    if (const Json* charset = optionalMember(font, "charset")) f.charset = integer(*charset, at(path, "charset"), 0, 255);
+    if (const Json* charset = optionalMember(font, "charset"))
+        f.charset = integer(*charset, at(path, "charset"), 0, 255);
     return f;
 }
 
@@ -557,14 +807,30 @@ FileWriteResult saveGraphFile(const std::string& path, const Workspace& workspac
 }
 
 GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine) {
+    const char* const broken = "グラフファイルが壊れているか、途中で切れています。読み込みを中止します。";
+    // The table's rows are read apart; nlohmann reads the rest with an empty array in their place.
+    std::optional<TableRows> rows;
+    std::string rest;
+    if (const std::size_t start = findDataRows(bytes); start != std::string_view::npos) {
+        RowsReader reader(bytes, start);
+        rows.emplace();
+        if (!reader.read(*rows)) return failure(broken);
+        if (rows->tooManyRows) {
+            // The rest of the array is not read: skip to its end by the structure alone.
+            rows->cells.clear();
+        }
+        rest.append(bytes.substr(0, start));
+        rest += "[]";
+        if (!rows->tooManyRows) rest.append(bytes.substr(reader.end()));
+    }
     Json root;
     try {
-        root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        const std::string_view json = rows && !rows->tooManyRows ? std::string_view(rest) : bytes;
+        root = Json::parse(json.begin(), json.end(), nullptr, false);
     } catch (const std::exception&) {
         root = Json(Json::value_t::discarded);
     }
-    if (root.is_discarded())
-        return failure("グラフファイルが壊れているか、途中で切れています。読み込みを中止します。");
+    if (root.is_discarded()) return failure(broken);
     GraphFileRead result;
     try {
         const int version = readVersion(root);
@@ -579,7 +845,7 @@ GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine
         workspace.graph.printerOffsetLeftMm = machine.printerOffsetLeftMm;
         workspace.graph.printerOffsetTopMm = machine.printerOffsetTopMm;
         writeSheetCaptions(workspace);
-        readData(member(root, "data", ""), workspace.document);
+        readData(member(root, "data", ""), rows, workspace.document);
         readSeries(member(root, "series", ""), workspace);
         readPage(root, result);
         readSheet(member(root, "sheet", ""), workspace.graph);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -217,7 +219,8 @@ TEST_P(GraphFileCells, ComeBackBitForBit) {
     EXPECT_EQ(int(back.state), int(GetParam().cell.state));
     if (back.isNumber()) {
         const double v = GetParam().cell.value;
-        EXPECT_TRUE(std::isnan(v) ? std::isnan(back.value) : back.value == v && std::signbit(back.value) == std::signbit(v));
+        EXPECT_TRUE(std::isnan(v) ? std::isnan(back.value)
+                                  : back.value == v && std::signbit(back.value) == std::signbit(v));
     }
 }
 
@@ -225,19 +228,18 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GraphFileCells,
-    ::testing::Values(CellCase{"empty", Cell{}}, CellCase{"null", Cell{CellState::Null, 0}},
-                      CellCase{"zero", Cell{CellState::Number, 0.0}},
-                      CellCase{"negative_zero", Cell{CellState::Number, -0.0}},
-                      CellCase{"one_tenth", Cell{CellState::Number, 0.1}},
-                      CellCase{"largest", Cell{CellState::Number, std::numeric_limits<double>::max()}},
-                      CellCase{"smallest_subnormal", Cell{CellState::Number, std::numeric_limits<double>::denorm_min()}},
-                      CellCase{"lowest", Cell{CellState::Number, std::numeric_limits<double>::lowest()}},
-                      CellCase{"above_2_to_53", Cell{CellState::Number, 9007199254740994.0}},
-                      CellCase{"above_2_to_64", Cell{CellState::Number, 36893488147419103232.0}},
-                      CellCase{"third", Cell{CellState::Number, 1.0 / 3}},
-                      CellCase{"infinity", Cell{CellState::Number, kInf}},
-                      CellCase{"minus_infinity", Cell{CellState::Number, -kInf}},
-                      CellCase{"nan", Cell{CellState::Number, std::numeric_limits<double>::quiet_NaN()}}),
+    ::testing::Values(
+        CellCase{"empty", Cell{}}, CellCase{"null", Cell{CellState::Null, 0}},
+        CellCase{"zero", Cell{CellState::Number, 0.0}}, CellCase{"negative_zero", Cell{CellState::Number, -0.0}},
+        CellCase{"one_tenth", Cell{CellState::Number, 0.1}},
+        CellCase{"largest", Cell{CellState::Number, std::numeric_limits<double>::max()}},
+        CellCase{"smallest_subnormal", Cell{CellState::Number, std::numeric_limits<double>::denorm_min()}},
+        CellCase{"lowest", Cell{CellState::Number, std::numeric_limits<double>::lowest()}},
+        CellCase{"above_2_to_53", Cell{CellState::Number, 9007199254740994.0}},
+        CellCase{"above_2_to_64", Cell{CellState::Number, 36893488147419103232.0}},
+        CellCase{"third", Cell{CellState::Number, 1.0 / 3}}, CellCase{"infinity", Cell{CellState::Number, kInf}},
+        CellCase{"minus_infinity", Cell{CellState::Number, -kInf}},
+        CellCase{"nan", Cell{CellState::Number, std::numeric_limits<double>::quiet_NaN()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GraphFile, UnknownKeysAreIgnored) {
@@ -248,6 +250,28 @@ TEST(GraphFile, UnknownKeysAreIgnored) {
     bytes.replace(bytes.find("\"face\""), 0, "\"shadow\": true, ");
     bytes.replace(bytes.find("\"axis\""), 0, "\"legend\": null, ");
     const GraphFileRead read = reread(bytes, ws);
+    ASSERT_TRUE(read.ok) << read.message.text;
+    expectSameWorkspace(ws, read.workspace);
+}
+
+// Another writer's layout: keys in another order, other blanks, other number texts.
+TEST(GraphFile, AnyJsonLayoutReadsAlike) {
+    const Workspace ws = userGraph();
+    const std::string bytes = writeGraphFile(ws);
+    const nlohmann::json parsed = nlohmann::json::parse(bytes);
+    for (const int indent : {-1, 0, 4}) {
+        std::string other = parsed.dump(indent);  // keys sorted: "data" first, "rows" last in it
+        const GraphFileRead read = reread(other, ws);
+        ASSERT_TRUE(read.ok) << indent << ": " << read.message.text;
+        expectSameWorkspace(ws, read.workspace);
+        EXPECT_EQ(writeGraphFile(read.workspace), bytes);
+    }
+    const GraphFileRead marked = reread("\xEF\xBB\xBF" + bytes, ws);  // a byte order mark first
+    ASSERT_TRUE(marked.ok) << marked.message.text;
+    expectSameWorkspace(ws, marked.workspace);
+    std::string spaced = bytes;
+    spaced.replace(spaced.find("[1,2.5,0.1]"), 11, " [ 1.0E0 ,\t2.50 , 1e-1 ] ");
+    const GraphFileRead read = reread(spaced, ws);
     ASSERT_TRUE(read.ok) << read.message.text;
     expectSameWorkspace(ws, read.workspace);
 }
@@ -319,8 +343,9 @@ std::string rowsOf(int count) {
 
 std::string withRows(const std::string& columns, const std::string& rows) {
     std::string bytes = writeGraphFile(userGraph());
-    bytes = bytes.substr(0, bytes.find("\"series\"")) + "\"series\": [],\n  \"data\": {\"name\": \"\", \"columns\": " +
-            columns + ", \"rows\": [" + rows + "]}\n}\n";
+    bytes = bytes.substr(0, bytes.find("\"series\"")) +
+            "\"series\": [],\n  \"data\": {\"name\": \"\", \"columns\": " + columns + ", \"rows\": [" + rows +
+            "]}\n}\n";
     return bytes;
 }
 
@@ -341,14 +366,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"empty", "", kBroken},
         BadFileCase{"truncated", writeGraphFile(userGraph()).substr(0, 700), kBroken},
-        BadFileCase{"truncated_in_the_table", [] {
+        BadFileCase{"truncated_in_the_table",
+                    [] {
                         const std::string bytes = writeGraphFile(userGraph());
                         return bytes.substr(0, bytes.find("[100,") + 5);
-                    }(), kBroken},
-        BadFileCase{"last_bytes_cut", [] {
+                    }(),
+                    kBroken},
+        BadFileCase{"last_bytes_cut",
+                    [] {
                         const std::string bytes = writeGraphFile(userGraph());
                         return bytes.substr(0, bytes.size() - 3);
-                    }(), kBroken},
+                    }(),
+                    kBroken},
         BadFileCase{"malformed", "{\"format\": \"kelvaro-graph\",, }", kBroken},
         BadFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), kBroken},
         BadFileCase{"not_an_object", "[1, 2]", kNotGraph},
@@ -362,6 +391,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"cell_of_wrong_type", withRows("2", "[1,true]"), "data.rows[0][1]"},
         BadFileCase{"cell_of_unknown_text", withRows("2", "[1,\"abc\"]"), "data.rows[0][1]"},
         BadFileCase{"no_rows", withRows("1", ""), "data.rows"},
+        BadFileCase{"row_not_an_array", withRows("1", "[1],2"), "data.rows[1]"},
+        BadFileCase{"cell_an_array", withRows("2", "[1,[2]]"), "data.rows[0][1]"},
+        BadFileCase{"cell_an_object", withRows("2", "[1,{\"a\": 2}]"), "data.rows[0][1]"},
+        BadFileCase{"cell_an_escaped_token", withRows("1", "[\"\\u0069nf\"]"), "data.rows[0][0]"},
+        // Not JSON, but the cell is named.
+        BadFileCase{"number_with_plus", withRows("1", "[+1]"), "data.rows[0][0]"},
+        BadFileCase{"number_with_leading_zero", withRows("1", "[01]"), kBroken},
+        BadFileCase{"number_cut_after_dot", withRows("1", "[1.]"), kBroken},
+        BadFileCase{"number_hexadecimal", withRows("1", "[0x10]"), kBroken},
+        BadFileCase{"number_infinity_word", withRows("1", "[inf]"), "data.rows[0][0]"},
+        BadFileCase{"row_without_comma", withRows("2", "[1 2]"), kBroken},
+        BadFileCase{"rows_end_missing", withRows("1", "[1]").substr(0, withRows("1", "[1]").size() - 6), kBroken},
+        BadFileCase{"control_character_in_cell", withRows("1", "[\"\x01\"]"), kBroken},
         BadFileCase{"rows_not_an_array", edited("\"rows\": [", "\"rows\": {\"a\": ["), kBroken},
         BadFileCase{"missing_paper", edited("\"paper\"", "\"papier\""), "paper"},
         BadFileCase{"unknown_standard_paper", edited("\"catalogue\": \"方眼紙 1mm A4\"", "\"standard\": \"A9\""),
