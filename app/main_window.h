@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialog_service.h"
+#include "config/edit_options.h"
 #include "config/settings_file.h"
 #include "document/data_file_open.h"
 #include "formula/formula_document.h"
@@ -139,6 +140,9 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The Edit menu's two options, checked in the menu and kept in the settings file.
+    void setEditOptions(const EditOptions& options);
+    const EditOptions& editOptions() const { return editOptions_; }
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
@@ -224,6 +228,9 @@ private:
     void placeFitButton();
     void showMessages(const MessageList& messages);
     void applySheetCommit(const SheetCommitResult& result);
+    // With the option on and the graph in view: the draw after a change, the grids' current
+    // cells left where the user was.
+    void drawAfterChange();
 
     // Reading data.
     // False when the user chose no file.
@@ -285,6 +292,7 @@ private:
     std::string recoveryPath_;
     bool recoveryWritten_ = false;
     int autoFill_ = 0;
+    EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out
