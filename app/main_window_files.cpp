@@ -1,4 +1,5 @@
-// The main window's file commands: new, open, add, clipboard import, save, exit.
+// The main window's file commands: new, open, add, clipboard import, save, exit, for data files
+// and graph files.
 #include "app/main_window.h"
 
 #include <QClipboard>

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "app/data_list_model.h"
+#include "app/data_list_view.h"
 #include "app/main_window_support.h"
 #include "app/property_sheet.h"
 #include "config/graph_file.h"
@@ -33,7 +35,16 @@ void MainWindow::updateRecoveryFile() {
     // A copy that cannot be written is no reason to trouble the user in the middle of work; the
     // next tick tries again.
     if (!makeRecoveryFolder(recoveryFolder_)) return;
-    recoveryWritten_ = saveGraphFile(recoveryPath_, workspace_).ok || recoveryWritten_;
+    if (!workspace_.document.state.listEdited) {
+        recoveryWritten_ = saveGraphFile(recoveryPath_, workspace_).ok || recoveryWritten_;
+        return;
+    }
+    // Entries in the data list not yet drawn are work too: the copy holds them read back, as the
+    // next draw would read them.
+    Workspace copy = workspace_;
+    DataList list = dataList_->listModel()->list();
+    takeListReadBack(copy, list);
+    recoveryWritten_ = saveGraphFile(recoveryPath_, copy).ok || recoveryWritten_;
 }
 
 void MainWindow::removeRecoveryFile() {

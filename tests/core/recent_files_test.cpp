@@ -31,24 +31,25 @@ TEST_P(RecentFilesRemember, PutsThePathOnTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecentFilesRemember,
-    ::testing::Values(
-        RememberCase{"first", {}, "/a.csv", {"/a.csv"}},
-        RememberCase{"newest_first", {"/a.csv", "/b.kgr"}, "/c.csv", {"/c.csv", "/a.csv", "/b.kgr"}},
-        RememberCase{"repeat_moves_to_top", {"/a", "/b", "/c"}, "/c", {"/c", "/a", "/b"}},
-        RememberCase{"top_again_stays", {"/a", "/b"}, "/a", {"/a", "/b"}},
-        RememberCase{"eight_at_most",
-                     numbered(8),
-                     "/new",
-                     {"/new", "/d/f1.csv", "/d/f2.csv", "/d/f3.csv", "/d/f4.csv", "/d/f5.csv", "/d/f6.csv",
-                      "/d/f7.csv"}},
-        RememberCase{"repeat_of_the_eighth_keeps_seven_others",
-                     numbered(8),
-                     "/d/f8.csv",
-                     {"/d/f8.csv", "/d/f1.csv", "/d/f2.csv", "/d/f3.csv", "/d/f4.csv", "/d/f5.csv", "/d/f6.csv",
-                      "/d/f7.csv"}},
-        RememberCase{"bytes_compare_exactly", {"/d/\x83\x66.csv"}, "/d/\xE3\x83\x87.csv",
-                     {"/d/\xE3\x83\x87.csv", "/d/\x83\x66.csv"}},
-        RememberCase{"empty_path_changes_nothing", {"/a"}, "", {"/a"}}),
+    ::testing::Values(RememberCase{"first", {}, "/a.csv", {"/a.csv"}},
+                      RememberCase{"newest_first", {"/a.csv", "/b.kgr"}, "/c.csv", {"/c.csv", "/a.csv", "/b.kgr"}},
+                      RememberCase{"repeat_moves_to_top", {"/a", "/b", "/c"}, "/c", {"/c", "/a", "/b"}},
+                      RememberCase{"top_again_stays", {"/a", "/b"}, "/a", {"/a", "/b"}},
+                      RememberCase{"eight_at_most",
+                                   numbered(8),
+                                   "/new",
+                                   {"/new", "/d/f1.csv", "/d/f2.csv", "/d/f3.csv", "/d/f4.csv", "/d/f5.csv",
+                                    "/d/f6.csv", "/d/f7.csv"}},
+                      RememberCase{"repeat_of_the_eighth_keeps_seven_others",
+                                   numbered(8),
+                                   "/d/f8.csv",
+                                   {"/d/f8.csv", "/d/f1.csv", "/d/f2.csv", "/d/f3.csv", "/d/f4.csv", "/d/f5.csv",
+                                    "/d/f6.csv", "/d/f7.csv"}},
+                      RememberCase{"bytes_compare_exactly",
+                                   {"/d/\x83\x66.csv"},
+                                   "/d/\xE3\x83\x87.csv",
+                                   {"/d/\xE3\x83\x87.csv", "/d/\x83\x66.csv"}},
+                      RememberCase{"empty_path_changes_nothing", {"/a"}, "", {"/a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecentFilesForget, TakesOnlyThatPath) {
@@ -66,7 +67,7 @@ TEST_F(RecentFilesFile, PathsComeBackByteForByte) {
         "/home/u/データ/グラフ.kgr",
         "/home/u/\x83\x66\x81\x5B\x83\x5E/a.csv",  // Shift_JIS bytes
         "/home/u/\xFF\xFE/b.csv",                  // no text in any code page
-        "/home/u/café-데이터/c.csv",                 // not in CP932
+        "/home/u/café-데이터/c.csv",               // not in CP932
         "/home/u/50% off/d e.csv",
         "/" + std::string(300, 'x') + "/long.csv",  // longer than a text value may be
     };

@@ -30,13 +30,13 @@ TEST_P(RecoveryStateFolder, FollowsTheVariables) {
     EXPECT_EQ(userStateFolder(c.xdgStateHome, c.home), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RecoveryStateFolder,
-    ::testing::Values(StateFolderCase{"xdg_state_home", "/s", "/h", "/s/kelvaro"},
-                      StateFolderCase{"home_when_unset", "", "/h", "/h/.local/state/kelvaro"},
-                      StateFolderCase{"relative_xdg_is_ignored", "rel", "/h", "/h/.local/state/kelvaro"},
-                      StateFolderCase{"none", "", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RecoveryStateFolder,
+                         ::testing::Values(StateFolderCase{"xdg_state_home", "/s", "/h", "/s/kelvaro"},
+                                           StateFolderCase{"home_when_unset", "", "/h", "/h/.local/state/kelvaro"},
+                                           StateFolderCase{"relative_xdg_is_ignored", "rel", "/h",
+                                                           "/h/.local/state/kelvaro"},
+                                           StateFolderCase{"none", "", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pid that no process has now: a child that has ended and been reaped.
 long endedPid() {

@@ -19,6 +19,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/data_list_model.h"
+#include "app/data_list_view.h"
 #include "app/main_window.h"
 #include "app/path_text.h"
 #include "config/graph_file.h"
@@ -88,12 +90,11 @@ bool commit(Workspace& ws, int row, const std::string& text) {
 // dragged title, a bold 14 pt title font, a catalogue paper and a 25/30/100/80 mm frame.
 bool setUpWholeGraph(MainWindow& window) {
     Workspace ws = window.workspace();
-    const bool committed = commit(ws, kRowTitle, "温度と圧力") && commit(ws, kRowXTitle, "時間 (秒)") &&
-                           commit(ws, kRowY1Title, "圧力") && commit(ws, kRowY2Title, "温度") &&
-                           commit(ws, kRowXKind, std::string(kAxisKindItems[1])) &&
-                           commit(ws, kRowPaper, "方眼紙 1mm A4") && commit(ws, kRowMarginLeft, "25") &&
-                           commit(ws, kRowMarginTop, "30") && commit(ws, kRowGraphWidth, "100") &&
-                           commit(ws, kRowGraphHeight, "80");
+    const bool committed =
+        commit(ws, kRowTitle, "温度と圧力") && commit(ws, kRowXTitle, "時間 (秒)") && commit(ws, kRowY1Title, "圧力") &&
+        commit(ws, kRowY2Title, "温度") && commit(ws, kRowXKind, std::string(kAxisKindItems[1])) &&
+        commit(ws, kRowPaper, "方眼紙 1mm A4") && commit(ws, kRowMarginLeft, "25") && commit(ws, kRowMarginTop, "30") &&
+        commit(ws, kRowGraphWidth, "100") && commit(ws, kRowGraphHeight, "80");
     chooseStyleItem(ws.document, ws.styles, 2, kStyleColStyle, 4);  // quadratic fit
     chooseStyleItem(ws.document, ws.styles, 2, kStyleColMark, 5);
     chooseStyleItem(ws.document, ws.styles, 3, kStyleColAxis, 2);  // Y2
@@ -216,8 +217,7 @@ void GraphDocumentsTest::openChoosesByContent() {
     Window w(dir_->path());
     w.open(file);
     QVERIFY2(w.script.shown.empty(), w.script.shown.empty() ? "" : w.script.shown[0].text.c_str());
-    QCOMPARE(w.window->documentKind(),
-             graph ? MainWindow::DocumentKind::Graph : MainWindow::DocumentKind::Data);
+    QCOMPARE(w.window->documentKind(), graph ? MainWindow::DocumentKind::Graph : MainWindow::DocumentKind::Data);
     QCOMPARE(w.window->windowTitle(), "Kelvaro 32 - [" + name + "]");
     QCOMPARE(w.ws().graph.sheetText[kRowTitle], graph ? std::string("グラフの題") : std::string());
     QCOMPARE(w.ws().document.table.lastColumn, std::int16_t(graph ? 2 : 1));
@@ -349,6 +349,16 @@ void GraphDocumentsTest::recoveryCopyFollowsUnsavedWork() {
     const GraphFileRead read = openGraphFile(pathBytes(copy), GraphSettings{});
     QVERIFY(read.ok);
     QCOMPARE(read.workspace.graph.sheetText[kRowTitle], std::string("未保存の題"));
+    // Entries in the data list not yet drawn are in the copy, read back.
+    w.window->showDataList();
+    w.window->dataList()->listModel()->setText(1, 1, "42.5");
+    w.ws().document.state.listEdited = true;
+    w.window->updateRecoveryFile();
+    const GraphFileRead listed = openGraphFile(pathBytes(copy), GraphSettings{});
+    QVERIFY(listed.ok);
+    QCOMPARE(listed.workspace.document.table.at(1, 1).value, 42.5);
+    QCOMPARE(w.ws().document.table.at(1, 1).value, 4.0);  // the window's document waits for the draw
+    w.ws().document.state.listEdited = false;
     // A save removes it; new unsaved work writes it again; a clean exit removes it.
     w.saveAs(path("saved"), 0);
     QVERIFY(!QFile::exists(copy));
@@ -427,8 +437,9 @@ void GraphDocumentsTest::wholeGraphComesBackToTheSameBytes() {
     const QString graph = path("whole.kelvaro");
     {
         Window w(dir_->path());
-        w.window->openFileAtStart(write("data.csv", "1,2.5,0.1\r\n10,3,0.3\r\n100,7.25,0.2\r\n1000,9,0.5\r\n"
-                                                    "10000,12.125,0.4\r\n"));
+        w.window->openFileAtStart(write("data.csv",
+                                        "1,2.5,0.1\r\n10,3,0.3\r\n100,7.25,0.2\r\n1000,9,0.5\r\n"
+                                        "10000,12.125,0.4\r\n"));
         QVERIFY(setUpWholeGraph(*w.window));
         savePictures(w, path("before"));
         w.saveAs(graph, 1);
@@ -441,8 +452,7 @@ void GraphDocumentsTest::wholeGraphComesBackToTheSameBytes() {
     QVERIFY(saved.contains("方眼紙 1mm A4"));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--child", "--outputs", dir_->path(), graph, path("after")});
+    child.start(QCoreApplication::applicationFilePath(), {"--child", "--outputs", dir_->path(), graph, path("after")});
     QVERIFY(child.waitForFinished(120000));
     QCOMPARE(child.exitCode(), 0);
     for (const QString& picture : kPictures) {

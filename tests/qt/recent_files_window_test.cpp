@@ -105,13 +105,12 @@ void RecentFilesWindowTest::listFollowsOpensAndSaves_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("newest first") << QStringList{"open a.csv", "open b.csv", "open c.csv"}
                                   << QStringList{"c.csv", "b.csv", "a.csv"};
-    QTest::newRow("a repeat moves to the top")
-        << QStringList{"open a.csv", "open b.csv", "open c.csv", "open a.csv"} << QStringList{"a.csv", "c.csv", "b.csv"};
+    QTest::newRow("a repeat moves to the top") << QStringList{"open a.csv", "open b.csv", "open c.csv", "open a.csv"}
+                                               << QStringList{"a.csv", "c.csv", "b.csv"};
     QStringList ten;
     for (int i = 0; i < 10; ++i) ten << QString("open f%1.csv").arg(i);
-    QTest::newRow("eight at most") << ten
-                                   << QStringList{"f9.csv", "f8.csv", "f7.csv", "f6.csv",
-                                                  "f5.csv", "f4.csv", "f3.csv", "f2.csv"};
+    QTest::newRow("eight at most") << ten << QStringList{"f9.csv", "f8.csv", "f7.csv", "f6.csv",
+                                                         "f5.csv", "f4.csv", "f3.csv", "f2.csv"};
     QTest::newRow("a save as is a recent file")
         << QStringList{"open a.csv", "save-as saved.csv"} << QStringList{"saved.csv", "a.csv"};
     QTest::newRow("an overwrite save moves its file up")
@@ -195,7 +194,8 @@ void RecentFilesWindowTest::recentItemOpensAfterTheSavePrompt() {
     window_->findChild<QMenu*>("mnuRecentFiles")->actions().value(1)->trigger();
     QCOMPARE(script_.asked.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(script_.asked[0].title), QString("保存確認"));
-    QCOMPARE(window_->windowTitle(), opened ? QString("Kelvaro 32 - [second.csv]") : QString("Kelvaro 32 - [first.csv]"));
+    QCOMPARE(window_->windowTitle(),
+             opened ? QString("Kelvaro 32 - [second.csv]") : QString("Kelvaro 32 - [first.csv]"));
     QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(opened ? 1 : 2));
 }
 
