@@ -176,11 +176,14 @@ protected:
 
 private:
     void buildMenus();
+    void buildEditMenu();
     void buildBulkMenu();
     void buildLayout();
     void connectEditors();
     // Canvas editing, the data list and the title font dialog (main_window_editing.cpp).
     void connectEditing();
+    void connectDataList();
+    void connectFontDialog();
     void updateListCommands();
     void takeListEntry();
     void readBackEditedList();

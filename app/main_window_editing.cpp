@@ -43,7 +43,11 @@ void MainWindow::connectEditing() {
                 if (!y1.isEmpty()) counterY1_->setText(y1);
                 if (!y2.isEmpty()) counterY2_->setText(y2);
             });
+    connectDataList();
+    connectFontDialog();
+}
 
+void MainWindow::connectDataList() {
     connect(dataList_, &DataListView::entryCommitted, this,
             [this] { runStep(kStepListEntry, [this] { takeListEntry(); }); });
     connect(dataList_, &DataListView::blockEdited, this, [this] {
@@ -79,7 +83,9 @@ void MainWindow::connectEditing() {
     }
     for (QAction* command : {edits_->copy, edits_->cut, edits_->remove, edits_->paste, edits_->insertRow})
         connect(command, &QAction::triggered, this, &MainWindow::updateListCommands);
+}
 
+void MainWindow::connectFontDialog() {
     fontDialog_ = new TitleFontDialog(this);
     sheet_->fontButton()->setEnabled(true);
     // A click on the button must not take the focus from the title's text box: that would commit

@@ -221,8 +221,11 @@ void MainWindow::openData() {
 
 void MainWindow::addData() {
     runStep(kStepAddData, [this] {
-        workspace_.document.state.appendBase = workspace_.document.table.lastColumn;
-        openProcedure(QString(), true);
+        std::int16_t& appendBase = workspace_.document.state.appendBase;
+        const std::int16_t before = appendBase;
+        appendBase = workspace_.document.table.lastColumn;
+        // No file chosen: nothing changed, and no step.
+        if (!openProcedure(QString(), true)) appendBase = before;
     });
 }
 

@@ -46,6 +46,32 @@ void MainWindow::buildMenus() {
     mnuRecentFiles_ = file->addMenu("最近使ったﾌｧｲﾙ(&R)");
     mnuRecentFiles_->setObjectName("mnuRecentFiles");
 
+    buildEditMenu();
+
+    QMenu* view = menuBar()->addMenu("表示(&V)");
+    view->setObjectName("mnuView");
+    view->addAction(views_->graphVisible);
+    view->addSeparator();
+    view->addAction(views_->dataVisible);
+    view->addSeparator();
+    view->addAction(views_->propertyShow);
+
+    menuBar()->addAction(views_->draw);
+
+    QMenu* tools = menuBar()->addMenu("ツール(&T)");
+    tools->setObjectName("mnuTool");
+    tools->addAction(tools_->converter);
+    tools->addSeparator();
+    tools->addActions({tools_->paperWizard, tools_->printerWizard});
+
+    QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
+    help->setObjectName("mnuHelp");
+    help->addActions({tools_->helpShow, tools_->about});
+
+    new MenuBarKeys(menuBar());
+}
+
+void MainWindow::buildEditMenu() {
     QMenu* edit = menuBar()->addMenu("編集(&E)");
     edit->setObjectName("mnuEdit");
     mnuEdit_ = edit;
@@ -69,28 +95,6 @@ void MainWindow::buildMenus() {
     edit->addActions({output_->copyImage, output_->saveImage});
     edit->addSeparator();
     edit->addActions({edits_->keepStyles, edits_->drawOnChange});
-
-    QMenu* view = menuBar()->addMenu("表示(&V)");
-    view->setObjectName("mnuView");
-    view->addAction(views_->graphVisible);
-    view->addSeparator();
-    view->addAction(views_->dataVisible);
-    view->addSeparator();
-    view->addAction(views_->propertyShow);
-
-    menuBar()->addAction(views_->draw);
-
-    QMenu* tools = menuBar()->addMenu("ツール(&T)");
-    tools->setObjectName("mnuTool");
-    tools->addAction(tools_->converter);
-    tools->addSeparator();
-    tools->addActions({tools_->paperWizard, tools_->printerWizard});
-
-    QMenu* help = menuBar()->addMenu("ﾍﾙﾌﾟ(&H)");
-    help->setObjectName("mnuHelp");
-    help->addActions({tools_->helpShow, tools_->about});
-
-    new MenuBarKeys(menuBar());
 }
 
 void MainWindow::buildBulkMenu() {

@@ -18,7 +18,7 @@ GraphSettings editedSettings(const GraphSettings& settings) {
 }
 
 template <typename T>
-const T& side(const Change<T>& change, ChangeSide which) {
+const T& side(const BeforeAfter<T>& change, ChangeSide which) {
     return which == ChangeSide::Before ? change.before : change.after;
 }
 
@@ -27,8 +27,8 @@ const std::string& side(const TextChange& change, ChangeSide which) {
 }
 
 template <typename T>
-void diffValue(std::optional<Change<T>>& out, const T& before, const T& after) {
-    if (!(before == after)) out = Change<T>{before, after};
+void diffValue(std::optional<BeforeAfter<T>>& out, const T& before, const T& after) {
+    if (!(before == after)) out = BeforeAfter<T>{before, after};
 }
 
 void diffCells(WorkspaceChange& change, const DataTable& before, const DataTable& after) {

@@ -18,7 +18,7 @@ namespace kelvaro {
 using ListRow = std::array<std::string, kListColumns>;
 
 template <typename T>
-struct Change {
+struct BeforeAfter {
     T before;
     T after;
 };
@@ -85,14 +85,14 @@ inline bool operator==(const StyleCursor& a, const StyleCursor& b) {
 // catalogue and the printer offsets: those come from files and no undo takes them back.
 struct WorkspaceChange {
     std::vector<CellChange> cells;
-    std::optional<Change<TableSize>> tableSize;
+    std::optional<BeforeAfter<TableSize>> tableSize;
     std::vector<RecordChange> records;
-    std::optional<Change<DocumentFlags>> documentFlags;
-    std::optional<Change<GraphSettings>> graph;
+    std::optional<BeforeAfter<DocumentFlags>> documentFlags;
+    std::optional<BeforeAfter<GraphSettings>> graph;
     std::vector<TextChange> styleCells;
-    std::optional<Change<StyleCursor>> styleCursor;
-    std::optional<Change<CanvasSize>> canvas;
-    std::optional<Change<GridCell>> sheetCurrent;
+    std::optional<BeforeAfter<StyleCursor>> styleCursor;
+    std::optional<BeforeAfter<CanvasSize>> canvas;
+    std::optional<BeforeAfter<GridCell>> sheetCurrent;
     std::vector<TextChange> listTexts;  // the list's row count stayed
     std::optional<ListRowsChange> listRows;
 

@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <malloc.h>
 
 #include "app/data_list_model.h"
@@ -34,10 +34,16 @@ void openLargestList(Fixture& f) {
     QApplication::processEvents();
 }
 
+void sendKey(QWidget* widget, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+}
+
+// Typed as the user types it: the first character opens the edit box, Return commits.
 void typeEntry(DataListView* list, int row, int column, const QString& text) {
     list->setCurrentListCell(row, column);
-    QTest::keyClicks(list, text);
-    QTest::keyClick(list->editBox(), Qt::Key_Return);
+    sendKey(list, Qt::Key_unknown, text);
+    sendKey(list->editBox(), Qt::Key_Return);
 }
 
 // Column `from` copied whole and pasted over column `to`.

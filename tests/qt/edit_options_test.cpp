@@ -32,23 +32,23 @@ void typeEntry(DataListView* list, const QString& text) {
     QTest::keyClick(list->editBox(), Qt::Key_Return);
 }
 
-enum class UserChange { SheetText, SheetChoice, StyleItem, AllSeries, Font };
+enum class Change { SheetText, SheetChoice, StyleItem, AllSeries, Font };
 
 // Makes one change of the kind a user makes in the grids, the bulk menu or the font dialog.
-void makeChange(MainWindow& w, UserChange change) {
+void makeChange(MainWindow& w, Change change) {
     switch (change) {
-    case UserChange::SheetText: {
+    case Change::SheetText: {
         auto* sheet = w.findChild<PropertySheet*>("GraphProperty");
         sheet->commitText(kRowXMin, "0.5");
         break;
     }
-    case UserChange::SheetChoice: w.findChild<PropertySheet*>("GraphProperty")->commitChoice(kRowMainTicks, 0); break;
-    case UserChange::StyleItem: w.findChild<StyleGrid*>("GraphData")->commitChoice(2, kStyleColColor, 4); break;
-    case UserChange::AllSeries:
+    case Change::SheetChoice: w.findChild<PropertySheet*>("GraphProperty")->commitChoice(kRowMainTicks, 0); break;
+    case Change::StyleItem: w.findChild<StyleGrid*>("GraphData")->commitChoice(2, kStyleColColor, 4); break;
+    case Change::AllSeries:
         for (QAction* item : w.findChildren<QAction*>("mnuAllColor"))
             if (item->data().toInt() == 4) item->trigger();
         break;
-    case UserChange::Font:
+    case Change::Font:
         w.fontDialog()->styleOption(TitleFontStyle::Bold)->setChecked(true);
         w.fontDialog()->findChild<QPushButton*>("Command1")->click();
         break;
@@ -57,7 +57,7 @@ void makeChange(MainWindow& w, UserChange change) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(UserChange)
+Q_DECLARE_METATYPE(Change)
 
 class EditOptionsTest : public QObject {
     Q_OBJECT
@@ -151,13 +151,13 @@ void EditOptionsTest::listEditKeepsTheStylesOnlyWithTheOption() {
 }
 
 void EditOptionsTest::changeDrawsAtOnceOnlyWithTheOption_data() {
-    QTest::addColumn<UserChange>("change");
+    QTest::addColumn<Change>("change");
     QTest::addColumn<bool>("drawOnChange");
-    const std::pair<const char*, UserChange> changes[] = {{"sheet text", UserChange::SheetText},
-                                                          {"sheet choice", UserChange::SheetChoice},
-                                                          {"style item", UserChange::StyleItem},
-                                                          {"all series", UserChange::AllSeries},
-                                                          {"title font", UserChange::Font}};
+    const std::pair<const char*, Change> changes[] = {{"sheet text", Change::SheetText},
+                                                      {"sheet choice", Change::SheetChoice},
+                                                      {"style item", Change::StyleItem},
+                                                      {"all series", Change::AllSeries},
+                                                      {"title font", Change::Font}};
     for (const auto& [name, change] : changes) {
         QTest::addRow("%s, option off", name) << change << false;
         QTest::addRow("%s, option on", name) << change << true;
@@ -165,7 +165,7 @@ void EditOptionsTest::changeDrawsAtOnceOnlyWithTheOption_data() {
 }
 
 void EditOptionsTest::changeDrawsAtOnceOnlyWithTheOption() {
-    QFETCH(UserChange, change);
+    QFETCH(Change, change);
     QFETCH(bool, drawOnChange);
     OpenedWindow opened;
     QVERIFY(opened.ready);
@@ -192,7 +192,7 @@ void EditOptionsTest::noDrawAtOnceBehindTheDataList() {
     action(w, "mnuDrawOnChange")->trigger();
     action(w, "mnuDataVisible")->trigger();
     QSignalSpy draws(w.canvasPane()->canvas(), &PaperCanvas::pictureCleared);
-    makeChange(w, UserChange::StyleItem);
+    makeChange(w, Change::StyleItem);
     QCOMPARE(draws.count(), 0);
     QVERIFY(action(w, "mnuDataVisible")->isChecked());
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "app/style_grid.h"
 #include "app/title_font_dialog.h"
 #include "opened_window.h"
+#include "settings/page_geometry.h"
 
 using namespace kelvaro;
 
@@ -127,6 +129,7 @@ private slots:
     void editMenuStartsWithUndoAndRedo();
     void ctrlZInATextFieldEditsTheText();
     void aCommandThatChangesNothingIsNoStep();
+    void adoptedWorkspaceIsShownAndDrawn();
 };
 
 void UndoRedoTest::eachEditIsOneStep_data() {
@@ -375,6 +378,39 @@ void UndoRedoTest::aCommandThatChangesNothingIsNoStep() {
     // A text the sheet refuses changes nothing.
     sheet->commitText(kRowMarkerSize, "abc");
     QCOMPARE(w.history().position(), std::size_t(1));
+    // Nor does an add whose file dialog was cancelled.
+    action(w, "mnuAdd")->trigger();
+    QCOMPARE(w.history().position(), std::size_t(1));
+}
+
+void UndoRedoTest::adoptedWorkspaceIsShownAndDrawn() {
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    action(w, "mnuDataVisible")->trigger();  // the list filled from the file's numbers
+    Workspace adopted = w.workspace();
+    adopted.document.table.at(1, 0).value = 40;
+    adopted.document.state.listFilled = true;
+    QVERIFY(commitSheetText(adopted, kRowTitle, "Adopted").accepted);
+    adopted.styles.cells[2][kStyleColName] = "named";
+    adopted.graph.titleFonts[kTitleGraph].italic = true;
+    const ZoomChange zoom = changeZoom(adopted.graph, adopted.canvas, "50", false);
+    adopted.canvas = zoom.canvas;
+    QVERIFY(!w.frameEditor()->titleLabel(kTitleGraph)->isVisible());
+
+    w.adoptWorkspace(adopted);
+    const Workspace& shown = w.workspace();
+    QVERIFY(shown.document.table == adopted.document.table);
+    QCOMPARE(w.findChild<PropertySheet*>("GraphProperty")->value(kRowTitle), QString("Adopted"));
+    QCOMPARE(w.findChild<StyleGrid*>("GraphData")->cellText(2, kStyleColName), QString("named"));
+    QCOMPARE(w.findChild<QComboBox*>("cboGbai")->currentText(), QString("50"));
+    QCOMPARE(w.canvasPane()->canvas()->widthTwips(), double(adopted.canvas.widthTwips));
+    QVERIFY(shown.graph.titleFonts[kTitleGraph].italic);
+    // Drawn: the new title stands on the page.
+    QVERIFY(w.frameEditor()->titleLabel(kTitleGraph)->isVisible());
+    // The list shows the new document the next time: its old texts are gone.
+    QVERIFY(!shown.document.state.listFilled);
+    QCOMPARE(w.dataList()->listModel()->text(0, 1), QString());
 }
 
 QTEST_MAIN(UndoRedoTest)
