@@ -34,6 +34,7 @@ namespace kelvaro {
 
 class CanvasPane;
 struct ClipboardCopy;
+class DataFileWatcher;
 class DataListView;
 class EditCommands;
 class FileCommands;
@@ -140,6 +141,10 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The View menu's watch of the opened data file, checked in its menu and kept in the settings
+    // file: while on, a change of the file on disk reads it again and redraws, keeping the graph.
+    void setDataFileWatched(bool on);
+    bool dataFileWatched() const { return watchDataFile_; }
     // The Edit menu's two options, checked in the menu and kept in the settings file.
     void setEditOptions(const EditOptions& options);
     const EditOptions& editOptions() const { return editOptions_; }
@@ -164,6 +169,8 @@ signals:
     // An entry in the data list made the document commands available: the toolbar shows its
     // buttons 1, 2, 3, 7 and 4.
     void documentCommandsShown();
+    // The watched data file was read again and its data shown.
+    void watchedFileRead();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -248,6 +255,14 @@ private:
     void takeReadResult(const ReadResult& result);
     // A graph file's open: false (after the message) when it could not be read.
     bool openGraphDocument(const std::string& path);
+    // The file the document came from, followed while the watch is on; empty: none.
+    void followDataFile(const std::string& absolutePath);
+    void readWatchedFile();
+    // The watch's word in the status bar (the file changed while edited, the reader's message);
+    // an empty text hides it.
+    void showWatchNote(std::string_view text);
+    // A read that left fewer series takes the highlight and the fit button off emptied rows.
+    void leaveEmptiedStyleRows();
     bool saveAsInto();
     bool saveGraphInto(const std::string& path, const std::string& title);
     // The current content became the saved one: nothing left to ask about or to recover.
@@ -295,6 +310,10 @@ private:
     std::string recoveryPath_;
     bool recoveryWritten_ = false;
     int autoFill_ = 0;
+    DataFileWatcher* watcher_ = nullptr;
+    bool watchDataFile_ = false;
+    std::string dataSource_;  // the file the document came from, absolute bytes
+    QLabel* watchNote_ = nullptr;
     EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;

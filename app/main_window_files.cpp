@@ -123,6 +123,8 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     if (result.documentCleared) frameEditor_->forgetAxisMaps();
     const bool sheetReset = settleAfterRead(workspace_, result);
     showMessages(result.messages);
+    // The document holds other data than the file's now; an open that replaced it follows its file again.
+    if (result.tableRead || result.documentCleared) followDataFile(std::string());
     if (result.tableRead) setDocumentCommandsEnabled(true);
     if (sheetReset) {
         setCanvasSize();
@@ -130,7 +132,10 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     }
     refreshSheet();
     refreshStyleTable();
-    // A read that leaves fewer series takes the highlight and the fit button off emptied rows.
+    leaveEmptiedStyleRows();
+}
+
+void MainWindow::leaveEmptiedStyleRows() {
     StyleTable& styles = workspace_.styles;
     if (styles.currentStyleRow > 0 &&
         styles.cells[static_cast<std::size_t>(styles.currentStyleRow)][kStyleColName].empty()) {
@@ -165,6 +170,7 @@ bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     if (!open.captionChanged) return true;
     settingsFile_.writeOpenFolder(open.openDir);
     rememberRecentFile(absolutePathBytes(path));
+    if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
     if (adding && documentKind_ == DocumentKind::Graph) {
         // Data added to a graph stays that graph's, to be saved into its file.
         setWindowTitle(qs(windowCaption(graphFileName_)));
@@ -191,6 +197,8 @@ bool MainWindow::openGraphDocument(const std::string& path) {
     setWindowTitle(qs(windowCaption(graphFileName_)));
     settingsFile_.writeOpenFolder(parts.folder);
     rememberRecentFile(parts.folder + parts.fileName);
+    // The graph holds its data; no data file is followed.
+    followDataFile(std::string());
     resetHistory();
     markDocumentSaved();
     return true;
@@ -284,6 +292,7 @@ bool MainWindow::saveAsInto() {
         documentKind_ = DocumentKind::Data;
         graphFileName_.clear();
         markDocumentSaved();
+        followDataFile(finalPath);
         setWindowTitle(qs(windowCaption(state.fileName)));
         rememberRecentFile(finalPath);
         return true;
@@ -298,6 +307,7 @@ bool MainWindow::saveGraphInto(const std::string& path, const std::string& title
     }
     documentKind_ = DocumentKind::Graph;
     graphFileName_ = splitDataPath(path).fileName;
+    followDataFile(std::string());
     markDocumentSaved();
     setWindowTitle(qs(windowCaption(graphFileName_)));
     rememberRecentFile(absolutePathBytes(path));
@@ -351,6 +361,7 @@ void MainWindow::newDocument() {
     graphFileName_.clear();
     savedGraph_.clear();
     resetHistory();
+    followDataFile(std::string());
 }
 
 void MainWindow::exitProgram() {
