@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/path_text.h"
 #include "render/qt/qt_text.h"
 
 namespace kelvaro {
@@ -118,7 +119,7 @@ DialogAnswer QtDialogService::askYesNo(QWidget* parent, const UserMessage& messa
 }
 
 QString QtDialogService::openFileName(QWidget* parent, const QString& folder, const QString& filters) {
-    QFileDialog dialog(parent, QString(), folder, filters);
+    QFileDialog dialog(parent, QString(), dialogStartPath(folder), filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that does not exist comes back, so that the reader answers it with its own
     // "ファイルが見つかりません。" rather than the dialog with Qt's message.
@@ -128,7 +129,7 @@ QString QtDialogService::openFileName(QWidget* parent, const QString& folder, co
 }
 
 QString QtDialogService::saveFileName(QWidget* parent, const QString& proposedPath, const QString& filters) {
-    QFileDialog dialog(parent, QString(), proposedPath, filters);
+    QFileDialog dialog(parent, QString(), dialogStartPath(proposedPath), filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -146,7 +147,7 @@ QString QtDialogService::saveFileNameWithFilter(QWidget* parent, const QString& 
     const QStringList filterList = filters.split(QStringLiteral(";;"));
     dialog.setNameFilters(filterList);
     if (filterIndex >= 0 && filterIndex < filterList.size()) dialog.selectNameFilter(filterList[filterIndex]);
-    if (!proposedPath.isEmpty()) dialog.selectFile(proposedPath);
+    if (!proposedPath.isEmpty()) dialog.selectFile(dialogStartPath(proposedPath));
     prepareFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filterIndex = static_cast<int>(filterList.indexOf(dialog.selectedNameFilter()));

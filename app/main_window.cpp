@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -35,9 +36,6 @@ using namespace window;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("Kelvaro 32  Version 2.02");
-// Room left on the screen for the window manager's title bar and borders, which the window
-// cannot know before it is shown.
-const QSize kWindowDecorationAllowance(16, 48);
 
 }  // namespace
 
@@ -79,12 +77,19 @@ void MainWindow::connectEditors() {
     };
     sheet_->startText = [this](int row) { return qs(editorStartText(workspace_.graph, row)); };
     sheet_->commitText = [this](int row, const QString& text) {
+        const GraphSettings before = workspace_.graph;
         const SheetCommitResult result = commitSheetText(workspace_, row, utf8(text));
         applySheetCommit(result);
+        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
         return result.accepted;
     };
     sheet_->refusalHint = [](int row) { return qs(refusedEntryHint(row)); };
-    sheet_->commitChoice = [this](int row, int index) { applySheetCommit(commitSheetChoice(workspace_, row, index)); };
+    sheet_->commitChoice = [this](int row, int index) {
+        const GraphSettings before = workspace_.graph;
+        const SheetCommitResult result = commitSheetChoice(workspace_, row, index);
+        applySheetCommit(result);
+        if (result.accepted && !result.redraw && !(workspace_.graph == before)) drawAfterChange();
+    };
 
     styleTable_->rowPressed = [this](int row) {
         workspace_.styles.currentRow = row;
@@ -97,10 +102,11 @@ void MainWindow::connectEditors() {
         return listForCell(workspace_.styles, row, column).has_value();
     };
     styleTable_->commitChoice = [this](int row, int column, int index) {
-        chooseStyleItem(workspace_.document, workspace_.styles, row, column, index);
+        const bool changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
         refreshStyleTable();
         // Moving the X role changes which row may show a fit.
         placeFitButton();
+        if (changed) drawAfterChange();
     };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
@@ -154,6 +160,7 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    setEditOptions(readEditOptions(settingsFile_));
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
     connectToolBar();
 
@@ -183,6 +190,37 @@ void MainWindow::setAutoFill(int mode) {
     dataList_->setAutoFill(mode);
     for (int i = 0; i < edits_->autoFillItems.size(); ++i) edits_->autoFillItems[i]->setChecked(i == mode);
     settingsFile_.writeSetting(kMainSection, kAutoFillKey, std::to_string(mode));
+}
+
+void MainWindow::setEditOptions(const EditOptions& options) {
+    const bool changed = options.keepStylesAfterListEdit != editOptions_.keepStylesAfterListEdit ||
+                         options.drawOnChange != editOptions_.drawOnChange;
+    editOptions_ = options;
+    {
+        const QSignalBlocker keepBlock(edits_->keepStyles);
+        const QSignalBlocker drawBlock(edits_->drawOnChange);
+        edits_->keepStyles->setChecked(options.keepStylesAfterListEdit);
+        edits_->drawOnChange->setChecked(options.drawOnChange);
+    }
+    if (changed) writeEditOptions(settingsFile_, options);
+}
+
+void MainWindow::drawAfterChange() {
+    if (!editOptions_.drawOnChange || viewStack_->currentWidget() != canvasPane_ || !hasSeries(workspace_)) return;
+    const int sheetRow = sheet_->currentRow();
+    const int sheetColumn = sheet_->currentColumn();
+    const int styleRow = styleTable_->currentStyleRowOfGrid();
+    const int styleColumn = styleTable_->currentColumn();
+    drawGraph();
+    if (sheetRow >= 0) {
+        workspace_.sheetCurrent = {sheetRow, sheetColumn};
+        sheet_->setCurrentCellQuietly(sheetRow, sheetColumn);
+    }
+    if (styleRow >= 1) {
+        workspace_.styles.currentRow = styleRow;
+        workspace_.styles.currentColumn = styleColumn;
+        styleTable_->setCurrentStyleCell(styleRow, styleColumn);
+    }
 }
 
 void MainWindow::refreshSheet() {

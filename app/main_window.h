@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/dialog_service.h"
+#include "config/edit_options.h"
 #include "config/settings_file.h"
 #include "document/data_file_open.h"
 #include "formula/formula_document.h"
@@ -104,6 +105,9 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The Edit menu's two options, checked in the menu and kept in the settings file.
+    void setEditOptions(const EditOptions& options);
+    const EditOptions& editOptions() const { return editOptions_; }
 
     Workspace& workspace() { return workspace_; }
     const SettingsFile& settingsFile() const { return settingsFile_; }
@@ -152,6 +156,9 @@ private:
     void placeFitButton();
     void showMessages(const MessageList& messages);
     void applySheetCommit(const SheetCommitResult& result);
+    // With the option on and the graph in view: the draw after a change, the grids' current
+    // cells left where the user was.
+    void drawAfterChange();
 
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
@@ -187,6 +194,7 @@ private:
     PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
+    EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;
     int styleTableBase_ = 0;     // style table height at the last drag, pixels; 0 until laid out

@@ -7,8 +7,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/data_list_model.h"
 #include "app/data_list_view.h"
@@ -71,8 +73,11 @@ void MainWindow::connectEditing() {
         fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
         sheet_->fontButton()->show();
     });
-    connect(fontDialog_, &TitleFontDialog::chosen, this,
-            [this] { fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]); });
+    connect(fontDialog_, &TitleFontDialog::chosen, this, [this] {
+        const GraphSettings before = workspace_.graph;
+        fontDialog_->applyChoice(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
+        if (!(workspace_.graph == before)) drawAfterChange();
+    });
     connect(fontDialog_, &TitleFontDialog::dismissed, this, [this] { sheet_->fontButton()->hide(); });
 }
 
@@ -100,7 +105,10 @@ void MainWindow::readBackEditedList() {
     if (!workspace_.document.state.listEdited) return;
     dataList_->discardEditing();
     bool sheetReset = false;
-    dataList_->listModel()->changeAll([&](DataList& list) { sheetReset = takeListReadBack(workspace_, list); });
+    dataList_->listModel()->changeAll([&](DataList& list) {
+        sheetReset = takeListReadBack(
+            workspace_, list, editOptions_.keepStylesAfterListEdit ? ListStyles::KeepExisting : ListStyles::Defaults);
+    });
     if (sheetReset) setCanvasSize();
     frameEditor_->layOnFrame();
     refreshSheet();
@@ -108,9 +116,19 @@ void MainWindow::readBackEditedList() {
 }
 
 void MainWindow::showFontDialog() {
-    // Over the property sheet, near the window's top-left corner.
-    fontDialog_->move(geometry().left() + 90 / kScreenTwipsPerPixel, geometry().top() + 1130 / kScreenTwipsPerPixel);
     fontDialog_->loadRecord(workspace_.graph.titleFonts[static_cast<std::size_t>(fontTarget_)]);
+    // Beside the property pane at the height of the title's row, so that the row and its text box
+    // stay in view.
+    const int row = std::max(0, sheet_->currentRow());
+    const QPoint rowTop = sheet_->viewport()->mapToGlobal(QPoint(0, sheet_->rowViewportPosition(row)));
+    const QPoint paneLeft = propertyPane_->mapToGlobal(QPoint(0, 0));
+    const QRect rows(paneLeft.x(), rowTop.y(), propertyPane_->width(), sheet_->rowHeight(row));
+    fontDialog_->adjustSize();
+    const QSize frameSize = fontDialog_->isVisible() ? fontDialog_->frameGeometry().size()
+                                                     : fontDialog_->size() + kWindowDecorationAllowance;
+    const QScreen* screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), frameSize);
+    fontDialog_->move(placeBesideRows(rows, frameSize, area));
     fontDialog_->show();
     fontDialog_->raise();
     fontDialog_->activateWindow();

@@ -62,6 +62,8 @@ void MainWindow::buildMenus() {
     edit->addAction(edits_->clipboardData);
     edit->addSeparator();
     edit->addActions({output_->copyImage, output_->saveImage});
+    edit->addSeparator();
+    edit->addActions({edits_->keepStyles, edits_->drawOnChange});
 
     QMenu* view = menuBar()->addMenu("表示(&V)");
     view->setObjectName("mnuView");
@@ -98,8 +100,9 @@ void MainWindow::buildBulkMenu() {
             action->setData(index);
             connect(action, &QAction::triggered, this, [this, column, index] {
                 styleTable_->hideLists();
-                applyToAllSeries(workspace_.document, workspace_.styles, column, index);
+                const int changed = applyToAllSeries(workspace_.document, workspace_.styles, column, index);
                 refreshStyleTable();
+                if (changed > 0) drawAfterChange();
             });
         }
     }

@@ -23,6 +23,10 @@ void fillList(QComboBox* list, const Items& items) {
 // Twips of the main window as the layout holds them, from pixels.
 inline float pixelsToTwips(int pixels) { return static_cast<float>(pixels * kScreenTwipsPerPixel); }
 
+// Room left on the screen for the window manager's title bar and borders, which a window cannot
+// know before it is shown.
+inline const QSize kWindowDecorationAllowance(16, 48);
+
 // A wait cursor for the length of a command.
 class WaitCursor {
 public:

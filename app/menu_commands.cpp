@@ -73,11 +73,23 @@ EditCommands::EditCommands(MainWindow& window)
       paste(command(this, "mnuPaste", "貼り付け(&P)", QKeySequence("Ctrl+P"))),
       remove(command(this, "mnuDelete", "削除(&D)", QKeySequence(Qt::Key_Delete))),
       insertRow(command(this, "mnuInsertRow", "行の挿入(&A)", QKeySequence("Ctrl+R"))),
-      clipboardData(command(this, "mnuClipPaste", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", QKeySequence("Ctrl+V"))) {
+      clipboardData(command(this, "mnuClipPaste", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)", QKeySequence("Ctrl+V"))),
+      keepStyles(checkable(command(this, "mnuKeepStyles", "ﾃﾞｰﾀ編集後も書式を保持"))),
+      drawOnChange(checkable(command(this, "mnuDrawOnChange", "変更時に自動描画"))) {
     for (int i = 0; i < autoFillItems.size(); ++i)
         connect(autoFillItems[i], &QAction::triggered, &window, [&window, i] { window.setAutoFill(i); });
     connect(titleDefault, &QAction::triggered, &window, &MainWindow::setTitlesToDefault);
     connect(clipboardData, &QAction::triggered, &window, &MainWindow::importClipboard);
+    connect(keepStyles, &QAction::toggled, &window, [&window](bool on) {
+        EditOptions options = window.editOptions();
+        options.keepStylesAfterListEdit = on;
+        window.setEditOptions(options);
+    });
+    connect(drawOnChange, &QAction::toggled, &window, [&window](bool on) {
+        EditOptions options = window.editOptions();
+        options.drawOnChange = on;
+        window.setEditOptions(options);
+    });
     // The data list's editing is not in this program yet.
     for (QAction* later : {dataEdit, cut, copy, paste, remove, insertRow}) later->setEnabled(false);
 }

@@ -52,6 +52,8 @@ public:
     QAction* const remove;                // mnuDelete
     QAction* const insertRow;             // mnuInsertRow
     QAction* const clipboardData;         // mnuClipPaste
+    QAction* const keepStyles;            // mnuKeepStyles, checkable
+    QAction* const drawOnChange;          // mnuDrawOnChange, checkable
 };
 
 // The view menu and the draw command.

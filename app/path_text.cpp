@@ -1,6 +1,7 @@
 // Lossless path texts: invalid bytes travel as lone surrogates.
 #include "app/path_text.h"
 
+#include <QStringList>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,30 @@ std::string pathBytes(const QString& text) {
     }
     flush(text.size());
     return bytes;
+}
+
+namespace {
+
+// A byte that pathText carried as a lone surrogate.
+bool holdsForeignByte(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && name.at(i - 1).isHighSurrogate())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString dialogStartPath(const QString& path) {
+    const QStringList names = path.split(QLatin1Char('/'));
+    qsizetype first = 0;
+    while (first < names.size() && !holdsForeignByte(names[first])) ++first;
+    if (first == names.size()) return path;
+    QString start = names.mid(0, first).join(QLatin1Char('/')) + QLatin1Char('/');
+    const qsizetype last = names.size() - 1;
+    if (first < last && !holdsForeignByte(names[last])) start += names[last];
+    return start;
 }
 
 std::string absolutePathBytes(const std::string& path) {

@@ -13,6 +13,11 @@ QString pathText(const std::string& bytes);
 // The bytes back: UTF-8 of the text, those surrogates as their bytes again.
 std::string pathBytes(const QString& text);
 
+// Where Qt's file dialog can start for `path` (a pathText): Qt lists no name that is not UTF-8 and
+// starts a dialog given one in the current folder. The folders before the first such name, with
+// the file name when that one is UTF-8; `path` itself when all of it is.
+QString dialogStartPath(const QString& path);
+
 // The path made absolute against the current folder, as bytes ("/" joins; nothing is resolved).
 std::string absolutePathBytes(const std::string& path);
 

@@ -131,6 +131,19 @@ void TitleFontDialog::loadRecord(const TitleFontRecord& record) {
     refreshFontPreview();
 }
 
+QPoint placeBesideRows(const QRect& rows, const QSize& frameSize, const QRect& screen) {
+    constexpr int kGap = 4;
+    int x = rows.right() + 1 + kGap;
+    if (x + frameSize.width() > screen.right() + 1) {
+        const int left = rows.left() - kGap - frameSize.width();
+        // With room on neither side, the side with more of it.
+        if (left >= screen.left() || rows.left() - screen.left() > screen.right() - rows.right()) x = left;
+    }
+    x = std::max(screen.left(), std::min(x, screen.right() + 1 - frameSize.width()));
+    const int y = std::max(screen.top(), std::min(rows.top(), screen.bottom() + 1 - frameSize.height()));
+    return QPoint(x, y);
+}
+
 void TitleFontDialog::applyChoice(TitleFontRecord& record) const {
     applyTitleFontChoice(record, faceList_->currentText().toStdString(), sizeList_->currentText().toStdString(),
                          chosenStyle());

@@ -53,4 +53,9 @@ private:
     double previewSizePt_ = 14 * kFontPreviewScale;
 };
 
+// Where a window of `frameSize` goes beside `rows`, the sheet rows it edits (global
+// coordinates), so that it hides none of them: right of them, or left without the room there, its
+// top at theirs, and wholly on `screen` (its top-left corner on it when it is larger).
+QPoint placeBesideRows(const QRect& rows, const QSize& frameSize, const QRect& screen);
+
 }  // namespace kelvaro

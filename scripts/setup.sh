@@ -12,7 +12,7 @@ packages=(
   xvfb xauth python3 python3-numpy ccache
   cups cups-client cups-bsd printer-driver-cups-pdf qt6-translations-l10n
   libqpdf-dev qpdf libharfbuzz-dev libfontconfig-dev zlib1g-dev pkg-config librsvg2-bin libxml2-utils
-  clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev file xdotool openbox
+  clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev file xdotool openbox xclip
   libreoffice-draw-nogui inkscape
   libmuparser-dev libgsl-dev clang-tidy clang-format nlohmann-json3-dev shared-mime-info
 )

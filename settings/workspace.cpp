@@ -3,6 +3,8 @@
 
 #include "settings/page_geometry.h"
 
+#include <algorithm>
+
 namespace kelvaro {
 
 void initializeWorkspace(Workspace& workspace) {
@@ -58,7 +60,48 @@ bool settleAfterRead(Workspace& workspace, const ReadResult& result) {
     return result.tableRead && resetGraphDefaults(workspace);
 }
 
-bool takeListReadBack(Workspace& workspace, DataList& list) {
+namespace {
+
+// Puts back the records and style rows of the first `keptColumns` + 1 columns from before the
+// read-back and gives the columns after them their defaults.
+void keepSeriesStyles(Workspace& workspace, const std::array<SeriesRecord, kSeriesRecords>& recordsBefore,
+                      const StyleTable& tableBefore, int keptColumns) {
+    Document& document = workspace.document;
+    StyleTable& table = workspace.styles;
+    clearStyleTable(table);
+    table.cells[0] = tableBefore.cells[0];
+    for (int k = 1; k <= keptColumns + 1; ++k) {
+        document.records[k] = recordsBefore[static_cast<std::size_t>(k)];
+        table.cells[k] = tableBefore.cells[k];
+    }
+    if (findXRecord(document) == 0) {
+        // The X column was among those removed: the first column is X again, as after a read.
+        clearSeriesFields(document.records[1]);
+        table.cells[1] = {};
+        table.cells[1][kStyleColName] = seriesName(document.state, 0);
+        table.cells[1][kStyleColAxis] = std::string(kSeriesAxisItems[0]);
+    }
+    document.state.appendBase = static_cast<std::int16_t>(keptColumns);
+    applyDefaultStyles(document, table);
+    document.state.appendBase = -1;
+}
+
+}  // namespace
+
+bool hasSeries(const Workspace& workspace) { return !workspace.styles.cells[1][kStyleColName].empty(); }
+
+bool takeListReadBack(Workspace& workspace, DataList& list, ListStyles styles) {
+    if (styles == ListStyles::KeepExisting && hasSeries(workspace)) {
+        const std::array<SeriesRecord, kSeriesRecords> recordsBefore = workspace.document.records;
+        const StyleTable tableBefore = workspace.styles;
+        const int lastColumnBefore = workspace.document.table.lastColumn;
+        readBackList(workspace.document, list);
+        keepSeriesStyles(workspace, recordsBefore, tableBefore,
+                         std::min<int>(lastColumnBefore, workspace.document.table.lastColumn));
+        workspace.sheetCurrent = {1, 1};
+        workspace.document.state.listEdited = false;
+        return false;
+    }
     clearWorkspace(workspace);
     writeSheetCaptions(workspace);
     readBackList(workspace.document, list);

@@ -42,9 +42,20 @@ bool resetGraphDefaults(Workspace& workspace);
 // resetGraphDefaults. Returns what resetGraphDefaults returned (false when it did not run).
 bool settleAfterRead(Workspace& workspace, const ReadResult& result);
 
-// The draw command's share when the data list was edited: the document reset, the list's texts
-// read back as a new document, the sheet and every series at their defaults, listEdited
-// cleared. The list keeps its texts. Returns what resetGraphDefaults returned.
-bool takeListReadBack(Workspace& workspace, DataList& list);
+// What the read-back of an edited data list does to the graph drawn before.
+enum class ListStyles {
+    Defaults,      // the sheet and every series at their defaults
+    KeepExisting,  // the sheet and the series that still exist as they were; new series at defaults
+};
+
+// Whether the style table shows a series: the workspace holds a document to draw.
+bool hasSeries(const Workspace& workspace);
+
+// The draw command's share when the data list was edited: the list's texts read back as a new
+// document, the graph's settings as `styles` says, listEdited cleared. The list keeps its texts.
+// With Defaults the document is reset first; KeepExisting does that too when there was no series
+// before, and when no kept series is the X column column 1 takes that role again. Returns true
+// when the sheet was reset (which also sized the canvas, see resetGraphDefaults).
+bool takeListReadBack(Workspace& workspace, DataList& list, ListStyles styles = ListStyles::Defaults);
 
 }  // namespace kelvaro

@@ -82,6 +82,8 @@ private slots:
     void overwriteSaveOfAFileReadInPartAsksFirst_data();
     void pathsKeepTheirBytes_data();
     void pathsKeepTheirBytes();
+    void dialogStartsWhereQtCanShow_data();
+    void dialogStartsWhereQtCanShow();
     void overwriteSaveOfAFileReadInPartAsksFirst();
     void addDataAppendsColumns();
     void paperListHoldsTheCatalogueAndOrientationTurnsTheCanvas();
@@ -206,7 +208,10 @@ void MainWindowTest::menuBarCaptions_data() {
                                          "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからﾃﾞｰﾀの張り付け(&P)",
                                          "-",
                                          "画像をｸﾘｯﾌﾟﾎﾞｰﾄﾞにコピー(&G)",
-                                         "画像をﾌｧｲﾙに保存(&S)"};
+                                         "画像をﾌｧｲﾙに保存(&S)",
+                                         "-",
+                                         "ﾃﾞｰﾀ編集後も書式を保持",
+                                         "変更時に自動描画"};
     QTest::newRow("view") << "mnuView"
                           << QStringList{"ｸﾞﾗﾌの表示(&G)", "-", "ﾃﾞｰﾀの一覧表示(&D)", "-", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"};
     QTest::newRow("tools") << "mnuTool"
@@ -666,6 +671,28 @@ void MainWindowTest::pathsKeepTheirBytes() {
     window_->openFileAtStart(second);
     QVERIFY(script_.shown.empty());
     QCOMPARE(window_->workspace().document.table.lastColumn, std::int16_t(1));
+}
+
+void MainWindowTest::dialogStartsWhereQtCanShow_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("UTF-8 throughout") << QByteArray("/home/ユーザー/データ/") << QByteArray("/home/ユーザー/データ/");
+    QTest::newRow("folder in Shift_JIS") << QByteArray("/home/a/\x83\x66\x81\x5B/") << QByteArray("/home/a/");
+    QTest::newRow("below a folder in Shift_JIS") << QByteArray("/home/\x83\x66/sub/more/") << QByteArray("/home/");
+    QTest::newRow("file in a folder in Shift_JIS keeps its name")
+        << QByteArray("/home/\x83\x66/data.csv") << QByteArray("/home/data.csv");
+    QTest::newRow("file named in Shift_JIS") << QByteArray("/home/a/\x83\x66.csv") << QByteArray("/home/a/");
+    QTest::newRow("bytes FF FE") << QByteArray("/tmp/\xFF\xFE/x.csv") << QByteArray("/tmp/x.csv");
+    QTest::newRow("character beyond the BMP is UTF-8")
+        << QByteArray("/tmp/\xF0\x9F\x92\xA9/") << QByteArray("/tmp/\xF0\x9F\x92\xA9/");
+}
+
+// Qt's file dialog lists no name that is not UTF-8 and, given one, starts in the current folder:
+// it starts instead in the folders before that name.
+void MainWindowTest::dialogStartsWhereQtCanShow() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, start);
+    QCOMPARE(QByteArray::fromStdString(pathBytes(dialogStartPath(pathText(path.toStdString())))), start);
 }
 
 void MainWindowTest::addDataAppendsColumns() {

@@ -24,9 +24,12 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/dialog_service.h"
 #include "app/main_window.h"
+#include "app/path_text.h"
 #include "app/paper_canvas.h"
 #include "app/property_sheet.h"
 #include "app/qt_translation.h"
@@ -65,6 +68,7 @@ private slots:
     void standardButtonsAreJapanese_data();
     void standardButtonsAreJapanese();
     void fileDialogSpeaksJapaneseAndReturnsAMissingName();
+    void fileDialogStartsBesideAFolderItCannotShow();
     void wheelScrollsAndCtrlWheelZooms_data();
     void wheelScrollsAndCtrlWheelZooms();
     void styleListOpensOnTheFirstClick();
@@ -296,6 +300,36 @@ void MainWindowUsageTest::fileDialogSpeaksJapaneseAndReturnsAMissingName() {
     const QRect screen = window_->screen()->availableGeometry();
     QVERIFY(dialogSize.width() >= std::min(860, screen.width() * 9 / 10 - 1));
     QVERIFY(dialogSize.height() >= std::min(540, screen.height() * 9 / 10 - 1));
+}
+
+// The last folder opened from the command line was named in Shift_JIS, which Qt's dialog cannot
+// list: the open and save dialogs start in the folder that holds it, not in the current folder.
+void MainWindowUsageTest::fileDialogStartsBesideAFolderItCannotShow() {
+    const std::string folder = dir_->path().toStdString() + "/\x83\x66\x81\x5B\x83\x5E";
+    QCOMPARE(::mkdir(folder.c_str(), 0700), 0);
+    // QTemporaryDir cannot list the name to remove it either.
+    const struct RemoveFolder {
+        std::string path;
+        ~RemoveFolder() { ::rmdir(path.c_str()); }
+    } removeFolder{folder};
+    QtDialogService dialogs;
+    QStringList directories;
+    QStringList names;
+    const auto look = [&] {
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            directories << dialog->directory().absolutePath();
+            names << dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            dialog->reject();
+        });
+    };
+    look();
+    dialogs.openFileName(window_.get(), pathText(folder + "/"), "CSV(カンマ区切り) (*.csv)");
+    look();
+    dialogs.saveFileName(window_.get(), pathText(folder + "/data.csv"), "CSV(カンマ区切り) (*.csv)");
+    QCOMPARE(directories, QStringList({dir_->path(), dir_->path()}));
+    QCOMPARE(names[1], QString("data.csv"));
 }
 
 void MainWindowUsageTest::wheelScrollsAndCtrlWheelZooms_data() {

@@ -51,6 +51,10 @@ private slots:
     void cancelChangesNothing();
     void previewIsThreeQuartersOfTheSize();
     void typedSizeIsStored();
+    void placeBesideRows_data();
+    void placeBesideRows();
+    void opensBesideTheRowsItEdits_data();
+    void opensBesideTheRowsItEdits();
 };
 
 void TitleFontDialogTest::opensWithTheRecordOfTheRow() {
@@ -156,6 +160,55 @@ void TitleFontDialogTest::typedSizeIsStored() {
     QTest::keyClick(dialog->sizeList()->lineEdit(), Qt::Key_Return);  // Enter is OK
     QVERIFY(!dialog->isVisible());
     QCOMPARE(w.workspace().graph.titleFonts[kTitleY2].sizePt, 20.0f);
+}
+
+void TitleFontDialogTest::placeBesideRows_data() {
+    QTest::addColumn<QRect>("rows");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1024, 768);
+    // The screen is 1024 x 768; the rows 280 wide.
+    QTest::newRow("room at the right") << QRect(10, 100, 280, 20) << QSize(400, 250) << QPoint(294, 100);
+    QTest::newRow("no room at the right: left") << QRect(700, 100, 280, 20) << QSize(400, 250) << QPoint(296, 100);
+    QTest::newRow("room on neither side: on the screen, wider side")
+        << QRect(300, 100, 500, 20) << QSize(400, 250) << QPoint(0, 100);
+    QTest::newRow("low rows: moved up onto the screen")
+        << QRect(10, 700, 280, 20) << QSize(400, 250) << QPoint(294, 518);
+    QTest::newRow("larger than the screen: top-left corner on it")
+        << QRect(10, 100, 280, 20) << QSize(1100, 800) << QPoint(0, 0);
+}
+
+void TitleFontDialogTest::placeBesideRows() {
+    QFETCH(QRect, rows);
+    QFETCH(QSize, frameSize);
+    QFETCH(QPoint, expected);
+    QCOMPARE(kelvaro::placeBesideRows(rows, frameSize, QRect(0, 0, 1024, 768)), expected);
+}
+
+void TitleFontDialogTest::opensBesideTheRowsItEdits_data() {
+    QTest::addColumn<int>("row");
+    QTest::newRow("graph title") << int(kRowTitle);
+    QTest::newRow("Y2 title") << int(kRowY2Title);
+}
+
+void TitleFontDialogTest::opensBesideTheRowsItEdits() {
+    QFETCH(int, row);
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    TitleFontDialog* dialog = openFor(w, row);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    auto* pane = w.findChild<QWidget*>("propertyPane");
+    const QRect paneOnScreen(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+    const QRect dialogOnScreen = dialog->frameGeometry();
+    QVERIFY(!dialogOnScreen.intersects(paneOnScreen));
+    QVERIFY(dialogOnScreen.left() > paneOnScreen.right());
+    QVERIFY(w.screen()->availableGeometry().contains(dialogOnScreen));
+    auto* sheet = w.findChild<PropertySheet*>("GraphProperty");
+    const int rowTop = sheet->viewport()->mapToGlobal(QPoint(0, sheet->rowViewportPosition(row))).y();
+    QCOMPARE(dialogOnScreen.top(), rowTop);
+    dialog->reject();
 }
 
 QTEST_MAIN(TitleFontDialogTest)

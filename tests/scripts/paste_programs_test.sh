@@ -79,9 +79,11 @@ for ext in emf wmf; do
         if [ "$ext" = wmf ]; then
             check_rings "LibreOffice, $ext" "$out/typical.png"
         else
-            # LibreOffice 7.4's bitmap export antialiases an ellipse of one-pixel pen a few pixels
-            # across to a near-white trace (larger ones come out dark); its PDF has every ring, drawn
-            # here without antialiasing as a screen shows a one-pixel line.
+            # LibreOffice 7.4's bitmap export draws an ellipse of a width-0 pen as a near-white trace
+            # (the WMF's alike come out dark), whatever the pen's origin, the brush, the ellipse's
+            # size or the mapping; a pen one device pixel wide darkens it but also strokes it at
+            # 0.74 pt in LibreOffice's PDF, which the WMF's 0.1 pt does not match. Its PDF has every
+            # ring, drawn here without antialiasing as a screen shows a one-pixel line.
             pdftoppm -r 96 -aaVector no -png -singlefile "$out/typical.pdf" "$out/typical_pdf" ||
                 fail "LibreOffice, emf: pdftoppm could not draw the PDF export"
             check_rings "LibreOffice, emf (its PDF)" "$out/typical_pdf.png"

@@ -3,8 +3,9 @@
 graph frame back from screenshots: a handle resize in each of the eight directions and a frame
 move must redraw the frame where the pointer went.
 
-usage: real_input.py [--fits] KELVARO DATA_FILE WORK_FOLDER   (DISPLAY names a running X server)
---fits only checks that the window starts within the screen.
+usage: real_input.py [--fits | --half-zoom] KELVARO DATA_FILE WORK_FOLDER   (DISPLAY names a running X server)
+--fits only checks that the window starts within the screen; --half-zoom only checks, at 50 %,
+Ctrl+V into the title's text box, a title drag and a frame move, and that frame at 100 % again.
 Prints one line per case and exits 1 when any fails."""
 import os
 import shutil
@@ -189,6 +190,108 @@ def handle_at(handles, frame, place):
     return min(handles, key=lambda p: abs(p[0] - want_x) + abs(p[1] - want_y))
 
 
+def wheel_zoom(point, zoom_in, times):
+    """Ctrl+wheel on the canvas: one step of the zoom list each."""
+    run("xdotool", "mousemove", str(point[0]), str(point[1]))
+    for _ in range(times):
+        run("xdotool", "keydown", "ctrl", "click", "4" if zoom_in else "5", "keyup", "ctrl")
+        time.sleep(0.8)
+
+
+def ink_box(before, after, box):
+    """Where `after` differs from `before` inside the window: (left, top, right, bottom) in screen
+    pixels, or None."""
+    x0, y0, w, h = box
+    changed = np.abs(after[y0:y0 + h, x0:x0 + w].astype(int) - before[y0:y0 + h, x0:x0 + w].astype(int)).max(axis=2)
+    ys, xs = np.nonzero(changed > 60)
+    if len(xs) == 0:
+        return None
+    return x0 + int(xs.min()), y0 + int(ys.min()), x0 + int(xs.max()), y0 + int(ys.max())
+
+
+def paste_title(box, work, text):
+    """Ctrl+V into the title's text box: the X clipboard holds `text`; the sheet is reached by a
+    click on one of its rows and the arrow keys, a letter opens the box. Returns xclip's process."""
+    clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    clip.stdin.write(text.encode())
+    clip.stdin.close()
+    time.sleep(0.3)
+    x0, y0, w, h = box
+    click((x0 + 200, y0 + 300))  # a value cell of the property sheet
+    run("xdotool", "key", "Escape")
+    for _ in range(25):
+        run("xdotool", "key", "Up")
+    run("xdotool", "type", "x")
+    time.sleep(0.3)
+    run("xdotool", "key", "ctrl+a")
+    run("xdotool", "key", "ctrl+v")
+    time.sleep(0.3)
+    run("xdotool", "key", "Return")
+    return clip
+
+
+def half_zoom_cases(box, work, frame):
+    """At 50 %: Ctrl+V pastes into the title's box, a title drag and a frame move land where the
+    pointer went, and at 100 % again the frame stands twice the move away (its millimetres)."""
+    failures = 0
+    left, top, right, bottom = frame
+    wheel_zoom((right + 150, bottom + 150), False, 2)
+    settled(work)
+    # The half-size page leaves the canvas's grey beside it: the frame is looked for left of where
+    # it stood at 100 %, which is on the page.
+    region = (left - 100, box[1], right - (left - 100), box[3])
+    half = poll(work, lambda image: find_frame(image, region, 35, 2), lambda found: found is not None)
+    if half is None:
+        print("FAIL: no graph frame at 50 %")
+        return 1
+    h_left, h_top, h_right, h_bottom = half
+    # The page around the frame: the sheet's row and the coordinate monitor change too.
+    page = (h_left - 40, h_top - 10, box[0] + box[2] - 30 - (h_left - 40), h_bottom + 200 - (h_top - 10))
+    plain = screenshot(work)
+    # The settings file turns on the draw at once, so the title shows after Enter.
+    clip = paste_title(box, work, "WWWWWWWWWW")
+    try:
+        title = poll(work, lambda image: ink_box(plain, image, page),
+                     lambda found: found is not None and found[2] - found[0] >= 40)
+    finally:
+        clip.kill()
+        clip.wait()
+    ok = title is not None and title[2] - title[0] >= 40
+    print(f"{'ok' if ok else 'FAIL'}: Ctrl+V in the title's box: title drawn at {title}")
+    if not ok:
+        return 1
+
+    click(((h_left * 3 + h_right) // 4, (h_top * 3 + h_bottom) // 4))  # the frame selected shows the titles' grips
+    grip = ((title[0] + title[2]) // 2, (title[1] + title[3]) // 2)
+    delta = (60, 25)
+    drag(grip, (grip[0] + delta[0], grip[1] + delta[1]))
+    click((h_right + 60, h_top + 10))  # on the page beside the frame: nothing selected
+    expected = (title[0] + delta[0], title[1] + delta[1], title[2] + delta[0], title[3] + delta[1])
+    found = poll(work, lambda image: ink_box(plain, image, page), lambda found: near(found, expected, 2))
+    ok = near(found, expected, 2)
+    print(f"{'ok' if ok else 'FAIL'}: title drag at 50 %: expected {expected}, drawn {found}")
+    failures += 0 if ok else 1
+
+    grip = ((h_left * 3 + h_right) // 4, (h_top * 3 + h_bottom) // 4)
+    click(grip)
+    delta = (30, 20)
+    drag(grip, (grip[0] + delta[0], grip[1] + delta[1]))
+    expected = (h_left + delta[0], h_top + delta[1], h_right + delta[0], h_bottom + delta[1])
+    found = poll(work, lambda image: find_frame(image, region, 35, 2), lambda found: near(found, expected, 2))
+    ok = near(found, expected, 2)
+    print(f"{'ok' if ok else 'FAIL'}: frame move at 50 %: expected {expected}, drawn {found}")
+    failures += 0 if ok else 1
+
+    wheel_zoom((h_right + 150, h_bottom + 200), True, 2)
+    expected = (left + 2 * delta[0], top + 2 * delta[1], right + 2 * delta[0], bottom + 2 * delta[1])
+    found = poll(work, lambda image: find_frame(image, box, 60, 2), lambda found: near(found, expected, 3))
+    ok = near(found, expected, 3)
+    print(f"{'ok' if ok else 'FAIL'}: that frame at 100 %: expected {expected}, drawn {found}")
+    failures += 0 if ok else 1
+    return failures
+
+
 def fits_the_screen(program_window, work):
     """The whole window, title bar and status bar included, lies on the screen."""
     settled(work)
@@ -201,7 +304,8 @@ def fits_the_screen(program_window, work):
 
 def main():
     check_fit = sys.argv[1] == "--fits"
-    if check_fit:
+    half_zoom = sys.argv[1] == "--half-zoom"
+    if check_fit or half_zoom:
         del sys.argv[1]
     kelvaro, data_file, work = sys.argv[1:4]
     scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
@@ -211,6 +315,10 @@ def main():
     folder = os.path.join(work, "program")
     os.makedirs(folder, exist_ok=True)
     shutil.copy(kelvaro, folder)
+    if half_zoom:
+        # Edit menu's "変更時に自動描画": the pasted title shows without the draw command.
+        with open(os.path.join(folder, "kelvaro.ini"), "wb") as f:
+            f.write(b"[EditOptions]\r\nDrawOnChange=1\r\n")
     program = subprocess.Popen([os.path.join(folder, "kelvaro"), data_file],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = 0
@@ -227,6 +335,8 @@ def main():
             print("FAIL: no graph frame found on the screen")
             return 1
         print(f"frame at {frame} (scale {scale})")
+        if half_zoom:
+            return 1 if half_zoom_cases(box, work, frame) else 0
 
         # The move first, so that the frame has room above and to its left: a drop beyond the
         # canvas's visible part changes nothing.
