@@ -178,7 +178,7 @@ int openGraphDocument(Workspace& ws, const RenderOptions& options, std::ostream&
     ws = std::move(opened.workspace);
     if (options.templateDataPath.empty()) return kRenderSuccess;
     const Document graphDocument = ws.document;
-    const bool graphHadSeries = !ws.styles.cells[1][kStyleColName].empty();
+    const bool graphHadSeries = hasSeries(ws);
     ws.document.state.appendBase = -1;
     ReadResult read;
     const int status = readDocument(ws, options.templateDataPath, options, read, err);

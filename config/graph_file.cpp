@@ -117,7 +117,7 @@ void appendUserFit(std::string& out, const UserFitModel& fit) {
 void appendSeries(std::string& out, const Workspace& workspace) {
     const Document& document = workspace.document;
     // The style table shows no series before the first data: then the file has none either.
-    const bool shown = !workspace.styles.cells[1][kStyleColName].empty();
+    const bool shown = hasSeries(workspace);
     const int count = shown ? std::clamp<int>(document.table.lastColumn, 0, kMaxFileColumns - 1) + 1 : 0;
     out += "  \"series\": [";
     for (int k = 1; k <= count; ++k) {
