@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/qt_translation.h"
 #include "config/config_folder.h"
+#include "config/recovery_files.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ const char* const kUsage =
     "  --version      show the version and exit\n"
     "\n"
     "The settings file kelvaro.ini and the graph paper catalogue GraphPaper.dat are kept beside\n"
-    "the program, or in $XDG_CONFIG_HOME/kelvaro (~/.config/kelvaro) when it is installed.\n";
+    "the program, or in $XDG_CONFIG_HOME/kelvaro (~/.config/kelvaro) when it is installed. While there\n"
+    "are unsaved changes, a recovery copy is kept beside them, or in $XDG_STATE_HOME/kelvaro\n"
+    "(~/.local/state/kelvaro) when installed; the next start offers it after a crash.\n";
 
 }  // namespace
 
@@ -52,13 +55,20 @@ int main(int argc, char** argv) {
     const QString settingsName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini";
     const kelvaro::ConfigFolder config =
         kelvaro::startConfigFolder(programFolder.toStdString(), settingsName.toStdString());
-    if (config.perUser) options.userConfigFolder = QString::fromStdString(config.path);
+    if (config.perUser) {
+        options.userConfigFolder = QString::fromStdString(config.path);
+        // An installed program keeps its recovery copy with the user's state; one in a folder of
+        // its own, beside itself with its settings.
+        if (const std::string state = kelvaro::processStateFolder(); !state.empty())
+            options.recoveryFolder = QString::fromStdString(state);
+    }
     kelvaro::MainWindow window(std::move(options));
     window.show();
+    const bool recovered = window.offerRecovery();
     // The file's name as its bytes (Qt has taken its own options out of argv): it need not be UTF-8.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) continue;
-        window.openFileAtStart(std::string(argv[i]));
+        if (!recovered || window.askSave()) window.openFileAtStart(std::string(argv[i]));
         break;
     }
     return app.exec();

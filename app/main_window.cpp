@@ -19,12 +19,14 @@
 #include "app/menu_commands.h"
 #include "app/menu_shortcut_guard.h"
 #include "app/paper_canvas.h"
+#include "app/path_text.h"
 #include "app/property_sheet.h"
 #include "app/status_clock.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
 #include "config/confidence_band_setting.h"
 #include "config/printer_offsets.h"
+#include "config/recent_files.h"
 #include "paper/paper_catalogue.h"
 #include "render/qt/qt_text_measurer.h"
 #include "settings/page_geometry.h"
@@ -51,6 +53,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       cataloguePath_(qs(paperCataloguePath(utf8(userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)))),
       measurer_(std::make_unique<QtTextMeasurer>()) {
     setObjectName("Form1");
+    setAcceptDrops(true);
     setWindowTitle(kDesignCaption);
     buildMenus();
     buildLayout();
@@ -58,6 +61,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     connectEditing();
     new MenuShortcutGuard(this);
     startUp();
+    recoveryFolder_ =
+        pathBytes(options.recoveryFolder.isEmpty() ? (userConfigFolder_.isEmpty() ? programFolder_ : userConfigFolder_)
+                                                   : options.recoveryFolder);
+    startRecoveryTimer(options.recoveryIntervalMs);
 }
 
 MainWindow::~MainWindow() {
@@ -182,6 +189,8 @@ void MainWindow::startUp() {
     workspace_.graph.confidenceBands = readConfidenceBands(settingsFile_);
     views_->confidenceBand->setChecked(workspace_.graph.confidenceBands);
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
+    recentFiles_ = readRecentFiles(settingsFile_);
+    showRecentFiles();
     connectToolBar();
 
     refreshSheet();

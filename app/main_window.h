@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/dialog_service.h"
 #include "config/edit_options.h"
@@ -61,6 +62,10 @@ struct MainWindowOptions {
     // The user's folder for the settings file and the catalogue when the program is installed;
     // empty: the program's folder. With it, the open dialog starts in the home folder.
     QString userConfigFolder;
+    // Where the recovery copy of unsaved work goes; empty: the settings file's folder.
+    QString recoveryFolder;
+    // How often that copy is written while there are unsaved changes.
+    int recoveryIntervalMs = 30000;
 };
 
 class MainWindow : public QMainWindow {
@@ -72,6 +77,11 @@ public:
     // Opens a file at start-up as the open command does, without the save prompt.
     void openFileAtStart(const QString& path);
     void openFileAtStart(const std::string& pathBytes);
+    // The recent files' item `index` of the file menu: the save prompt, then the file opened as
+    // the open command opens it; a file that is gone leaves the list with a message.
+    void openRecentFile(int index);
+    // The files last opened or saved, newest first, as their bytes.
+    const std::vector<std::string>& recentFiles() const { return recentFiles_; }
 
     // The commands of the menus.
     void newDocument();
@@ -114,6 +124,19 @@ public:
     void showHelp();
     // Proceed (true) or cancel (false).
     bool askSave();
+    // At start: offers the recovery copy that an ended run left behind. When the user takes it,
+    // the window shows it as unsaved work; true then.
+    bool offerRecovery();
+    // The recovery copy of this run, as bytes; written while there are unsaved changes.
+    const std::string& recoveryFilePath() const { return recoveryPath_; }
+    // The timer's work: the copy written when there are unsaved changes, removed when not.
+    void updateRecoveryFile();
+    // What the overwrite save writes and the caption names: the kind of file last opened or saved.
+    enum class DocumentKind { Data, Graph };
+    DocumentKind documentKind() const { return documentKind_; }
+    // Changes the save prompt asks about: the data's, and for a graph file every change of what
+    // the file holds (sheet, styles, fonts, frame, titles, zoom, data).
+    bool hasUnsavedChanges() const;
     // "いいえ(N)" to the save prompt: the data list's entries not yet drawn are dropped.
     void discardListEdits();
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
@@ -159,6 +182,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A data or graph file dropped on the window opens as the open command opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -226,7 +253,16 @@ private:
     bool openProcedure(const QString& chosenPath, bool askForPath);
     // Asks which sheet of a workbook of several sheets to read.
     SheetChooser sheetChooser();
+    // A file named without the dialog (start, recent files, a drop), opened as the open command
+    // opens a chosen one; the caller has asked the save prompt where one is due.
+    void openNamedFile(const std::string& pathBytes);
+    // The recent files (main_window_recent.cpp): `path` on top of the list, kept in the settings
+    // file and shown in the menu.
+    void rememberRecentFile(const std::string& pathBytes);
+    void showRecentFiles();
     void takeReadResult(const ReadResult& result);
+    // A graph file's open: false (after the message) when it could not be read.
+    bool openGraphDocument(const std::string& path);
     // The file the document came from, followed while the watch is on; empty: none.
     void followDataFile(const std::string& absolutePath);
     void readWatchedFile();
@@ -236,6 +272,12 @@ private:
     // A read that left fewer series takes the highlight and the fit button off emptied rows.
     void leaveEmptiedStyleRows();
     bool saveAsInto();
+    bool saveGraphInto(const std::string& path, const std::string& title);
+    // The current content became the saved one: nothing left to ask about or to recover.
+    void markDocumentSaved();
+    // Recovery (main_window_recovery.cpp).
+    void startRecoveryTimer(int intervalMs);
+    void removeRecoveryFile();
 
     // Output.
     // The print command where no printer is installed: the page into a PDF file.
@@ -274,6 +316,14 @@ private:
     Workspace workspace_;
     UndoHistory history_;
     int stepDepth_ = 0;  // steps under way; only the outermost records
+    DocumentKind documentKind_ = DocumentKind::Data;
+    // The graph file's name as fileName holds a data file's (without folder, in the current
+    // folder); fileName keeps the name of the graph's data, which the file records.
+    std::string graphFileName_;
+    std::string savedGraph_;  // the graph file's bytes as last opened or saved
+    std::string recoveryFolder_;
+    std::string recoveryPath_;
+    bool recoveryWritten_ = false;
     int autoFill_ = 0;
     DataFileWatcher* watcher_ = nullptr;
     bool watchDataFile_ = false;
@@ -292,6 +342,8 @@ private:
     ViewCommands* views_ = nullptr;
     ToolCommands* tools_ = nullptr;
     QMenu* mnuAutoFill_ = nullptr;
+    QMenu* mnuRecentFiles_ = nullptr;
+    std::vector<std::string> recentFiles_;
     QMenu* mnuDrawStyle_ = nullptr;
 
     // Areas.

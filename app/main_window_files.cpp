@@ -1,7 +1,9 @@
-// The main window's file commands: new, open, add, clipboard import, save, exit.
+// The main window's file commands: new, open, add, clipboard import, save, exit, for data files
+// and graph files.
 #include "app/main_window.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +20,11 @@
 #include "app/main_window_support.h"
 #include "app/menu_commands.h"
 #include "app/path_text.h"
+#include "app/property_sheet.h"
 #include "app/style_grid.h"
 #include "app/tool_bar.h"
+#include "config/graph_file.h"
+#include "document/ascii_text.h"
 #include "document/data_file_writer.h"
 #include "document/file_write_reason.h"
 
@@ -28,11 +34,36 @@ using namespace window;
 
 namespace {
 
-// The open dialog's filters: comma, tab and blank separated files, every file, and the workbooks.
+// The open dialog's filters: comma, tab and blank separated files, every file, the workbooks, graph
+// files.
 const QString kOpenFilters = QStringLiteral(
     "CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;すべてのファイル (*);;"
-    "Excel ﾌﾞｯｸ (*.xlsx);;OpenDocument ｽﾌﾟﾚｯﾄﾞｼｰﾄ (*.ods)");
-const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv)");
+    "Excel ﾌﾞｯｸ (*.xlsx);;OpenDocument ｽﾌﾟﾚｯﾄﾞｼｰﾄ (*.ods);;ｸﾞﾗﾌﾌｧｲﾙ (*.kelvaro)");
+// The save dialog's: a data file (0) or a graph file (1).
+const QString kSaveFilters = QStringLiteral("CSV(カンマ区切り) (*.csv);;ｸﾞﾗﾌﾌｧｲﾙ (*.kelvaro)");
+constexpr int kGraphSaveFilter = 1;
+
+bool endsWithIgnoringCase(const std::string& name, std::string_view ending) {
+    return name.size() >= ending.size() && lowerAscii(name.substr(name.size() - ending.size())) == ending;
+}
+
+// The save-as name and kind: the filter's, unless the name ends in the other kind's extension.
+std::string saveName(const std::string& chosen, bool& graph) {
+    if (endsWithIgnoringCase(chosen, kGraphFileExtension)) graph = true;
+    else if (endsWithIgnoringCase(chosen, ".csv")) graph = false;
+    return graph ? chosen + (endsWithIgnoringCase(chosen, kGraphFileExtension) ? "" : std::string(kGraphFileExtension))
+                 : csvSaveName(chosen);
+}
+
+// The first bytes of the file, enough to tell a graph file; nothing when it cannot be read.
+std::string fileHead(const std::string& path) {
+    std::string head(512, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::string();
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return head;
+}
 
 // A data save that failed, with the file and the reason, so the user knows the data is not there.
 UserMessage saveFailure(const std::string& title, const QString& path, const FileWriteResult& written) {
@@ -46,7 +77,7 @@ UserMessage saveFailure(const std::string& title, const QString& path, const Fil
 bool MainWindow::askSave() {
     DocumentState& state = workspace_.document.state;
     state.saveFailed = false;
-    if (!state.modified && !state.listEdited) return true;
+    if (!hasUnsavedChanges()) return true;
     const UserMessage question{"保存確認", "データが変更されています。保存しますか？", MessageIcon::Question};
     switch (dialogs_->askYesNoCancel(this, question)) {
     case DialogAnswer::Yes:
@@ -55,11 +86,26 @@ bool MainWindow::askSave() {
         return !state.saveFailed;
     case DialogAnswer::No:
         state.modified = false;
+        if (documentKind_ == DocumentKind::Graph) savedGraph_ = writeGraphFile(workspace_);
         discardListEdits();
         return true;
     case DialogAnswer::Cancel: break;
     }
     return false;
+}
+
+bool MainWindow::hasUnsavedChanges() const {
+    const DocumentState& state = workspace_.document.state;
+    if (state.modified || state.listEdited) return true;
+    return documentKind_ == DocumentKind::Graph && writeGraphFile(workspace_) != savedGraph_;
+}
+
+void MainWindow::markDocumentSaved() {
+    workspace_.document.state.modified = false;
+    workspace_.document.state.readCutShort = false;
+    savedGraph_ = documentKind_ == DocumentKind::Graph ? writeGraphFile(workspace_) : std::string();
+    removeRecoveryFile();
+    markSaved();
 }
 
 void MainWindow::discardListEdits() {
@@ -114,13 +160,48 @@ bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         (void)!::chdir(splitDataPath(path).folder.c_str());
     }
     WaitCursor wait;
+    // A graph file is told by its content; adding data reads any file as data.
+    const bool adding = workspace_.document.state.appendBase >= 0;
+    if (!adding && looksLikeGraphFile(fileHead(path))) {
+        openGraphDocument(path);
+        return true;
+    }
     const OpenResult open = openDataFile(workspace_.document, path, sheetChooser());
     takeReadResult(open.read);
-    if (open.captionChanged) {
-        setWindowTitle(qs(open.caption));
-        settingsFile_.writeOpenFolder(open.openDir);
-        if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
+    if (!open.captionChanged) return true;
+    settingsFile_.writeOpenFolder(open.openDir);
+    rememberRecentFile(absolutePathBytes(path));
+    if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
+    if (adding && documentKind_ == DocumentKind::Graph) {
+        // Data added to a graph stays that graph's, to be saved into its file.
+        setWindowTitle(qs(windowCaption(graphFileName_)));
+        return true;
     }
+    setWindowTitle(qs(open.caption));
+    documentKind_ = DocumentKind::Data;
+    graphFileName_.clear();
+    savedGraph_.clear();
+    return true;
+}
+
+bool MainWindow::openGraphDocument(const std::string& path) {
+    GraphFileRead read = openGraphFile(path, workspace_.graph);
+    if (!read.ok) {
+        dialogs_->showMessage(this, read.message);
+        return false;
+    }
+    const DataPath parts = splitDataPath(absolutePathBytes(path));
+    if (read.addedPaper) sheet_->listEditor(SheetEditor::PaperList)->addItem(qs(read.addedPaper->name));
+    adoptWorkspace(std::move(read.workspace));
+    documentKind_ = DocumentKind::Graph;
+    graphFileName_ = parts.fileName;
+    setWindowTitle(qs(windowCaption(graphFileName_)));
+    settingsFile_.writeOpenFolder(parts.folder);
+    rememberRecentFile(parts.folder + parts.fileName);
+    // The graph holds its data; no data file is followed.
+    followDataFile(std::string());
+    resetHistory();
+    markDocumentSaved();
     return true;
 }
 
@@ -141,7 +222,9 @@ SheetChooser MainWindow::sheetChooser() {
 
 void MainWindow::openFileAtStart(const QString& path) { openFileAtStart(pathBytes(path)); }
 
-void MainWindow::openFileAtStart(const std::string& pathBytes) {
+void MainWindow::openFileAtStart(const std::string& pathBytes) { openNamedFile(pathBytes); }
+
+void MainWindow::openNamedFile(const std::string& pathBytes) {
     workspace_.document.state.appendBase = -1;
     // As after a pick in the open dialog: an overwrite-save goes back to this file's folder.
     const std::string path = absolutePathBytes(pathBytes);
@@ -193,12 +276,16 @@ void MainWindow::importClipboard() {
 
 bool MainWindow::saveAsInto() {
     DocumentState& state = workspace_.document.state;
+    const bool graphNow = documentKind_ == DocumentKind::Graph;
+    const std::string& currentName = graphNow ? graphFileName_ : state.fileName;
     QString proposed;
-    if (!state.fileName.empty()) proposed = pathText(absolutePathBytes(state.fileName));
+    if (!currentName.empty()) proposed = pathText(absolutePathBytes(currentName));
+    int filter = graphNow ? kGraphSaveFilter : 0;
     for (;;) {
-        const QString chosen = dialogs_->saveFileName(this, proposed, kSaveFilters);
+        const QString chosen = dialogs_->saveFileNameWithFilter(this, proposed, kSaveFilters, filter);
         if (chosen.isEmpty()) return false;
-        const std::string finalPath = absolutePathBytes(csvSaveName(pathBytes(chosen)));
+        bool graph = filter == kGraphSaveFilter;
+        const std::string finalPath = absolutePathBytes(saveName(pathBytes(chosen), graph));
         const DataPath parts = splitDataPath(finalPath);
         struct stat st {};
         if (::stat(finalPath.c_str(), &st) == 0) {
@@ -211,18 +298,36 @@ bool MainWindow::saveAsInto() {
             }
         }
         (void)!::chdir(parts.folder.c_str());
+        if (graph) return saveGraphInto(finalPath, "名前を付けて保存");
         const FileWriteResult written = writeDataFile(workspace_.document, finalPath);
         if (!written.ok) {
             dialogs_->showMessage(this, saveFailure("名前を付けて保存", qs(finalPath), written));
             return false;
         }
         state.fileName = parts.fileName;
-        state.readCutShort = false;
+        documentKind_ = DocumentKind::Data;
+        graphFileName_.clear();
+        markDocumentSaved();
         followDataFile(finalPath);
         setWindowTitle(qs(windowCaption(state.fileName)));
-        markSaved();
+        rememberRecentFile(finalPath);
         return true;
     }
+}
+
+bool MainWindow::saveGraphInto(const std::string& path, const std::string& title) {
+    const FileWriteResult written = saveGraphFile(path, workspace_);
+    if (!written.ok) {
+        dialogs_->showMessage(this, saveFailure(title, qs(absolutePathBytes(path)), written));
+        return false;
+    }
+    documentKind_ = DocumentKind::Graph;
+    graphFileName_ = splitDataPath(path).fileName;
+    followDataFile(std::string());
+    markDocumentSaved();
+    setWindowTitle(qs(windowCaption(graphFileName_)));
+    rememberRecentFile(absolutePathBytes(path));
+    return true;
 }
 
 void MainWindow::saveAs() {
@@ -231,6 +336,11 @@ void MainWindow::saveAs() {
 
 void MainWindow::saveOverwrite() {
     DocumentState& state = workspace_.document.state;
+    if (documentKind_ == DocumentKind::Graph) {
+        if (graphFileName_.empty()) saveAs();
+        else saveGraphInto(graphFileName_, "上書き保存");
+        return;
+    }
     const std::string& fileName = state.fileName;
     if (fileName.empty()) {
         saveAs();
@@ -249,8 +359,8 @@ void MainWindow::saveOverwrite() {
         dialogs_->showMessage(this, saveFailure("上書き保存", QDir::current().filePath(qs(fileName)), written));
         return;
     }
-    state.readCutShort = false;
-    markSaved();
+    markDocumentSaved();
+    rememberRecentFile(absolutePathBytes(fileName));
 }
 
 void MainWindow::newDocument() {
@@ -263,8 +373,11 @@ void MainWindow::newDocument() {
     refreshStyleTable();
     showDataList();
     workspace_.document.state.fileName.clear();
-    followDataFile(std::string());
+    documentKind_ = DocumentKind::Data;
+    graphFileName_.clear();
+    savedGraph_.clear();
     resetHistory();
+    followDataFile(std::string());
 }
 
 void MainWindow::exitProgram() {
@@ -279,6 +392,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    // A clean exit leaves nothing to recover.
+    removeRecoveryFile();
     event->accept();
 }
 

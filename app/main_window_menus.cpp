@@ -56,6 +56,9 @@ void MainWindow::buildMenus() {
     file->addActions({output_->printerSetup, output_->print});
     file->addSeparator();
     file->addAction(files_->exit);
+    file->addSeparator();
+    mnuRecentFiles_ = file->addMenu("最近使ったﾌｧｲﾙ(&R)");
+    mnuRecentFiles_->setObjectName("mnuRecentFiles");
 
     buildEditMenu();
 

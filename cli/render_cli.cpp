@@ -9,6 +9,7 @@
 #include "document/data_file_writer.h"
 #include "document/number_text.h"
 #include "cli/fit_options.h"
+#include "config/graph_file.h"
 #include "formula/formula_document.h"
 #include "formula/formula_engine.h"
 #include "output/export_picture.h"
@@ -34,6 +35,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -120,20 +123,22 @@ std::optional<std::string> encodePng(const Recording& recording, double widthTwi
 
 namespace {
 
-// DATA into the document as the open command reads it; the exit status of a read that failed.
-int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+// The data file at `path` into the document as the open command reads it; the exit status of a
+// read that failed. Settling the workspace after the read is the caller's.
+int readDocument(Workspace& ws, const std::string& path, const RenderOptions& options, ReadResult& read,
+                 std::ostream& err) {
     // A workbook's sheet: the one --sheet names, else the first.
     std::vector<std::string> sheetNames;
     SheetChooser chooseSheet = [&](const std::vector<std::string>& names) -> std::optional<int> {
         sheetNames = names;
         return options.sheet ? sheetIndexFor(names, *options.sheet) : 0;
     };
-    OpenResult opened = openDataFile(ws.document, options.dataPath, chooseSheet);
-    const ReadResult& read = opened.read;
+    OpenResult opened = openDataFile(ws.document, path, chooseSheet);
+    read = opened.read;
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
     switch (read.outcome) {
     case ReadOutcome::NoSheetChosen: {
-        err << "kelvaro-render: '" << options.dataPath << "' has no sheet '" << options.sheet.value_or("")
+        err << "kelvaro-render: '" << path << "' has no sheet '" << options.sheet.value_or("")
             << "' (sheets:";
         for (std::size_t i = 0; i < sheetNames.size(); ++i) err << (i ? ", '" : " '") << sheetNames[i] << "'";
         err << ")\n";
@@ -141,23 +146,58 @@ int readDocument(Workspace& ws, const RenderOptions& options, std::ostream& err)
     }
     case ReadOutcome::FileNotFound:
     case ReadOutcome::CannotOpen:
-        err << "kelvaro-render: cannot open '" << options.dataPath << "': " << read.errorDetail << "\n";
+        err << "kelvaro-render: cannot open '" << path << "': " << read.errorDetail << "\n";
         return kRenderBadArguments;
     case ReadOutcome::ReadError:
-        err << "kelvaro-render: cannot read '" << options.dataPath << "': " << read.errorDetail << "\n";
+        err << "kelvaro-render: cannot read '" << path << "': " << read.errorDetail << "\n";
         return kRenderReadFailed;
     case ReadOutcome::UnsupportedFormat:
     case ReadOutcome::Abandoned: return kRenderReadFailed;
     default: break;
     }
     // The document holds only part of the file: writing it over that file would lose the rest.
-    if (!options.outputPath.empty() && read.stoppedEarly && sameFile(options.dataPath, options.outputPath)) {
+    if (!options.outputPath.empty() && read.stoppedEarly && sameFile(path, options.outputPath)) {
         err << "kelvaro-render: '" << options.outputPath << "' is the input, read only in part; writing it would lose "
             << "the rest of its lines (choose another output)\n";
         return kRenderBadArguments;
     }
-    settleAfterRead(ws, read);
     return kRenderSuccess;
+}
+
+// DATA as the open command reads a data file.
+int readDataDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+    ReadResult read;
+    const int status = readDocument(ws, options.dataPath, options, read, err);
+    if (status == kRenderSuccess) settleAfterRead(ws, read);
+    return status;
+}
+
+// Whether the file at `path` is a graph file, by its first bytes.
+bool isGraphFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    char head[512];
+    in.read(head, sizeof head);
+    return looksLikeGraphFile(std::string_view(head, static_cast<std::size_t>(in.gcount())));
+}
+
+// DATA as a graph file: the whole graph; with --data that data file drawn in it.
+int openGraphDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
+    GraphFileRead opened = openGraphFile(options.dataPath, ws.graph);
+    if (!opened.ok) {
+        err << opened.message.title << ": " << opened.message.text << "\n";
+        return kRenderReadFailed;
+    }
+    ws = std::move(opened.workspace);
+    if (options.templateDataPath.empty()) return kRenderSuccess;
+    const Document graphDocument = ws.document;
+    const bool graphHadSeries = hasSeries(ws);
+    ws.document.state.appendBase = -1;
+    ReadResult read;
+    const int status = readDocument(ws, options.templateDataPath, options, read, err);
+    if (status == kRenderSuccess && read.tableRead) keepGraphStyles(ws, graphDocument, graphHadSeries);
+    return status;
 }
 
 // The converter's data from --formula, --const and --x into the document, as the dialog's OK puts
@@ -214,7 +254,17 @@ std::optional<int> prepareWorkspace(Workspace& ws, const RenderOptions& options,
     if (!options.cataloguePath.empty()) ws.graph.papers = readPaperCatalogue(options.cataloguePath);
     writeSheetCaptions(ws);
     ws.document.state.appendBase = -1;
-    const int status = options.formulas.empty() ? readDocument(ws, options, err) : formulaDocument(ws, options, err);
+    int status = kRenderSuccess;
+    if (!options.formulas.empty()) {
+        status = formulaDocument(ws, options, err);
+    } else if (isGraphFile(options.dataPath)) {
+        status = openGraphDocument(ws, options, err);
+    } else if (!options.templateDataPath.empty()) {
+        err << "kelvaro-render: --data needs a graph file as DATA, and '" << options.dataPath << "' is none\n";
+        return kRenderBadArguments;
+    } else {
+        status = readDataDocument(ws, options, err);
+    }
     if (status != kRenderSuccess) return status;
 
     for (const RenderAction& action : options.actions) {
@@ -336,9 +386,15 @@ int reportWriteFailure(const std::string& path, const std::string& error, std::o
 int runRender(const RenderOptions& options, std::ostream& out, std::ostream& err) {
     Workspace ws;
     if (const std::optional<int> failure = prepareWorkspace(ws, options, err)) return *failure;
-    // The window's view: the fits' confidence bands as its settings file keeps them.
-    if (!options.settingsPath.empty())
+    // The window's view: the fits' confidence bands as its settings file keeps them; a graph file
+    // keeps its own.
+    if (!options.settingsPath.empty() && !isGraphFile(options.dataPath))
         ws.graph.confidenceBands = readConfidenceBands(SettingsFile(options.settingsPath));
+    if (!options.graphOutputPath.empty()) {
+        if (const FileWriteResult written = saveGraphFile(options.graphOutputPath, ws); !written.ok)
+            return reportWriteFailure(options.graphOutputPath, written.error, err);
+        if (options.outputPath.empty() && !options.report && !options.print) return kRenderSuccess;
+    }
     if (options.print) return printFromCommandLine(ws, options.printerName, options.settingsPath, err);
 
     const bool writeOutput = !options.outputPath.empty();

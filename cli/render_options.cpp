@@ -219,6 +219,32 @@ std::vector<RenderOption> fileOptions() {
     };
 }
 
+// The graph file: another data file drawn as the graph of DATA, and the graph written as one.
+std::vector<RenderOption> graphFileOptions() {
+    return {
+        {{"--data"},
+         "FILE",
+         "DATA is a graph file: draw the data file FILE with its sheet, paper, titles and series styles instead of "
+         "its own table (series beyond the graph's take their defaults)",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--data needs a file name");
+             if (!o.templateDataPath.empty()) return std::string("only one --data may be given");
+             o.templateDataPath = value;
+             return std::string();
+         }},
+        {{"--save-graph"},
+         "OUT.kelvaro",
+         "write the graph file of DATA and the entries given (the sheet, paper, titles, series styles and data) "
+         "to OUT.kelvaro",
+         [](RenderOptions& o, const std::string& value) {
+             if (value.empty()) return std::string("--save-graph needs a file name");
+             if (!o.graphOutputPath.empty()) return std::string("only one --save-graph may be given");
+             o.graphOutputPath = value;
+             return std::string();
+         }},
+    };
+}
+
 // The formula converter's data instead of a data file.
 std::string addFitAction(RenderOptions& o, const FitOptionValue& fit, RenderActionKind kind) {
     if (!fit.error.empty()) return fit.error;
@@ -311,7 +337,8 @@ const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = [] {
         std::vector<RenderOption> all = programOptions();
         for (const std::vector<RenderOption>& part :
-             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions(), workbookOptions()})
+             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions(), workbookOptions(),
+              graphFileOptions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();
@@ -376,6 +403,7 @@ std::string dataSourceError(const RenderOptions& o, const std::vector<std::strin
     if (fromFormulas && o.sheet) return "--sheet goes with a data file, not --formula";
     if (positional.empty() && !fromFormulas) return "no data file given";
     if (positional.size() > 1) return "only one data file may be given, not '" + positional[1] + "' too";
+    if (fromFormulas && !o.templateDataPath.empty()) return "--data goes with a graph file, not with --formula";
     return std::string();
 }
 
@@ -383,7 +411,8 @@ std::string dataSourceError(const RenderOptions& o, const std::vector<std::strin
 // an error text when they do not fit.
 std::string settleOptions(RenderOptions& o, const std::vector<std::string>& positional) {
     if (std::string error = dataSourceError(o, positional); !error.empty()) return error;
-    if (o.outputPath.empty() && !o.report && !o.print) return "no output given (-o OUT, --report or --print)";
+    if (o.outputPath.empty() && !o.report && !o.print && o.graphOutputPath.empty())
+        return "no output given (-o OUT, --report or --print)";
     if (!o.outputPath.empty() && o.print) return "give either -o OUT or --print, not both";
     if (o.formulas.empty()) o.dataPath = positional[0];
     std::optional<OutputKind> kind = o.format ? o.format : outputKindForPath(o.outputPath);
@@ -422,11 +451,14 @@ std::string renderUsage() {
     s << "usage: kelvaro-render DATA -o OUT [options]\n"
          "       kelvaro-render DATA --report [options]\n"
          "       kelvaro-render DATA --print [PRINTER] [options]\n"
+         "       kelvaro-render GRAPH.kelvaro [--data FILE] -o OUT [options]\n"
          "       kelvaro-render --formula EXPR... --x START:END:COUNT [--xlog] -o OUT [options]\n"
          "\n"
          "Reads the data file DATA (comma-, tab- or blank-separated numbers) as the program's\n"
          "open command does, gives the sheet and the series their defaults, applies --set,\n"
          "--series, --all, --zoom and --paper in the order given, draws, and writes OUT.\n"
+         "A graph file as DATA (chosen by its content, not its name) opens as the whole graph\n"
+         "it holds; the entries then apply to that graph.\n"
          "With --report and no -o it prints the report and writes nothing.\n"
          "Messages go to standard error as \"title: text\".\n"
          "\n"
@@ -444,7 +476,8 @@ std::string renderUsage() {
          "exit status:\n"
          "  0  the output was written (a CSV also when the drawing ends in the range error; with\n"
          "     --report alone: the report was printed)\n"
-         "  1  the reader ended with an unsupported format, abandoned the read or failed; no output\n"
+         "  1  the reader ended with an unsupported format, abandoned the read or failed, or the graph\n"
+         "     file is not one this version reads (the message says why); no output\n"
          "  2  bad arguments, an input that cannot be opened, an output or a report that cannot be\n"
          "     written (the old output file is then left as it was), or an output that is the input\n"
          "     itself when that was read only in part\n"

@@ -53,6 +53,11 @@ struct RenderOptions {
     // The sheet of a workbook DATA (.xlsx, .ods): its name, or its number from 1; the first sheet
     // when not given.
     std::optional<std::string> sheet;
+    // With a graph file as DATA: --data draws this data file with the graph file's sheet and
+    // styles instead of its own table; --save-graph writes the graph file of the input and the
+    // options' entries.
+    std::string templateDataPath;
+    std::string graphOutputPath;
 };
 
 // One option: its names ("-o", "--output"), the name of its value in the usage (empty for a

@@ -52,6 +52,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/help)
   install(DIRECTORY help/ DESTINATION ${KELVARO_DATA_DIR}/help)
 endif()
 install(FILES data/kelvaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The graph file's MIME type, application/x-kelvaro-graph (*.kelvaro).
+install(FILES data/kelvaro-graph.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES data/${KELVARO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/icons/kelvaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/man/kelvaro.1.gz ${CMAKE_BINARY_DIR}/man/kelvaro-render.1.gz

@@ -455,17 +455,26 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 }  // namespace
 
 std::string SettingsFile::readOpenFolder(std::string_view defaultFolder) const {
-    if (std::optional<std::string> stored = lookUp(path_, kFileBytesSection, kOpenDirKey)) {
-        if (std::optional<std::string> bytes = percentDecoded(*stored); bytes && !bytes->empty()) return *bytes;
-    }
-    return readSettingText(kFileSection, kOpenDirKey, defaultFolder);
+    return readPath(kFileSection, kFileBytesSection, kOpenDirKey, defaultFolder);
 }
 
 bool SettingsFile::writeOpenFolder(const std::string& folderBytes) const {
+    return writePath(kFileSection, kFileBytesSection, kOpenDirKey, folderBytes);
+}
+
+std::string SettingsFile::readPath(std::string_view section, std::string_view bytesSection, std::string_view key,
+                                   std::string_view defaultPath) const {
+    if (std::optional<std::string> stored = lookUp(path_, bytesSection, key)) {
+        if (std::optional<std::string> bytes = percentDecoded(*stored); bytes && !bytes->empty()) return *bytes;
+    }
+    return readSettingText(section, key, defaultPath);
+}
+
+bool SettingsFile::writePath(std::string_view section, std::string_view bytesSection, std::string_view key,
+                             const std::string& pathBytes) const {
     // A name that is no UTF-8 is most likely CP932 (Shift_JIS) already: older readers get it as is.
-    const bool legacy =
-        writeSetting(kFileSection, kOpenDirKey, isValidUtf8(folderBytes) ? folderBytes : cp932ToUtf8(folderBytes));
-    return writeSetting(kFileBytesSection, kOpenDirKey, percentEncoded(folderBytes)) && legacy;
+    const bool legacy = writeSetting(section, key, isValidUtf8(pathBytes) ? pathBytes : cp932ToUtf8(pathBytes));
+    return writeSetting(bytesSection, key, percentEncoded(pathBytes)) && legacy;
 }
 
 std::string settingsFilePath(const std::string& executablePath) {

@@ -57,6 +57,13 @@ public:
     std::string readOpenFolder(std::string_view defaultFolder) const;
     bool writeOpenFolder(const std::string& folderBytes) const;
 
+    // A path kept that way: `section`/`key` holds it as text for people and older readers, and
+    // `bytesSection`/`key` its exact bytes percent-encoded, of any length, which win when present.
+    std::string readPath(std::string_view section, std::string_view bytesSection, std::string_view key,
+                         std::string_view defaultPath) const;
+    bool writePath(std::string_view section, std::string_view bytesSection, std::string_view key,
+                   const std::string& pathBytes) const;
+
 private:
     std::string path_;
 };

@@ -9,7 +9,7 @@
 # fuzz/corpus/TARGET/ once it is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(data_file_fuzz settings_file_fuzz paper_catalogue_fuzz render_pass_fuzz formula_fuzz text_encoding_fuzz workbook_fuzz)
+targets=(data_file_fuzz settings_file_fuzz paper_catalogue_fuzz render_pass_fuzz formula_fuzz text_encoding_fuzz workbook_fuzz graph_file_fuzz)
 seconds=${FUZZ_SECONDS:-30}
 build=build-fuzz
 

@@ -14,7 +14,7 @@ packages=(
   libqpdf-dev qpdf libharfbuzz-dev libfontconfig-dev zlib1g-dev pkg-config librsvg2-bin libxml2-utils
   clang libclang-rt-14-dev desktop-file-utils appstream man-db dpkg-dev file xdotool openbox xclip
   libreoffice-draw-nogui inkscape
-  libmuparser-dev libgsl-dev clang-tidy clang-format
+  libmuparser-dev libgsl-dev clang-tidy clang-format nlohmann-json3-dev shared-mime-info
   liborcus-dev libreoffice-calc-nogui
 )
 

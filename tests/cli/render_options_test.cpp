@@ -25,6 +25,8 @@ std::string describe(const RenderOptions& o) {
     if (!o.settingsPath.empty()) s << " settings=" << o.settingsPath;
     if (!o.cataloguePath.empty()) s << " catalogue=" << o.cataloguePath << (o.catalogueNamed ? "" : "(unnamed)");
     if (o.sheet) s << " sheet='" << *o.sheet << "'";
+    if (!o.templateDataPath.empty()) s << " template-data=" << o.templateDataPath;
+    if (!o.graphOutputPath.empty()) s << " save-graph=" << o.graphOutputPath;
     for (const RenderAction& a : o.actions) {
         switch (a.kind) {
         case RenderActionKind::SetRow: s << " set:" << a.row << "='" << a.text << "'"; break;
@@ -120,6 +122,30 @@ const ArgumentsCase kCases[] = {
     {"TwoOutputs", {"a.dat", "-o", "a.png", "-o", "b.png"}, "", "only one output may be given"},
     {"NoOutput", {"a.dat"}, "", "no output given (-o OUT, --report or --print)"},
     {"OutputAndPrint", {"a.dat", "-o", "g.png", "--print"}, "", "give either -o OUT or --print, not both"},
+    // The graph file: written alone or beside another output; another data file drawn in it.
+    {"SaveGraphAlone", {"g.kelvaro", "--save-graph", "h.kelvaro"}, "data=g.kelvaro save-graph=h.kelvaro", ""},
+    {"SaveGraphBesideAPicture",
+     {"a.dat", "-o", "g.pdf", "--save-graph=g.kelvaro"},
+     "data=a.dat out=g.pdf kind=.pdf save-graph=g.kelvaro",
+     ""},
+    {"TwoGraphOutputs",
+     {"a.dat", "--save-graph", "a.kelvaro", "--save-graph", "b.kelvaro"},
+     "",
+     "only one --save-graph may be given"},
+    {"SaveGraphNeedsAName", {"a.dat", "--save-graph="}, "", "--save-graph needs a file name"},
+    {"DataIntoAGraph",
+     {"g.kelvaro", "--data", "b.csv", "-o", "b.png"},
+     "data=g.kelvaro out=b.png kind=.png template-data=b.csv",
+     ""},
+    {"TwoTemplateData",
+     {"g.kelvaro", "--data", "b.csv", "--data=c.csv", "-o", "b.png"},
+     "",
+     "only one --data may be given"},
+    {"DataWithFormulas",
+     {"--formula", "x", "--x", "0:1:2", "--data", "b.csv", "-o", "b.png"},
+     "",
+     "--data goes with a graph file, not with --formula"},
+    {"DataAloneIsNoOutput", {"g.kelvaro", "--data", "b.csv"}, "", "no output given (-o OUT, --report or --print)"},
     // The data file.
     {"NoData", {"-o", "g.png"}, "", "no data file given"},
     {"TwoData", {"a.dat", "b.dat", "-o", "g.png"}, "", "only one data file may be given, not 'b.dat' too"},

@@ -187,10 +187,21 @@ void MainWindowTest::startsEmptyWithDocumentCommandsDisabled() {
 void MainWindowTest::menuBarCaptions_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("items");  // "-" for a separator
-    QTest::newRow("file")
-        << "mnuFile"
-        << QStringList{"新規作成(&N)",         "-", "新しくデータを開く(&O)", "データの追加(&A)", "-", "上書き保存(&S)",
-                       "名前を付けて保存(&A)", "-", "ﾌﾟﾘﾝﾀの設定(&U)",        "印刷(&P)",         "-", "終了(&X)"};
+    QTest::newRow("file") << "mnuFile"
+                          << QStringList{"新規作成(&N)",
+                                         "-",
+                                         "新しくデータを開く(&O)",
+                                         "データの追加(&A)",
+                                         "-",
+                                         "上書き保存(&S)",
+                                         "名前を付けて保存(&A)",
+                                         "-",
+                                         "ﾌﾟﾘﾝﾀの設定(&U)",
+                                         "印刷(&P)",
+                                         "-",
+                                         "終了(&X)",
+                                         "-",
+                                         "最近使ったﾌｧｲﾙ(&R)"};
     QTest::newRow("edit") << "mnuEdit"
                           << QStringList{"元に戻す(&U)",
                                          "やり直し(&R)",

@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 for f in bin/kelvaro bin/kelvaro-render share/kelvaro/GraphPaper.dat share/applications/kelvaro.desktop \
     share/metainfo/io.github.kelvaro.Kelvaro.metainfo.xml share/icons/hicolor/scalable/apps/kelvaro.svg \
     share/man/man1/kelvaro.1.gz share/man/man1/kelvaro-render.1.gz \
-    share/man/ja/man1/kelvaro.1.gz share/man/ja/man1/kelvaro-render.1.gz share/doc/kelvaro/copyright; do
+    share/man/ja/man1/kelvaro.1.gz share/man/ja/man1/kelvaro-render.1.gz share/doc/kelvaro/copyright \
+    share/mime/packages/kelvaro-graph.xml; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -65,6 +66,18 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/met
     fail "metainfo names no GPL-3.0-or-later licence"
 grep -q '^MimeType=.*text/csv;.*text/tab-separated-values;.*text/plain;' "$prefix/share/applications/kelvaro.desktop" ||
     fail "desktop entry misses a MIME type"
+grep -q '^MimeType=.*application/x-kelvaro-graph;' "$prefix/share/applications/kelvaro.desktop" ||
+    fail "desktop entry misses the graph file's MIME type"
+# The graph file's type: a valid shared-mime-info package that names a graph file by its name and
+# by its content.
+xmllint --noout "$prefix/share/mime/packages/kelvaro-graph.xml" || fail "kelvaro-graph.xml is not well-formed"
+if command -v update-mime-database >/dev/null; then
+    mkdir -p "$work/mime/packages"
+    cp "$prefix/share/mime/packages/kelvaro-graph.xml" "$work/mime/packages/"
+    update-mime-database "$work/mime" >"$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
+    grep -q '^application/x-kelvaro-graph:\*\.kelvaro$' "$work/mime/globs" || fail "no *.kelvaro glob"
+    grep -q 'application/x-kelvaro-graph' "$work/mime/magic" || fail "no magic for the graph file"
+fi
 for lang_key in 'Name=' 'Comment=' 'Comment\[ja\]=' 'GenericName\[ja\]='; do
     grep -q "^$lang_key" "$prefix/share/applications/kelvaro.desktop" || fail "desktop entry has no $lang_key"
 done

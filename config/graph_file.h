@@ -1,0 +1,71 @@
+// The graph file (.kelvaro): the whole graph as the user set it up (data table, property sheet,
+// paper, series styles, title fonts and places, frame, zoom) in UTF-8 JSON, so that it opens again
+// as it was. docs/graph-file.md describes the format; docs/graph-file.schema.json checks it.
+//
+// Use from the window and kelvaro-render:
+//   save:  FileWriteResult r = saveGraphFile(path, workspace);      // atomic, as every file
+//   open:  GraphFileRead read = openGraphFile(path, workspace.graph);
+//          if (read.ok) workspace = std::move(read.workspace);      // else show read.message;
+//                                                                    // the workspace stays as it was
+//   pick:  looksLikeGraphFile(first bytes) chooses a graph file by its content, not its name.
+// The read takes the machine's share from the GraphSettings it is given: the paper catalogue and
+// the printer offsets. A catalogue paper that the file names but the catalogue lacks is appended
+// to the read workspace's graph.papers (and given in addedPaper), so the graph opens on the
+// file's nine numbers; the catalogue file itself is not written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "document/atomic_file.h"
+#include "document/user_message.h"
+#include "paper/paper_catalogue.h"
+#include "settings/workspace.h"
+
+namespace kelvaro {
+
+inline constexpr std::string_view kGraphFileFormatName = "kelvaro-graph";
+constexpr int kGraphFileVersion = 1;
+inline constexpr std::string_view kGraphFileExtension = ".kelvaro";
+inline constexpr std::string_view kGraphFileMimeType = "application/x-kelvaro-graph";
+
+// The graph file of the workspace. Only what the user set is written: no pass results (fit texts,
+// ranges), no printer offsets, no catalogue but the paper in use, no window state.
+std::string writeGraphFile(const Workspace& workspace);
+
+// writeGraphFile through the atomic writer.
+FileWriteResult saveGraphFile(const std::string& path, const Workspace& workspace);
+
+struct GraphFileRead {
+    bool ok = false;
+    // When ok: the workspace as the window holds it after the user had set the graph up: the
+    // document (file name, table, series styles; appendBase -1, not modified), the style table's
+    // texts, the sheet's texts and what they read as, the paper, canvas, frame, zoom, title fonts
+    // and places. Printer offsets and the catalogue come from `machine`. The data list, the zoom
+    // box and the canvas's place are the caller's.
+    Workspace workspace;
+    std::optional<PaperRecord> addedPaper;  // appended to workspace.graph.papers
+    UserMessage message;                    // when !ok: why, in the user's words
+};
+
+// Reads a graph file's bytes. Any fault (not JSON, cut short, a wrong type or value, a version
+// newer than kGraphFileVersion, more than 3000 rows or 100 columns) gives !ok and a message; keys
+// the program does not know are ignored.
+GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine);
+
+// readGraphFile of the file at `path`; a file that cannot be read gives !ok and a message.
+GraphFileRead openGraphFile(const std::string& path, const GraphSettings& machine);
+
+// A graph file as the template of another data file (kelvaro-render --data): after a replacing
+// read into `workspace`, which was opened from a graph file whose document was `graphDocument`,
+// the columns the graph styled keep their styles (fit formulas too), the others take their
+// defaults, and the style table shows them under the new file's name. The sheet, paper, titles,
+// frame and zoom stay the graph's.
+void keepGraphStyles(Workspace& workspace, const Document& graphDocument, bool graphHadSeries);
+
+// True when `head` (the first bytes of a file, a few hundred are enough) starts a graph file:
+// a JSON object whose format is kGraphFileFormatName.
+bool looksLikeGraphFile(std::string_view head);
+
+}  // namespace kelvaro
