@@ -160,6 +160,8 @@ void MainWindow::startUp() {
 
     loadPrinterOffsets(settingsFile_, workspace_.graph);
     setAutoFill(settingsFile_.readSettingInt(kMainSection, kAutoFillKey, 0));
+    watchDataFile_ = settingsFile_.readSettingInt(kDataWatchSection, kDataWatchKey, 0) != 0;
+    views_->watchFile->setChecked(watchDataFile_);
     setEditOptions(readEditOptions(settingsFile_));
     clock_->setMode(clockModeFromSetting(settingsFile_.readSettingInt(kClockSection, kClockModeKey, 0)));
     connectToolBar();

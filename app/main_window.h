@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/dialog_service.h"
 #include "config/edit_options.h"
@@ -30,6 +32,7 @@ namespace kelvaro {
 
 class CanvasPane;
 struct ClipboardCopy;
+class DataFileWatcher;
 class DataListView;
 class EditCommands;
 class FileCommands;
@@ -105,6 +108,10 @@ public:
     // The data list's auto-fill (0 none, 1 down, 2 right), checked in its menu and kept in the
     // settings file.
     void setAutoFill(int mode);
+    // The View menu's watch of the opened data file, checked in its menu and kept in the settings
+    // file: while on, a change of the file on disk reads it again and redraws, keeping the graph.
+    void setDataFileWatched(bool on);
+    bool dataFileWatched() const { return watchDataFile_; }
     // The Edit menu's two options, checked in the menu and kept in the settings file.
     void setEditOptions(const EditOptions& options);
     const EditOptions& editOptions() const { return editOptions_; }
@@ -129,6 +136,8 @@ signals:
     // An entry in the data list made the document commands available: the toolbar shows its
     // buttons 1, 2, 3, 7 and 4.
     void documentCommandsShown();
+    // The watched data file was read again and its data shown.
+    void watchedFileRead();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -163,6 +172,14 @@ private:
     // Reading data.
     void openProcedure(const QString& chosenPath, bool askForPath);
     void takeReadResult(const ReadResult& result);
+    // The file the document came from, followed while the watch is on; empty: none.
+    void followDataFile(const std::string& absolutePath);
+    void readWatchedFile();
+    // The watch's word in the status bar (the file changed while edited, the reader's message);
+    // an empty text hides it.
+    void showWatchNote(std::string_view text);
+    // A read that left fewer series takes the highlight and the fit button off emptied rows.
+    void leaveEmptiedStyleRows();
     bool saveAsInto();
 
     // Output.
@@ -194,6 +211,10 @@ private:
     PrinterHolder printerHolder_;
     Workspace workspace_;
     int autoFill_ = 0;
+    DataFileWatcher* watcher_ = nullptr;
+    bool watchDataFile_ = false;
+    std::string dataSource_;  // the file the document came from, absolute bytes
+    QLabel* watchNote_ = nullptr;
     EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex
     bool closing_ = false;

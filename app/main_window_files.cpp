@@ -77,6 +77,8 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     if (result.documentCleared) frameEditor_->forgetAxisMaps();
     const bool sheetReset = settleAfterRead(workspace_, result);
     showMessages(result.messages);
+    // The document holds other data than the file's now; an open that replaced it follows its file again.
+    if (result.tableRead || result.documentCleared) followDataFile(std::string());
     if (result.tableRead) setDocumentCommandsEnabled(true);
     if (sheetReset) {
         setCanvasSize();
@@ -84,7 +86,10 @@ void MainWindow::takeReadResult(const ReadResult& result) {
     }
     refreshSheet();
     refreshStyleTable();
-    // A read that leaves fewer series takes the highlight and the fit button off emptied rows.
+    leaveEmptiedStyleRows();
+}
+
+void MainWindow::leaveEmptiedStyleRows() {
     StyleTable& styles = workspace_.styles;
     if (styles.currentStyleRow > 0 &&
         styles.cells[static_cast<std::size_t>(styles.currentStyleRow)][kStyleColName].empty()) {
@@ -113,6 +118,7 @@ void MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
     if (open.captionChanged) {
         setWindowTitle(qs(open.caption));
         settingsFile_.writeOpenFolder(open.openDir);
+        if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
     }
 }
 
@@ -185,6 +191,7 @@ bool MainWindow::saveAsInto() {
         }
         state.fileName = parts.fileName;
         state.readCutShort = false;
+        followDataFile(finalPath);
         setWindowTitle(qs(windowCaption(state.fileName)));
         return true;
     }
@@ -227,6 +234,7 @@ void MainWindow::newDocument() {
     refreshStyleTable();
     showDataList();
     workspace_.document.state.fileName.clear();
+    followDataFile(std::string());
 }
 
 void MainWindow::exitProgram() {

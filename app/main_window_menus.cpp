@@ -72,6 +72,8 @@ void MainWindow::buildMenus() {
     view->addAction(views_->dataVisible);
     view->addSeparator();
     view->addAction(views_->propertyShow);
+    view->addSeparator();
+    view->addAction(views_->watchFile);
 
     menuBar()->addAction(views_->draw);
 

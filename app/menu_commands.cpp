@@ -99,12 +99,14 @@ ViewCommands::ViewCommands(MainWindow& window)
       graphVisible(checkable(command(this, "mnuGraphVisible", "ｸﾞﾗﾌの表示(&G)", QKeySequence("Ctrl+S")))),
       dataVisible(checkable(command(this, "mnuDataVisible", "ﾃﾞｰﾀの一覧表示(&D)"))),
       propertyShow(checkable(command(this, "mnuPropertyShow", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"))),
-      draw(command(this, "mnuDraw", "描画(&D)")) {
+      draw(command(this, "mnuDraw", "描画(&D)")),
+      watchFile(checkable(command(this, "mnuWatchFile", "ﾃﾞｰﾀﾌｧｲﾙの更新を監視"))) {
     propertyShow->setChecked(true);
     connect(graphVisible, &QAction::triggered, &window, &MainWindow::showGraphView);
     connect(dataVisible, &QAction::triggered, &window, &MainWindow::showDataList);
     connect(propertyShow, &QAction::triggered, &window, &MainWindow::togglePropertyWindow);
     connect(draw, &QAction::triggered, &window, [&window] { window.drawGraph(); });
+    connect(watchFile, &QAction::triggered, &window, &MainWindow::setDataFileWatched);
 }
 
 ToolCommands::ToolCommands(MainWindow& window)

@@ -65,6 +65,7 @@ public:
     QAction* const dataVisible;   // mnuDataVisible
     QAction* const propertyShow;  // mnuPropertyShow
     QAction* const draw;          // mnuDraw
+    QAction* const watchFile;     // mnuWatchFile
 };
 
 // The tools and help menus.

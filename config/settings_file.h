@@ -17,6 +17,9 @@ inline constexpr std::string_view kClockSectionWritten = "time2000";
 inline constexpr std::string_view kClockModeKey = "TimeType";
 inline constexpr std::string_view kFileSection = "File";
 inline constexpr std::string_view kOpenDirKey = "OpenDir";
+// The View menu's watch of the opened data file: "1" on, "0" off.
+inline constexpr std::string_view kDataWatchSection = "DataFileWatch";
+inline constexpr std::string_view kDataWatchKey = "Watch";
 // The same folder as its exact bytes, for a name that CP932 cannot hold or that is no UTF-8.
 inline constexpr std::string_view kFileBytesSection = "FileBytes";
 

@@ -12,15 +12,20 @@ namespace kelvaro {
 // the end.
 class MemoryBytes {
 public:
-    explicit MemoryBytes(std::string_view bytes)
-        : p(reinterpret_cast<const unsigned char*>(bytes.data())), end(p + bytes.size()) {}
+    // `cutAtBudget`: the bytes are a file's first FileBytes::kByteBudget, so a scan that needs
+    // them all is over budget as the file's own would be.
+    explicit MemoryBytes(std::string_view bytes, bool cutAtBudget = false)
+        : p(reinterpret_cast<const unsigned char*>(bytes.data())), end(p + bytes.size()), cutAtBudget_(cutAtBudget) {}
     int get() { return p < end ? *p++ : -1; }
     int peek() const { return p < end ? *p : -1; }
     bool failed() const { return false; }
-    bool overBudget() const { return false; }
+    bool overBudget() const { return cutAtBudget_ && p == end; }
 
     const unsigned char* p;
     const unsigned char* end;
+
+private:
+    bool cutAtBudget_;
 };
 
 // A file's bytes up to kByteBudget: enough for 3000 lines of 100 generous fields, and the end of

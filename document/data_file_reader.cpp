@@ -175,11 +175,8 @@ ReadResult readBytes(Document& document, Bytes& bytes) {
     return takeScan(document, state, outcome, rollback, std::move(result));
 }
 
-}  // namespace
-
-ReadResult readDataFile(Document& document, const std::string& path) {
-    ReadResult refused;
-    refused.appendBase = document.state.appendBase;
+// The file at `path` opened for a read, or none with `refused` saying why.
+FilePtr openRegularFile(const std::string& path, ReadResult& refused) {
     refused.outcome = ReadOutcome::CannotOpen;
     // Non-blocking, so that a FIFO without a writer cannot hold the open; only regular files are
     // data files (a device like /dev/zero, a pipe or a socket may never end).
@@ -190,22 +187,59 @@ ReadResult readDataFile(Document& document, const std::string& path) {
             refused.outcome = ReadOutcome::FileNotFound;
             refused.messages.push_back(readerMessage("ファイルが見つかりません。"));
         }
-        return refused;
+        return nullptr;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         refused.errorDetail = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         ::close(fd);
-        return refused;
+        return nullptr;
     }
     FilePtr file(::fdopen(fd, "rb"));
     if (!file) {
         refused.errorDetail = std::strerror(errno);
         ::close(fd);
-        return refused;
     }
+    return file;
+}
+
+}  // namespace
+
+ReadResult readDataFile(Document& document, const std::string& path) {
+    ReadResult refused;
+    refused.appendBase = document.state.appendBase;
+    FilePtr file = openRegularFile(path, refused);
+    if (!file) return refused;
     FileBytes bytes(file.get());
     return readBytes(document, bytes);
+}
+
+std::size_t completeLinesLength(std::string_view bytes) {
+    const std::size_t lastEnd = bytes.find_last_of("\r\n");
+    return lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+}
+
+ReadResult readCompleteLines(Document& document, const std::string& path) {
+    ReadResult refused;
+    refused.appendBase = document.state.appendBase;
+    FilePtr file = openRegularFile(path, refused);
+    if (!file) return refused;
+    // One snapshot of the bytes: a writer may go on appending while they are read.
+    std::string bytes;
+    std::array<char, 1 << 16> chunk;
+    std::size_t n = 0;
+    while (bytes.size() <= FileBytes::kByteBudget && (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
+        bytes.append(chunk.data(), n);
+    if (std::ferror(file.get()) != 0) {
+        refused.outcome = ReadOutcome::ReadError;
+        refused.errorDetail = "the file could not be read";
+        return refused;
+    }
+    const bool cutAtBudget = bytes.size() > FileBytes::kByteBudget;
+    if (cutAtBudget) bytes.resize(FileBytes::kByteBudget);
+    bytes.resize(completeLinesLength(bytes));
+    MemoryBytes complete(bytes, cutAtBudget);
+    return readBytes(document, complete);
 }
 
 ReadResult readDataBytes(Document& document, std::string_view data) {

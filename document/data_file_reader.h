@@ -6,6 +6,7 @@
 #include "document/data_table.h"
 #include "document/user_message.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ struct ReadResult {
 ReadResult readDataFile(Document& document, const std::string& path);
 // The same grammar over bytes in memory (the clipboard import).
 ReadResult readDataBytes(Document& document, std::string_view bytes);
+
+// How many bytes at the start of `bytes` are complete lines: up to and with the last CR or LF.
+// What follows is a line still being written.
+std::size_t completeLinesLength(std::string_view bytes);
+// A watched file read again: its bytes as they are now, up to the end of their last complete
+// line, read as readDataFile reads a file, so a line half written is never taken; it comes with
+// the next read, once it has its line end.
+ReadResult readCompleteLines(Document& document, const std::string& path);
 
 // The bytes that the clipboard import feeds to the reader: the UTF-8 clipboard text without its
 // last two characters, followed by CR LF, in CP932. An empty text gives nothing.

@@ -63,7 +63,7 @@ bool settleAfterRead(Workspace& workspace, const ReadResult& result) {
 namespace {
 
 // Puts back the records and style rows of the first `keptColumns` + 1 columns from before the
-// read-back and gives the columns after them their defaults.
+// list's read-back or the watched file's read and gives the columns after them their defaults.
 void keepSeriesStyles(Workspace& workspace, const std::array<SeriesRecord, kSeriesRecords>& recordsBefore,
                       const StyleTable& tableBefore, int keptColumns) {
     Document& document = workspace.document;
@@ -108,6 +108,23 @@ bool takeListReadBack(Workspace& workspace, DataList& list, ListStyles styles) {
     const bool reset = resetGraphDefaults(workspace);
     workspace.document.state.listEdited = false;
     return reset;
+}
+
+bool takeWatchedData(Workspace& workspace, Document&& fresh, const ReadResult& read) {
+    if (!read.tableRead || fresh.table.lastRow < 0) return false;
+    Document& document = workspace.document;
+    const int lastColumnBefore = document.table.lastColumn;
+    const std::array<SeriesRecord, kSeriesRecords> recordsBefore = document.records;
+    const StyleTable tableBefore = workspace.styles;
+    document.table = std::move(fresh.table);
+    document.state.readCutShort = read.stoppedEarly;
+    document.state.listFilled = false;
+    // Record k belongs to data column k - 1: those of the columns the file lost are emptied.
+    const int keptColumns = std::min<int>(lastColumnBefore, document.table.lastColumn);
+    for (int k = keptColumns + 2; k < kSeriesRecords; ++k)
+        clearSeriesFields(document.records[static_cast<std::size_t>(k)]);
+    keepSeriesStyles(workspace, recordsBefore, tableBefore, keptColumns);
+    return true;
 }
 
 }  // namespace kelvaro

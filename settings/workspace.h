@@ -58,4 +58,13 @@ bool hasSeries(const Workspace& workspace);
 // when the sheet was reset (which also sized the canvas, see resetGraphDefaults).
 bool takeListReadBack(Workspace& workspace, DataList& list, ListStyles styles = ListStyles::Defaults);
 
+// A watched data file read again in place of the document's data. `fresh` is the file read with
+// readCompleteLines into a document of appendBase -1, `read` that read's result. The table comes
+// from `fresh`; the sheet, the frame, the fonts, the title places, the log flags and the styles of
+// the series both documents have stay as they are; the series beyond the old ones take their
+// default styles, as after an add, and the rows of series the file no longer has are emptied.
+// Nothing is taken (false) from a read that took no table or found no complete line: a file
+// being written again from its start is empty for a moment, and its styles must outlive that.
+bool takeWatchedData(Workspace& workspace, Document&& fresh, const ReadResult& read);
+
 }  // namespace kelvaro

@@ -212,8 +212,8 @@ void MainWindowTest::menuBarCaptions_data() {
                                          "-",
                                          "ﾃﾞｰﾀ編集後も書式を保持",
                                          "変更時に自動描画"};
-    QTest::newRow("view") << "mnuView"
-                          << QStringList{"ｸﾞﾗﾌの表示(&G)", "-", "ﾃﾞｰﾀの一覧表示(&D)", "-", "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)"};
+    QTest::newRow("view") << "mnuView" << QStringList{"ｸﾞﾗﾌの表示(&G)",     "-", "ﾃﾞｰﾀの一覧表示(&D)",  "-",
+                                                      "ﾌﾟﾛﾊﾟﾃｨｰｳｨﾝﾄﾞｳ(&P)", "-", "ﾃﾞｰﾀﾌｧｲﾙの更新を監視"};
     QTest::newRow("tools") << "mnuTool"
                            << QStringList{"数式→データコンバータ", "-", "ｸﾞﾗﾌ用紙ｶｽﾀﾏｲｽﾞｳｨｻﾞｰﾄﾞ(&G)",
                                           "ﾌﾟﾘﾝﾀｰ詳細設定ｳｨｻﾞｰﾄﾞ(&P)"};
