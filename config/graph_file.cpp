@@ -886,6 +886,8 @@ void keepGraphStyles(Workspace& workspace, const Document& graphDocument, bool g
         r.lineWidth = g.lineWidth;
         r.userFit = g.userFit;
     }
+    // The X column was beyond the new data: the first column is X again, as after a read.
+    if (kept > 0 && findXRecord(document) == 0) clearSeriesFields(document.records[1]);
     clearStyleTable(workspace.styles);
     writeSheetCaptions(workspace);
     // The columns beyond the graph's as a read appended after them styles them.

@@ -116,7 +116,8 @@ void expectSameWorkspace(const Workspace& expected, const Workspace& actual) {
             ASSERT_TRUE(x.value == y.value || (std::isnan(x.value) && std::isnan(y.value))) << "cell " << i;
         }
     }
-    for (std::size_t k = 0; k < kSeriesRecords; ++k) {
+    // The records of the document's columns; those beyond are not part of the graph.
+    for (std::size_t k = 1; k <= std::size_t(a.document.table.lastColumn) + 1; ++k) {
         const SeriesRecord& x = a.document.records[k];
         const SeriesRecord& y = b.document.records[k];
         EXPECT_EQ(x.axis, y.axis) << k;
@@ -319,6 +320,58 @@ TEST(GraphFile, KeptVersionOneFileOpens) {
     EXPECT_EQ(int(ws.document.table.at(1, 1).state), int(CellState::Null));
     EXPECT_EQ(ws.document.table.at(2, 2).value, 1e-300);
 }
+
+// Another data file drawn with a graph's settings: the columns the graph styled keep their
+// styles, new ones take their defaults, and the X role stays in the data.
+struct TemplateCase {
+    const char* name;
+    const char* csv;
+    int xColumnBefore;  // data column the graph's X is moved to first; -1: where it is
+    int expectedXRecord;
+};
+
+class GraphFileTemplate : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(GraphFileTemplate, KeepsStylesOfTheColumnsBoth) {
+    Workspace graph = userGraph();
+    if (GetParam().xColumnBefore >= 0)
+        chooseStyleItem(graph.document, graph.styles, GetParam().xColumnBefore + 1, kStyleColAxis, 0);
+    const Document graphDocument = graph.document;
+    Workspace ws = graph;
+    ws.document.state.appendBase = -1;
+    ws.document.state.fileName = "other.csv";
+    const ReadResult read = readDataBytes(ws.document, GetParam().csv);
+    ASSERT_TRUE(read.tableRead);
+    keepGraphStyles(ws, graphDocument, true);
+    EXPECT_EQ(findXRecord(ws.document), GetParam().expectedXRecord);
+    EXPECT_EQ(ws.graph.sheetText, graph.graph.sheetText);
+    EXPECT_EQ(ws.document.state.appendBase, -1);
+    const int columns = ws.document.table.lastColumn + 1;
+    for (int k = 1; k <= columns; ++k) {
+        const SeriesRecord& r = ws.document.records[std::size_t(k)];
+        EXPECT_EQ(ws.styles.cells[std::size_t(k)][kStyleColName], "other.csv_ " + std::to_string(k - 1));
+        if (k == GetParam().expectedXRecord) continue;
+        EXPECT_EQ(r.axis == SeriesAxis::X, false) << k;
+        if (k <= 3 && GetParam().xColumnBefore < 0) {
+            EXPECT_EQ(r.style, graph.document.records[std::size_t(k)].style) << k;
+            EXPECT_EQ(r.color, graph.document.records[std::size_t(k)].color) << k;
+        } else if (k > 3) {
+            EXPECT_EQ(r.style, LineStyle::Polyline) << k;  // a new column's default
+        }
+    }
+    // The file of the result opens again as it is.
+    const GraphFileRead again = readGraphFile(writeGraphFile(ws), ws.graph);
+    ASSERT_TRUE(again.ok) << again.message.text;
+    expectSameWorkspace(ws, again.workspace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GraphFileTemplate,
+                         ::testing::Values(TemplateCase{"same_columns", "1,2,3\r\n2,3,4\r\n", -1, 1},
+                                           TemplateCase{"more_columns", "1,2,3,4,5\r\n2,3,4,5,6\r\n", -1, 1},
+                                           TemplateCase{"fewer_columns", "1,2\r\n2,3\r\n", -1, 1},
+                                           TemplateCase{"x_beyond_the_new_data", "1,2\r\n2,3\r\n", 2, 1},
+                                           TemplateCase{"x_kept_in_column_2", "1,2,3,4\r\n2,3,4,5\r\n", 2, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Bad files: each gives a message that says what is wrong, and no workspace.
 struct BadFileCase {
