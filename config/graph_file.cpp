@@ -792,6 +792,7 @@ std::string writeGraphFile(const Workspace& workspace) {
     out += "  ],\n";
     appendPage(out, workspace);
     appendTitles(out, graph);
+    out += std::string("  \"confidenceBands\": ") + (graph.confidenceBands ? "true" : "false") + ",\n";
     appendSeries(out, workspace);
     out += "  \"data\": {\n";
     appendKey(out, "    ", "name");
@@ -850,6 +851,9 @@ GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine
         readPage(root, result);
         readSheet(member(root, "sheet", ""), workspace.graph);
         readTitles(member(root, "titles", ""), workspace.graph);
+        // Files written before the bands were kept show none.
+        if (const Json* bands = optionalMember(root, "confidenceBands"))
+            workspace.graph.confidenceBands = boolean(*bands, "confidenceBands");
         workspace.document.state.appendBase = -1;
         result.ok = true;
     } catch (const ContentFault& f) {

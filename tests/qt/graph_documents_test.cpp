@@ -170,6 +170,8 @@ private slots:
     void recoveryIsOfferedAtTheNextStart();
     void killedProgramsWorkIsRestored();
     void wholeGraphComesBackToTheSameBytes();
+    void fitModelAndBandsComeBackWithTheGraph_data();
+    void fitModelAndBandsComeBackWithTheGraph();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -461,6 +463,39 @@ void GraphDocumentsTest::wholeGraphComesBackToTheSameBytes() {
         QVERIFY2(fileBytes(path("after/" + picture)) == before, qPrintable(picture));
     }
     QCOMPARE(fileBytes(graph), saved);  // the overwrite save of the opened graph
+}
+
+void GraphDocumentsTest::fitModelAndBandsComeBackWithTheGraph_data() {
+    QTest::addColumn<bool>("bands");
+    QTest::newRow("bands shown") << true;
+    QTest::newRow("bands hidden") << false;
+}
+
+// The graph file holds the series' own fit model and the bands' switch; the window that opens it
+// shows them whatever its own settings file says.
+void GraphDocumentsTest::fitModelAndBandsComeBackWithTheGraph() {
+    QFETCH(bool, bands);
+    const UserFitModel fit{"a*x+b", {{"a", 2, 0.0, 10.0}, {"b", -1, {}, {}}}};
+    const QString graph = path("fit.kelvaro");
+    {
+        Window w(dir_->path());
+        w.open(write("data.csv", kCsv));
+        if (w.action("mnuConfidenceBand")->isChecked() != bands) w.action("mnuConfidenceBand")->trigger();
+        w.ws().document.records[2].userFit = fit;
+        w.saveAs(graph, 1);
+        QVERIFY2(w.script.shown.empty(), w.script.shown.empty() ? "" : w.script.shown[0].text.c_str());
+    }
+    Window w(dir_->path());
+    QCOMPARE(w.action("mnuConfidenceBand")->isChecked(), bands);
+    w.action("mnuConfidenceBand")->trigger();
+    QCOMPARE(w.action("mnuConfidenceBand")->isChecked(), !bands);
+    w.open(graph);
+    QVERIFY2(w.script.shown.empty(), w.script.shown.empty() ? "" : w.script.shown[0].text.c_str());
+    QCOMPARE(w.window->documentKind(), MainWindow::DocumentKind::Graph);
+    QCOMPARE(w.ws().graph.confidenceBands, bands);
+    QCOMPARE(w.action("mnuConfidenceBand")->isChecked(), bands);
+    QVERIFY(w.ws().document.records[2].userFit == fit);
+    QVERIFY(w.ws().document.records[3].userFit == UserFitModel{});
 }
 
 int main(int argc, char** argv) {

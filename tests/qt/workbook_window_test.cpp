@@ -60,7 +60,8 @@ void WorkbookWindowTest::openDialogOffersWorkbooksAfterTheOtherFilters() {
     QCOMPARE(script_.openFilters.size(), std::size_t{1});
     QCOMPARE(script_.openFilters[0],
              QString("CSV(カンマ区切り) (*.csv);;ﾃｷｽﾄ(ﾀﾌﾞ区切り) (*.txt);;ﾃｷｽﾄ(ｽﾍﾟｰｽ区切り) (*.prn);;"
-                     "すべてのファイル (*);;Excel ﾌﾞｯｸ (*.xlsx);;OpenDocument ｽﾌﾟﾚｯﾄﾞｼｰﾄ (*.ods)"));
+                     "すべてのファイル (*);;Excel ﾌﾞｯｸ (*.xlsx);;OpenDocument ｽﾌﾟﾚｯﾄﾞｼｰﾄ (*.ods);;"
+                     "ｸﾞﾗﾌﾌｧｲﾙ (*.kelvaro)"));
 }
 
 void WorkbookWindowTest::chosenSheetIsRead_data() {
