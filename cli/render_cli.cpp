@@ -138,8 +138,7 @@ int readDocument(Workspace& ws, const std::string& path, const RenderOptions& op
     for (const UserMessage& m : read.messages) err << m.title << ": " << m.text << "\n";
     switch (read.outcome) {
     case ReadOutcome::NoSheetChosen: {
-        err << "kelvaro-render: '" << path << "' has no sheet '" << options.sheet.value_or("")
-            << "' (sheets:";
+        err << "kelvaro-render: '" << path << "' has no sheet '" << options.sheet.value_or("") << "' (sheets:";
         for (std::size_t i = 0; i < sheetNames.size(); ++i) err << (i ? ", '" : " '") << sheetNames[i] << "'";
         err << ")\n";
         return kRenderBadArguments;

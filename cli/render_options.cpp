@@ -336,9 +336,8 @@ std::vector<RenderOption> workbookOptions() {
 const std::vector<RenderOption>& renderOptionTable() {
     static const std::vector<RenderOption> table = [] {
         std::vector<RenderOption> all = programOptions();
-        for (const std::vector<RenderOption>& part :
-             {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(), fitOptions(), workbookOptions(),
-              graphFileOptions()})
+        for (const std::vector<RenderOption>& part : {drawingOptions(), pageOptions(), fileOptions(), formulaOptions(),
+                                                      fitOptions(), workbookOptions(), graphFileOptions()})
             all.insert(all.end(), part.begin(), part.end());
         return all;
     }();

@@ -328,9 +328,9 @@ TEST(GraphFile, KeptVersionOneFileOpens) {
 // confidence bands, from this writer and from a file written before they were kept.
 struct KeptFitCase {
     const char* name;
-    bool bands;                 // the workspace's switch before the write
-    UserFitModel fit;           // record 2's model before the write
-    const char* leaveOut;       // a line taken out of the written file; empty: none
+    bool bands;            // the workspace's switch before the write
+    UserFitModel fit;      // record 2's model before the write
+    const char* leaveOut;  // a line taken out of the written file; empty: none
     bool expectedBands;
     UserFitModel expectedFit;
 };
@@ -360,15 +360,15 @@ TEST_P(GraphFileKeptFit, ComeBackAsWritten) {
 
 const UserFitModel kBoundedFit{"a/(1+exp(-k*(x-c)))", {{"a", 10, 0.0, 100.0}, {"k", 0.5, -1.0, {}}, {"c", 3, {}, 8.0}}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GraphFileKeptFit,
-    ::testing::Values(KeptFitCase{"bands_shown", true, {}, "", true, {}},
-                      KeptFitCase{"bands_hidden_fit_with_bounds", false, kBoundedFit, "", false, kBoundedFit},
-                      KeptFitCase{"bands_shown_fit_without_parameters", true, UserFitModel{"x^2", {}}, "", true,
-                                  UserFitModel{"x^2", {}}},
-                      KeptFitCase{"older_file_without_bands", true, kBoundedFit, "  \"confidenceBands\": true,\n",
-                                  false, kBoundedFit}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GraphFileKeptFit,
+                         ::testing::Values(KeptFitCase{"bands_shown", true, {}, "", true, {}},
+                                           KeptFitCase{"bands_hidden_fit_with_bounds", false, kBoundedFit, "", false,
+                                                       kBoundedFit},
+                                           KeptFitCase{"bands_shown_fit_without_parameters", true,
+                                                       UserFitModel{"x^2", {}}, "", true, UserFitModel{"x^2", {}}},
+                                           KeptFitCase{"older_file_without_bands", true, kBoundedFit,
+                                                       "  \"confidenceBands\": true,\n", false, kBoundedFit}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Another data file drawn with a graph's settings: the columns the graph styled keep their
 // styles, new ones take their defaults, and the X role stays in the data.
@@ -487,8 +487,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"newer_version_named", edited("\"version\": 1", "\"version\": 7"), "版 7"},
         BadFileCase{"version_as_text", edited("\"version\": 1", "\"version\": \"1\""), "version"},
         BadFileCase{"version_zero", edited("\"version\": 1", "\"version\": 0"), "version"},
-        BadFileCase{"confidence_bands_as_text",
-                    edited("\"confidenceBands\": false", "\"confidenceBands\": \"false\""), "confidenceBands"},
+        BadFileCase{"confidence_bands_as_text", edited("\"confidenceBands\": false", "\"confidenceBands\": \"false\""),
+                    "confidenceBands"},
         BadFileCase{"too_many_rows", withRows("1", rowsOf(3001)), "data.rows"},
         BadFileCase{"too_many_columns", withRows("101", "[1]"), "data.columns"},
         BadFileCase{"row_wider_than_columns", withRows("1", "[1,2]"), "data.rows[0]"},
