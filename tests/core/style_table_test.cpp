@@ -151,7 +151,7 @@ TEST(StyleTableTest, FormulaFitKeepsItsModelAndEveryOtherCodeItsMeaning) {
     const std::vector<std::string_view> items = styleListItems(kStyleColStyle);
     ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[7], "対数関数近似");
-    EXPECT_EQ(items[8], "ﾕｰｻﾞｰ定義式近似");
+    EXPECT_EQ(items[8], "ユーザー定義式近似");
     EXPECT_EQ(allSeriesMenuItems(kStyleColStyle)[8], "ユーザー定義式近似");
     EXPECT_TRUE(choosesFormulaFit(kStyleColStyle, 8));
     EXPECT_FALSE(choosesFormulaFit(kStyleColStyle, 7));
@@ -161,7 +161,7 @@ TEST(StyleTableTest, FormulaFitKeepsItsModelAndEveryOtherCodeItsMeaning) {
     const UserFitModel model{"a*exp(-b*x)", {{"a", 2, std::nullopt, 10.0}, {"b", 0.5, 0.0, std::nullopt}}};
     EXPECT_TRUE(chooseFormulaFit(w.document, w.styles, 3, model).changed);
     EXPECT_EQ(w.document.records[3].style, LineStyle::FormulaFit);
-    EXPECT_EQ(w.styles.cells[3][kStyleColStyle], "ﾕｰｻﾞｰ定義式近似");
+    EXPECT_EQ(w.styles.cells[3][kStyleColStyle], "ユーザー定義式近似");
     EXPECT_EQ(w.document.records[3].userFit.formula, "a*exp(-b*x)");
     ASSERT_EQ(w.document.records[3].userFit.parameters.size(), 2u);
     EXPECT_EQ(w.document.records[3].userFit.parameters[0].high, 10.0);

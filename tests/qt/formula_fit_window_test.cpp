@@ -133,7 +133,7 @@ void FormulaFitWindowTest::styleListOpensTheDialogAndTheFitIsDrawn() {
     QCOMPARE(script_.dialogRuns, 1);
     const SeriesRecord& record = window_->workspace().document.records[2];
     QCOMPARE(record.style, LineStyle::FormulaFit);
-    QCOMPARE(styles_->cellText(2, kStyleColStyle), QString("ﾕｰｻﾞｰ定義式近似"));
+    QCOMPARE(styles_->cellText(2, kStyleColStyle), QString("ユーザー定義式近似"));
     QCOMPARE(QString::fromStdString(record.userFit.formula), QString("a*exp(-b*x)+c"));
     QCOMPARE(record.userFit.parameters.size(), std::size_t(3));
     QCOMPARE(record.userFit.parameters[0].start, 4.0);
