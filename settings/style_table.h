@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, 8> kMarkItems = {
 };
 inline constexpr std::array<std::string_view, 9> kLineStyleItems = {
     // line style
-    "なし",         "折れ線",       "ｽﾌﾟﾗｲﾝ近似",   "１次関数近似",    "２次関数近似",
+    "なし",         "折れ線",       "ｽﾌﾟﾗｲﾝ近似",   "１次関数近似",       "２次関数近似",
     "３次関数近似", "指数関数近似", "対数関数近似", "ユーザー定義式近似",
 };
 inline constexpr std::array<std::string_view, 5> kPatternItems = {
