@@ -115,27 +115,30 @@ void MainWindow::connectEditors() {
     styleTable_->canOpenList = [this](int row, int column) {
         return listForCell(workspace_.styles, row, column).has_value();
     };
-    styleTable_->commitChoice = [this](int row, int column, int index) {
-        runStep(changeStepName(kStyleHeaders[static_cast<std::size_t>(column)]), [&] {
-            bool changed = false;
-            if (choosesFormulaFit(column, index)) {
-                const std::optional<UserFitModel> model = askFormulaFitModel(row);
-                if (!model) return;
-                changed = chooseFormulaFit(workspace_.document, workspace_.styles, row, *model).changed;
-            } else {
-                changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
-            }
-            refreshStyleTable();
-            // Moving the X role changes which row may show a fit.
-            placeFitButton();
-            if (changed) drawAfterChange();
-        });
-    };
+    styleTable_->commitChoice = [this](int row, int column, int index) { commitStyleChoice(row, column, index); };
     styleTable_->popupRequested = [this](const QPoint& globalPos) { mnuDrawStyle_->popup(globalPos); };
     connect(styleTable_->fitButton(), &QToolButton::clicked, this, [this] {
         const std::optional<UserMessage> message =
             fitFunctionMessage(workspace_.document, utf8(styleTable_->fitButton()->property("tag").toString()));
         if (message) dialogs_->showMessage(this, *message);
+    });
+}
+
+// A choice in the style table's list, one step; the formula fit asks for its model first.
+void MainWindow::commitStyleChoice(int row, int column, int index) {
+    runStep(changeStepName(kStyleHeaders[static_cast<std::size_t>(column)]), [&] {
+        bool changed = false;
+        if (choosesFormulaFit(column, index)) {
+            const std::optional<UserFitModel> model = askFormulaFitModel(row);
+            if (!model) return;
+            changed = chooseFormulaFit(workspace_.document, workspace_.styles, row, *model).changed;
+        } else {
+            changed = chooseStyleItem(workspace_.document, workspace_.styles, row, column, index).changed;
+        }
+        refreshStyleTable();
+        // Moving the X role changes which row may show a fit.
+        placeFitButton();
+        if (changed) drawAfterChange();
     });
 }
 

@@ -244,6 +244,7 @@ private:
     void placeFitButton();
     void showMessages(const MessageList& messages);
     void applySheetCommit(const SheetCommitResult& result);
+    void commitStyleChoice(int row, int column, int index);
     // With the option on and the graph in view: the draw after a change, the grids' current
     // cells left where the user was.
     void drawAfterChange();
