@@ -78,8 +78,10 @@ void MainWindow::connectDataList() {
                                   {edits_->paste, kStepPaste, &DataListView::paste},
                                   {edits_->insertRow, kStepInsertRow, &DataListView::insertRowHere}};
     for (const ListStep& step : listSteps) {
+        DataListView* list = dataList_;
+        const auto command = step.command;
         connect(step.action, &QAction::triggered, this,
-                [this, step] { runStep(step.name, [this, step] { (dataList_->*step.command)(); }); });
+                [this, list, command, name = step.name] { runStep(name, [list, command] { (list->*command)(); }); });
     }
     for (QAction* command : {edits_->copy, edits_->cut, edits_->remove, edits_->paste, edits_->insertRow})
         connect(command, &QAction::triggered, this, &MainWindow::updateListCommands);
