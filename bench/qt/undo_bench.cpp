@@ -58,11 +58,8 @@ void pasteColumn(MainWindow& window, int from, int to) {
     action(window, "mnuPaste")->trigger();
 }
 
-// One step back or forward in turn (a single-cell entry), each with the redraw of the whole page.
-void BM_UndoRedoCellEntryLargest(benchmark::State& state) {
-    Fixture& f = fixture();
-    openLargestList(f);
-    typeEntry(f.window->dataList(), 10, 5, "1");
+// Undo and redo in turn, each with the redraw of the whole page.
+void undoAndRedo(Fixture& f, benchmark::State& state) {
     auto* canvas = f.window->canvasPane()->canvas();
     bool back = true;
     for (auto _ : state) {
@@ -72,6 +69,14 @@ void BM_UndoRedoCellEntryLargest(benchmark::State& state) {
         QApplication::processEvents();
     }
 }
+
+// One step back or forward in turn (a single-cell entry), each with the redraw of the whole page.
+void BM_UndoRedoCellEntryLargest(benchmark::State& state) {
+    Fixture& f = fixture();
+    openLargestList(f);
+    typeEntry(f.window->dataList(), 10, 5, "1");
+    undoAndRedo(f, state);
+}
 BENCHMARK(BM_UndoRedoCellEntryLargest)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same with a whole column pasted: 2999 texts each way.
@@ -79,14 +84,7 @@ void BM_UndoRedoColumnPasteLargest(benchmark::State& state) {
     Fixture& f = fixture();
     openLargestList(f);
     pasteColumn(*f.window, 1, 2);
-    auto* canvas = f.window->canvasPane()->canvas();
-    bool back = true;
-    for (auto _ : state) {
-        action(*f.window, back ? "mnuUndo" : "mnuRedo")->trigger();
-        back = !back;
-        benchmark::DoNotOptimize(canvas->renderedImage().constBits());
-        QApplication::processEvents();
-    }
+    undoAndRedo(f, state);
 }
 BENCHMARK(BM_UndoRedoColumnPasteLargest)->Unit(benchmark::kMillisecond)->Iterations(10);
 
