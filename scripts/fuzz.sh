@@ -9,6 +9,7 @@
 # fuzz/corpus/TARGET/ once it is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/timed.sh
 targets=(data_file_fuzz settings_file_fuzz paper_catalogue_fuzz render_pass_fuzz formula_fuzz text_encoding_fuzz workbook_fuzz graph_file_fuzz)
 seconds=${FUZZ_SECONDS:-30}
 build=build-fuzz
@@ -18,7 +19,7 @@ if ! command -v clang++ >/dev/null; then
     exit 1
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
+timed "fuzz build" cmake --build --preset fuzz -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -37,5 +38,6 @@ run() {
 if [ $# -gt 0 ]; then
     run "$@"
 else
-    for target in "${targets[@]}"; do run "$target" -max_total_time="$seconds"; done
+    fuzz_all() { for target in "${targets[@]}"; do run "$target" -max_total_time="$seconds"; done; }
+    timed "fuzz runs" fuzz_all
 fi
