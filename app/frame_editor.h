@@ -91,6 +91,7 @@ private:
     std::size_t draggedTitle_ = 0;  // the title a title drag moves
     float grabDx_ = 0;
     float grabDy_ = 0;
+    QPointF pressTwips_;  // where the drag began, canvas twips
 };
 
 }  // namespace kelvaro
