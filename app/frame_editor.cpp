@@ -272,7 +272,7 @@ void FrameEditor::drop(QPointF twips, bool onCanvas) {
     resizeOutline_->hide();
     placeHandles();
     dropFrame(settings_, outline_);
-    emit frameDropped();
+    emit frameDropped(grip_ != FrameGrip::Move);
 }
 
 bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -50,7 +50,8 @@ public:
 
 signals:
     // A frame drop wrote the frame and rows 18..21; the window shows the rows and draws.
-    void frameDropped();
+    // `resized`: a handle was dragged, rather than the frame moved.
+    void frameDropped(bool resized);
     // A title label was dropped; the window draws.
     void titleDropped();
     // The monitor's texts for X, Y1 and Y2; an empty text leaves its label as it is.
