@@ -4,6 +4,8 @@
 #   scripts/fuzz.sh                 every target for FUZZ_SECONDS (default 30) seconds
 #   scripts/fuzz.sh TARGET [ARGS]   one target with libFuzzer's own arguments, e.g.
 #                                   scripts/fuzz.sh render_pass_fuzz -runs=10000000
+#   scripts/fuzz.sh --build-only    the build alone (.ci/run builds beside the sanitizer tests)
+# Every run starts with the target's kept inputs, so each of them runs under the sanitizers.
 # A crash, a leak, a sanitizer report or a run over FUZZ_TIMEOUT (default 1) seconds fails the
 # script; libFuzzer leaves the input as crash-*, leak-* or timeout-* in build-fuzz/findings/. Add such an input to
 # fuzz/corpus/TARGET/ once it is fixed.
@@ -20,6 +22,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 cmake --preset fuzz >/dev/null
 timed "fuzz build" cmake --build --preset fuzz -j"${FUZZ_JOBS:-2}" --target "${targets[@]}"
+[ "${1:-}" = --build-only ] && exit 0
 
 mkdir -p "$build/findings"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

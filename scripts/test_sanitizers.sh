@@ -5,10 +5,12 @@
 # unreported (detect_leaks=0), since they are not ours to judge.
 # What runs here: every GoogleTest case (each suite in 4 shares of one process each, since starting
 # the large instrumented programs once per case cost more than the cases), every Qt window test,
-# the kelvaro-render and window scripts and the corpus replays. Left out (label other_programs,
-# run by the release tests only): the tests of other programs' reading of our files (LibreOffice,
-# Inkscape, the package and install tools), the CUPS scheduler runs of kelvaro-render --print, and
-# the checks of the sources; the code of ours they run is run here by the tests that stay.
+# the kelvaro-render and window scripts. Left out (label other_programs, run by the release tests
+# only): the tests of other programs' reading of our files (LibreOffice, Inkscape, the package and
+# install tools), the CUPS scheduler runs of kelvaro-render --print, and the checks of the
+# sources; the code of ours they run is run here by the tests that stay. The fuzz targets' kept
+# inputs run under the same sanitizers in scripts/fuzz.sh. .ci/run runs these steps itself, with
+# the fuzz build beside the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/timed.sh
