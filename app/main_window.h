@@ -331,7 +331,9 @@ private:
     int autoFill_ = 0;
     DataFileWatcher* watcher_ = nullptr;
     bool watchDataFile_ = false;
-    std::string dataSource_;  // the file the document came from, absolute bytes
+    std::string dataSource_;    // the file the document came from, absolute bytes
+    std::string chosenSheet_;   // the sheet the last workbook read took
+    std::string watchedSheet_;  // the sheet read again when the followed file is a workbook
     QLabel* watchNote_ = nullptr;
     EditOptions editOptions_;
     int fontTarget_ = 0;  // 0..3, a TitleIndex

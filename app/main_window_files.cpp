@@ -166,12 +166,16 @@ bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
         openGraphDocument(path);
         return true;
     }
+    chosenSheet_.clear();
     const OpenResult open = openDataFile(workspace_.document, path, sheetChooser());
     takeReadResult(open.read);
     if (!open.captionChanged) return true;
     settingsFile_.writeOpenFolder(open.openDir);
     rememberRecentFile(absolutePathBytes(path));
-    if (open.read.appendBase == -1) followDataFile(absolutePathBytes(path));
+    if (open.read.appendBase == -1) {
+        watchedSheet_ = chosenSheet_;
+        followDataFile(absolutePathBytes(path));
+    }
     if (adding && documentKind_ == DocumentKind::Graph) {
         // Data added to a graph stays that graph's, to be saved into its file.
         setWindowTitle(qs(windowCaption(graphFileName_)));
@@ -207,7 +211,10 @@ bool MainWindow::openGraphDocument(const std::string& path) {
 
 SheetChooser MainWindow::sheetChooser() {
     return [this](const std::vector<std::string>& names) -> std::optional<int> {
-        if (names.size() < 2) return 0;
+        if (names.size() < 2) {
+            chosenSheet_ = names.empty() ? std::string() : names.front();
+            return 0;
+        }
         QStringList items;
         for (const std::string& name : names) items << qs(name);
         // The list waits for the user: no busy cursor over it.
@@ -216,6 +223,7 @@ SheetChooser MainWindow::sheetChooser() {
                                                 QStringLiteral("読み込むｼｰﾄを選んでください。"), items);
         QApplication::restoreOverrideCursor();
         if (chosen < 0) return std::nullopt;
+        chosenSheet_ = names[static_cast<std::size_t>(chosen)];
         return chosen;
     };
 }

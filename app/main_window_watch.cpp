@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "app/data_file_watcher.h"
 #include "app/data_list_view.h"
 #include "app/main_window_support.h"
@@ -22,6 +24,11 @@ namespace {
 // The status bar's word when the file changed while the window holds edits not yet saved.
 constexpr std::string_view kFileChangedWhileEdited =
     "ﾃﾞｰﾀﾌｧｲﾙが更新されました。編集中のﾃﾞｰﾀがあるため、読み込んでいません。";
+
+// The status bar's word when the workbook no longer has the sheet the document was read from.
+std::string sheetMissingNote(const std::string& sheet) {
+    return "ﾃﾞｰﾀﾌｧｲﾙが更新されましたが、ｼｰﾄ「" + sheet + "」がないため、読み込んでいません。";
+}
 
 }  // namespace
 
@@ -58,9 +65,17 @@ void MainWindow::readWatchedFile() {
     Document fresh;
     fresh.state = state;
     fresh.state.appendBase = -1;
-    const ReadResult read = readCompleteLines(fresh, dataSource_);
+    // A workbook is read again at the sheet it was read from, found by its name.
+    const std::string sheet = watchedSheet_;
+    const ReadResult read = readCompleteLines(fresh, dataSource_, [&sheet](const std::vector<std::string>& names) {
+        const auto at = std::find(names.begin(), names.end(), sheet);
+        if (sheet.empty() && !names.empty()) return std::optional<int>(0);
+        if (at == names.end()) return std::optional<int>();
+        return std::optional<int>(static_cast<int>(at - names.begin()));
+    });
     // Messages go to the status bar: a file that grows must not open a box at every line.
-    showWatchNote(read.messages.empty() ? std::string_view() : std::string_view(read.messages.front().text));
+    if (read.outcome == ReadOutcome::NoSheetChosen) showWatchNote(sheetMissingNote(sheet));
+    else showWatchNote(read.messages.empty() ? std::string_view() : std::string_view(read.messages.front().text));
     // A file that is gone, empty, unreadable or no data file now leaves the data shown as it is.
     // The new data is a step: undo shows the data as it was before.
     const bool taken = runStepFor(kStepWatchedRead, [&] {

@@ -274,36 +274,47 @@ ReadResult readWorkbookBytes(Document& document, std::string_view bytes, Workboo
     return readSheet(document, load.range);
 }
 
+namespace {
+
+// A file whose first bytes and content make it a workbook is read whole as one; any other file is
+// left to the text reader (nothing returned, the file rewound).
+std::optional<ReadResult> readIfWorkbook(Document& document, std::FILE* file, const std::string& path,
+                                         const SheetChooser& chooseSheet) {
+    struct stat st {};
+    if (::fstat(fileno(file), &st) != 0) st.st_size = 0;
+    // Spreadsheet packages are told by their first bytes, then read whole; bytes that turn out
+    // to be no workbook go to the text reader from their start as before.
+    char head[8] = {};
+    const ssize_t headLength = ::pread(fileno(file), head, sizeof head, 0);
+    const std::string_view headBytes(head, headLength > 0 ? static_cast<std::size_t>(headLength) : 0);
+    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    if (!mayBeWorkbook(name, headBytes)) return std::nullopt;
+    const std::optional<std::string> whole =
+        wholeFile(file, static_cast<std::uint64_t>(st.st_size), kWorkbookFileBudget);
+    const std::optional<std::string_view> wholeView = whole ? std::optional<std::string_view>(*whole) : std::nullopt;
+    const WorkbookKind kind = workbookKindOf(name, headBytes, wholeView);
+    if (kind == WorkbookKind::None) {
+        std::rewind(file);
+        return std::nullopt;
+    }
+    if (!whole) {
+        SheetLoad load;
+        load.failure = SheetLoadFailure::TooLarge;
+        load.detail = "the workbook file is larger than 256 MB or could not be read";
+        return refusedWorkbook(document, load);
+    }
+    return readWorkbookBytes(document, *whole, kind, chooseSheet);
+}
+
+}  // namespace
+
 ReadResult readDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
     ReadResult refused;
     refused.appendBase = document.state.appendBase;
     FilePtr file = openRegularFile(path, refused);
     if (!file) return refused;
-    struct stat st {};
-    if (::fstat(fileno(file.get()), &st) != 0) st.st_size = 0;
-    // Spreadsheet packages are told by their first bytes, then read whole; bytes that turn out
-    // to be no workbook go to the text reader from their start as before.
-    char head[8] = {};
-    const ssize_t headLength = ::pread(fileno(file.get()), head, sizeof head, 0);
-    const std::string_view headBytes(head, headLength > 0 ? static_cast<std::size_t>(headLength) : 0);
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    if (mayBeWorkbook(name, headBytes)) {
-        const std::optional<std::string> whole =
-            wholeFile(file.get(), static_cast<std::uint64_t>(st.st_size), kWorkbookFileBudget);
-        const std::optional<std::string_view> wholeView =
-            whole ? std::optional<std::string_view>(*whole) : std::nullopt;
-        const WorkbookKind kind = workbookKindOf(name, headBytes, wholeView);
-        if (kind != WorkbookKind::None) {
-            if (!whole) {
-                SheetLoad load;
-                load.failure = SheetLoadFailure::TooLarge;
-                load.detail = "the workbook file is larger than 256 MB or could not be read";
-                return refusedWorkbook(document, load);
-            }
-            return readWorkbookBytes(document, *whole, kind, chooseSheet);
-        }
-        std::rewind(file.get());
-    }
+    if (std::optional<ReadResult> workbook = readIfWorkbook(document, file.get(), path, chooseSheet))
+        return std::move(*workbook);
     FileBytes bytes(file.get());
     return readBytes(document, bytes);
 }
@@ -313,11 +324,15 @@ std::size_t completeLinesLength(std::string_view bytes) {
     return lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
 }
 
-ReadResult readCompleteLines(Document& document, const std::string& path) {
+ReadResult readCompleteLines(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
     ReadResult refused;
     refused.appendBase = document.state.appendBase;
     FilePtr file = openRegularFile(path, refused);
     if (!file) return refused;
+    // A workbook is written whole by the program that saves it; one caught half written is damaged
+    // and read again at its next change.
+    if (std::optional<ReadResult> workbook = readIfWorkbook(document, file.get(), path, chooseSheet))
+        return std::move(*workbook);
     // One snapshot of the bytes: a writer may go on appending while they are read.
     std::string bytes;
     std::array<char, 1 << 16> chunk;

@@ -66,8 +66,9 @@ ReadResult readWorkbookBytes(Document& document, std::string_view bytes, Workboo
 std::size_t completeLinesLength(std::string_view bytes);
 // A watched file read again: its bytes as they are now, up to the end of their last complete
 // line, read as readDataFile reads a file, so a line half written is never taken; it comes with
-// the next read, once it has its line end.
-ReadResult readCompleteLines(Document& document, const std::string& path);
+// the next read, once it has its line end. A workbook is read whole, its sheet the one that
+// `chooseSheet` picks.
+ReadResult readCompleteLines(Document& document, const std::string& path, const SheetChooser& chooseSheet = {});
 
 // The bytes that the clipboard import feeds to the reader: the UTF-8 clipboard text without its
 // last two characters, followed by CR LF, in CP932. An empty text gives nothing.

@@ -324,6 +324,56 @@ private:
         out_.i32(op.d);
     }
 
+    // An outlined ellipse as four Bezier curves in a path, stroked and filled as EMR_ELLIPSE would
+    // be. A widely used reader turns EMR_ELLIPSE into a polygon of whole hundredths of a millimetre
+    // whose one-pixel outline its bitmap export draws as a faint broken trace at marker size; curves
+    // come out as solid as the same picture's WMF ellipses, and every other reader draws the same
+    // ring. A fill alone keeps the shorter record, which that reader fills well.
+    void ellipse(const MetaOp& op) {
+        if (selectedPen_ == kEmfStockNullPen) {
+            shape(kEmrEllipse, op);
+            return;
+        }
+        double half = halfPenWidth();
+        addLogical(op.a, op.b, half);
+        addLogical(op.c, op.d, half);
+        Bounds box;
+        box.add(deviceX(op.a - half), deviceY(op.b - half));
+        box.add(deviceX(op.c + half), deviceY(op.d + half));
+
+        const double cx = (op.a + op.c) / 2.0, cy = (op.b + op.d) / 2.0;
+        const double rx = (op.c - op.a) / 2.0, ry = (op.d - op.b) / 2.0;
+        const double k = 0.5522847498307936;  // 4/3 (sqrt 2 - 1): the quarter circle's handle
+        const double unit[13][2] = {{1, 0},   {1, k},   {k, 1},  {0, 1},  {-k, 1}, {-1, k}, {-1, 0},
+                                    {-1, -k}, {-k, -1}, {0, -1}, {k, -1}, {1, -k}, {1, 0}};
+        std::int32_t points[13][2];
+        bool small = true;
+        for (std::size_t i = 0; i < 13; ++i) {
+            points[i][0] = static_cast<std::int32_t>(std::lround(cx + rx * unit[i][0]));
+            points[i][1] = static_cast<std::int32_t>(std::lround(cy + ry * unit[i][1]));
+            small = small && fitsInt16(points[i][0]) && fitsInt16(points[i][1]);
+        }
+
+        begin(kEmrBeginPath, 8);
+        const std::uint32_t pointSize = small ? 4 : 8;
+        begin(small ? kEmrPolyBezier16 : kEmrPolyBezier, 28 + pointSize * 13);
+        writeRect(box);
+        out_.u32(13);
+        for (const auto& point : points) {
+            if (small) {
+                out_.i16(static_cast<std::int16_t>(point[0]));
+                out_.i16(static_cast<std::int16_t>(point[1]));
+            } else {
+                out_.i32(point[0]);
+                out_.i32(point[1]);
+            }
+        }
+        begin(kEmrCloseFigure, 8);
+        begin(kEmrEndPath, 8);
+        begin(kEmrStrokeAndFillPath, 24);
+        writeRect(box);
+    }
+
     void text(const MetaOp& op) {
         const std::string& utf8 = recording_.texts[static_cast<std::size_t>(op.c)];
         if (!textStateWritten_) {
@@ -393,7 +443,7 @@ private:
             break;
         case MetaOpKind::LinesTo: linesTo(op.a, op.b); break;
         case MetaOpKind::Rectangle: shape(kEmrRectangle, op); break;
-        case MetaOpKind::Ellipse: shape(kEmrEllipse, op); break;
+        case MetaOpKind::Ellipse: ellipse(op); break;
         case MetaOpKind::Text: text(op); break;
         }
     }

@@ -14,6 +14,7 @@ class TextMeasurer;
 // The record types written.
 enum EmfRecordType : std::uint32_t {
     kEmrHeader = 1,
+    kEmrPolyBezier = 2,
     kEmrPolylineTo = 6,
     kEmrSetWindowExtEx = 9,
     kEmrSetWindowOrgEx = 10,
@@ -32,10 +33,15 @@ enum EmfRecordType : std::uint32_t {
     kEmrCreateBrushIndirect = 39,
     kEmrDeleteObject = 40,
     kEmrEllipse = 42,
+    kEmrBeginPath = 59,
+    kEmrEndPath = 60,
+    kEmrCloseFigure = 61,
+    kEmrStrokeAndFillPath = 63,
     kEmrRectangle = 43,
     kEmrLineTo = 54,
     kEmrExtCreateFontIndirectW = 82,
     kEmrExtTextOutW = 84,
+    kEmrPolyBezier16 = 85,
     kEmrPolylineTo16 = 89,
     kEmrExtCreatePen = 95,
 };

@@ -235,7 +235,7 @@ TEST(EmfWriterObjects, StockObjectsAreSelectedByTheirIds) {
     ASSERT_EQ(brushes.size(), 1u);
     EXPECT_EQ(brushes[0].size, 24u);
     EXPECT_EQ(u32At(b, brushes[0].offset + 16), rgbColor(10, 20, 30));
-    ASSERT_EQ(ofType(all, kEmrEllipse).size(), 1u);
+    ASSERT_EQ(ofType(all, kEmrEllipse).size(), 1u) << "a fill alone";
     Rec rect = ofType(all, kEmrRectangle).at(0);
     EXPECT_EQ(rect.size, 24u);
     EXPECT_EQ(i32At(b, rect.offset + 16), 6000);
@@ -271,6 +271,66 @@ TEST(EmfWriterLines, RunsOfLineToBecomeOnePolylineTo) {
             EXPECT_EQ(i32At(b, last), 600000);
             EXPECT_EQ(i32At(b, last + 4), 600);
         }
+    }
+}
+
+// An outlined ellipse is a closed path of four curves through the midpoints of its box, stroked and
+// filled with the current pen and brush.
+TEST(EmfWriterShapes, EllipseIsAClosedPathOfFourCurves) {
+    struct Case {
+        const char* name;
+        std::int32_t left, top, right, bottom;
+        std::uint32_t type;
+        std::uint32_t pointSize;
+    };
+    const Case cases[] = {{"marker", 1158, 158, 1242, 242, kEmrPolyBezier16, 4},
+                          {"odd box", 1000, 2000, 1085, 2041, kEmrPolyBezier16, 4},
+                          {"beyond 16 bits", 40000, 100, 40200, 300, kEmrPolyBezier, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawingSurface s = pageSurface();
+        s.ellipse(c.left, c.top, c.right, c.bottom);
+        FixedPitchMeasurer m;
+        std::vector<std::uint8_t> b = writeEmf(*s.close(), m);
+        std::vector<Rec> all = records(b);
+        EXPECT_TRUE(ofType(all, kEmrEllipse).empty());
+        std::size_t at = 0;
+        while (at < all.size() && all[at].type != kEmrBeginPath) ++at;
+        ASSERT_LT(at + 4, all.size());
+        EXPECT_EQ(all[at + 1].type, c.type);
+        EXPECT_EQ(all[at + 2].type, kEmrCloseFigure);
+        EXPECT_EQ(all[at + 3].type, kEmrEndPath);
+        EXPECT_EQ(all[at + 4].type, kEmrStrokeAndFillPath);
+
+        const Rec& curves = all[at + 1];
+        ASSERT_EQ(u32At(b, curves.offset + 24), 13u);
+        ASSERT_EQ(curves.size, 28 + 13 * c.pointSize);
+        auto point = [&](std::size_t i) {
+            std::size_t p = curves.offset + 28 + i * c.pointSize;
+            if (c.pointSize == 4)
+                return std::make_pair(static_cast<std::int32_t>(static_cast<std::int16_t>(u16At(b, p))),
+                                      static_cast<std::int32_t>(static_cast<std::int16_t>(u16At(b, p + 2))));
+            return std::make_pair(i32At(b, p), i32At(b, p + 4));
+        };
+        const double cx = (c.left + c.right) / 2.0, cy = (c.top + c.bottom) / 2.0;
+        const double rx = (c.right - c.left) / 2.0, ry = (c.bottom - c.top) / 2.0;
+        EXPECT_EQ(point(0), point(12)) << "closed";
+        EXPECT_EQ(point(0).first, c.right);
+        EXPECT_EQ(point(3).second, c.bottom);
+        EXPECT_EQ(point(6).first, c.left);
+        EXPECT_EQ(point(9).second, c.top);
+        EXPECT_NEAR(point(0).second, cy, 0.5);
+        EXPECT_NEAR(point(3).first, cx, 0.5);
+        // Each curve's handles lie on the box's edges, 0.5523 of the radius from the midpoint.
+        EXPECT_EQ(point(1).first, c.right);
+        EXPECT_NEAR(point(1).second - cy, 0.5523 * ry, 0.5);
+        EXPECT_EQ(point(2).second, c.bottom);
+        EXPECT_NEAR(point(2).first - cx, 0.5523 * rx, 0.5);
+        // The stroke's bounds cover the whole box.
+        const Rec& stroke = all[at + 4];
+        EXPECT_EQ(i32At(b, stroke.offset + 8), i32At(b, curves.offset + 8));
+        EXPECT_EQ(i32At(b, stroke.offset + 20), i32At(b, curves.offset + 20));
+        EXPECT_LT(i32At(b, stroke.offset + 8), i32At(b, stroke.offset + 16));
     }
 }
 

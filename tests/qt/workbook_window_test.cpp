@@ -1,9 +1,12 @@
 // Workbooks in the window: the open and add commands read .xlsx and .ods written by LibreOffice
 // Calc (the "workbooks" test fixture), ask which sheet of several to read, and refuse a damaged
-// workbook with a message, the document left as it was.
+// workbook with a message, the document left as it was; a watched workbook is read again at the
+// sheet it was read from.
 #include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 
 #include "../workbook/workbook_fixtures.h"
@@ -27,6 +30,8 @@ private slots:
     void oneSheetIsReadWithoutAsking();
     void addDataTakesAWorkbook();
     void damagedWorkbookSaysWhyAndKeepsTheDocument();
+    void watchedWorkbookIsReadAgainAtItsSheet_data();
+    void watchedWorkbookIsReadAgainAtItsSheet();
 
 private:
     void open(const std::string& path);
@@ -151,6 +156,84 @@ void WorkbookWindowTest::damagedWorkbookSaysWhyAndKeepsTheDocument() {
     QCOMPARE(document.table.lastColumn, 1);
     QCOMPARE(document.table.at(1, 0).value, 20.0);
     QCOMPARE(window_->windowTitle(), title);
+}
+
+namespace {
+
+bool writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+// The document holds the rows (x, 10 x) for x = first, first + 1, ..., two columns.
+bool holdsRun(const Document& document, int first, int rows) {
+    if (document.table.lastColumn != 1 || document.table.lastRow != rows - 1) return false;
+    for (int r = 0; r < rows; ++r)
+        if (document.table.at(0, r).value != first + r || document.table.at(1, r).value != 10 * (first + r))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void WorkbookWindowTest::watchedWorkbookIsReadAgainAtItsSheet_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("ods") << "ods";
+}
+
+// Calc saves a workbook by writing it whole under another name and renaming it over the old one;
+// the sheet read is found by its name, wherever it now stands.
+void WorkbookWindowTest::watchedWorkbookIsReadAgainAtItsSheet() {
+    QFETCH(QString, kind);
+    const QString book = dir_->filePath("book." + kind);
+    const auto savedAs = [&](const char* fixtureName) {
+        const QString next = dir_->filePath("next." + kind);
+        return writeFile(next, fileBytes(workbookFixture(std::string(fixtureName) + "." + kind.toStdString()))) &&
+               std::rename(next.toLocal8Bit().constData(), book.toLocal8Bit().constData()) == 0;
+    };
+    const auto note = [this] {
+        const auto* label = window_->findChild<QLabel*>("lblFileWatch");
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    int reads = 0;
+    connect(window_.get(), &MainWindow::watchedFileRead, this, [&reads] { ++reads; });
+    window_->findChild<QAction*>("mnuWatchFile")->trigger();
+    QVERIFY(window_->dataFileWatched());
+    QVERIFY(savedAs("workbook_sheets"));
+    script_.choiceAnswers.push_back(1);
+    open(book.toStdString());
+    const Document& document = window_->workspace().document;
+    QVERIFY(holdsRun(document, 2, 1));
+    const QString title = window_->windowTitle();
+
+    // "Run 2" saved again with a second row, now the third sheet: read without asking.
+    QVERIFY(savedAs("workbook_sheets_saved_again"));
+    QTRY_VERIFY_WITH_TIMEOUT(reads == 1, 10000);
+    QVERIFY(holdsRun(document, 2, 2));
+    QCOMPARE(script_.choiceItems.size(), std::size_t{1});
+    QVERIFY(script_.shown.empty());
+    QCOMPARE(window_->windowTitle(), title);
+
+    // Caught half written: the data stays, the status bar says why, the whole file is read next.
+    const std::string whole = fileBytes(workbookFixture("workbook_sheets." + kind.toStdString()));
+    QVERIFY(writeFile(book, whole.substr(0, whole.size() / 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(!note().isEmpty(), 10000);
+    QCOMPARE(note(), QString("ブックが壊れています。読み込みを中止します。"));
+    QVERIFY(holdsRun(document, 2, 2));
+    QVERIFY(writeFile(book, whole));
+    QTRY_VERIFY_WITH_TIMEOUT(reads == 2, 10000);
+    QVERIFY(holdsRun(document, 2, 1));
+    QVERIFY(note().isEmpty());
+
+    // A workbook without the sheet: nothing read, and the status bar names the sheet.
+    QVERIFY(savedAs("workbook_mixed"));
+    QTRY_VERIFY_WITH_TIMEOUT(!note().isEmpty(), 10000);
+    QCOMPARE(note(), QString("ﾃﾞｰﾀﾌｧｲﾙが更新されましたが、ｼｰﾄ「Run 2」がないため、読み込んでいません。"));
+    QVERIFY(holdsRun(document, 2, 1));
+    QCOMPARE(reads, 2);
+    QVERIFY(script_.shown.empty());
 }
 
 QTEST_MAIN(WorkbookWindowTest)

@@ -4,7 +4,7 @@
 usage: marker_rings.py EMF REFERENCE.pgm IMAGE.pgm
 REFERENCE is the picture rendered at 96 dpi by a trusted reader, IMAGE the program's rendering at
 96 dpi (anywhere on its page). The two are aligned on the top-left of what they draw; each
-EMR_ELLIPSE is looked for as a ring of dark pixels around its centre (markers half covered by
+ellipse (EMR_ELLIPSE, or a closed figure of four Bezier curves) is looked for as a ring of dark pixels around its centre (markers half covered by
 the frame's edge show no whole ring). Prints "FOUND EXPECTED": the rings found in IMAGE and in
 REFERENCE.
 """
@@ -32,6 +32,14 @@ def ellipses(path):
             window = struct.unpack_from('<ii', data, pos + 8)
         elif kind == 42:
             found.append(struct.unpack_from('<iiii', data, pos + 8))
+        elif kind in (2, 85) and struct.unpack_from('<I', data, pos + 24)[0] == 13:
+            # EMR_POLYBEZIER(16): the on-curve points 0, 3, 6 and 9 touch the ellipse's box.
+            form = '<hh' if kind == 85 else '<ii'
+            step = struct.calcsize(form)
+            points = [struct.unpack_from(form, data, pos + 28 + i * step) for i in (0, 3, 6, 9)]
+            xs = [p[0] for p in points]
+            ys = [p[1] for p in points]
+            found.append((min(xs), min(ys), max(xs), max(ys)))
         elif kind == 14:
             break
         pos += size

@@ -76,18 +76,12 @@ for ext in emf wmf; do
             [ "${n:-0}" -ge 50 ] || fail "LibreOffice, $ext: only ${n:-0} pixels of series colour #$colour"
         done
         check_series "LibreOffice, $ext" "$out/typical.png"
-        if [ "$ext" = wmf ]; then
-            check_rings "LibreOffice, $ext" "$out/typical.png"
-        else
-            # LibreOffice 7.4's bitmap export draws an ellipse of a width-0 pen as a near-white trace
-            # (the WMF's alike come out dark), whatever the pen's origin, the brush, the ellipse's
-            # size or the mapping; a pen one device pixel wide darkens it but also strokes it at
-            # 0.74 pt in LibreOffice's PDF, which the WMF's 0.1 pt does not match. Its PDF has every
-            # ring, drawn here without antialiasing as a screen shows a one-pixel line.
-            pdftoppm -r 96 -aaVector no -png -singlefile "$out/typical.pdf" "$out/typical_pdf" ||
-                fail "LibreOffice, emf: pdftoppm could not draw the PDF export"
-            check_rings "LibreOffice, emf (its PDF)" "$out/typical_pdf.png"
-        fi
+        check_rings "LibreOffice, $ext" "$out/typical.png"
+        # Its PDF export draws every ring as well, here without antialiasing as a screen shows a
+        # one-pixel line.
+        pdftoppm -r 96 -aaVector no -png -singlefile "$out/typical.pdf" "$out/typical_pdf" ||
+            fail "LibreOffice, $ext: pdftoppm could not draw the PDF export"
+        check_rings "LibreOffice, $ext (its PDF)" "$out/typical_pdf.png"
     else
         fail "LibreOffice did not convert typical.$ext to PNG: $(cat "$work/soffice.log")"
     fi

@@ -33,7 +33,9 @@ if [ -s "$emf" ]; then
             awk '$1 >= 20' | wc -l)
         [ "$series_colours" -ge 2 ] || fail "EMF: $series_colours coloured series lines in the SVG, expected 2"
         [ "$(count "$svg" '<path')" -ge 60 ] || fail "EMF: only $(count "$svg" '<path') paths in the SVG"
-        markers=$(($(count "$svg" '<ellipse') + $(count "$svg" '<rect')))
+        # Circles come as closed paths of four curves.
+        circles=$(grep -o '<path d="M [^"]*"' "$svg" | grep -cE '^<path d="M [0-9.,-]+( C [0-9., -]+){4} Z')
+        markers=$(($(count "$svg" '<ellipse') + $(count "$svg" '<rect') + circles))
         [ "$markers" -ge 40 ] || fail "EMF: only $markers marker shapes in the SVG"
         for text in "測定結果のグラフ" "時間 t (s)" "電圧 V (mV)" "電流 I" ">10<\|\[10\]"; do
             grep -q -- "$text" "$svg" || fail "EMF: text '$text' missing from the SVG"

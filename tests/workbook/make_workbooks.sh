@@ -11,7 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 rm -rf "$out"
 mkdir -p "$out/src"
 
-cp "$data"/workbook_*.csv "$data"/workbook_sheets.fods "$out/src/"
+cp "$data"/workbook_*.csv "$data"/workbook_sheets*.fods "$out/src/"
 # 3005 lines of two numbers, and three lines of 101 numbers.
 awk 'BEGIN { for (i = 1; i <= 3005; ++i) printf "%d,%d\r\n", i, i * 3 }' >"$out/src/workbook_rows.csv"
 awk 'BEGIN { for (r = 1; r <= 3; ++r) for (c = 1; c <= 101; ++c) printf "%d%s", r * 1000 + c, c < 101 ? "," : "\r\n" }' \
@@ -19,7 +19,7 @@ awk 'BEGIN { for (r = 1; r <= 3; ++r) for (c = 1; c <= 101; ++c) printf "%d%s", 
 
 # The *_values.csv and *_run2.csv files are what the tests compare the workbooks with.
 sources=()
-for source in "$out"/src/workbook_*.csv "$out/src/workbook_sheets.fods"; do
+for source in "$out"/src/workbook_*.csv "$out"/src/workbook_sheets*.fods; do
     case "$source" in *_values.csv | *_run2.csv) ;; *) sources+=("$source") ;; esac
 done
 for kind in xlsx ods; do
