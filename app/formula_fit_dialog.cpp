@@ -112,6 +112,9 @@ void FormulaFitDialog::refreshParameters() {
             parameters_->setItem(row, column, item);
         }
     }
+    // Tab from the formula lands where there is something to type: the first start value.
+    if (parameters_->rowCount() > 0 && parameters_->currentColumn() <= kNameColumn)
+        parameters_->setCurrentCell(0, kStartColumn);
 }
 
 void FormulaFitDialog::readInput() {

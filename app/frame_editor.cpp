@@ -234,20 +234,25 @@ void FrameEditor::drop(QPointF twips, bool onCanvas) {
     const Drag drag = drag_;
     drag_ = Drag::None;
     liveBox_->hide();
+    // A release where the press was is a click: it selects, it moves nothing.
+    const bool moved = twips != pressTwips_;
     if (drag == Drag::Title) {
         const std::size_t index = draggedTitle_;
         HandleRect& rect = titleRects_[index];
-        if (onCanvas) {
+        const bool dropped = onCanvas && moved;
+        if (dropped) {
             rect.left = twips.x() - grabDx_;
             rect.top = twips.y() - grabDy_;
+        } else if (!moved) {
+            settings_.titleDragged[index] = false;
         }
         QLabel* label = titleLabels_[index];
         label->setFrameShape(QFrame::NoFrame);
         setGeometryTwips(label, OutlineRect{rect.left, rect.top, rect.width, rect.height});
-        if (onCanvas) emit titleDropped();
+        if (dropped) emit titleDropped();
         return;
     }
-    if (!onCanvas) {
+    if (!onCanvas || !moved) {
         // Nothing changes; the frame stays selected.
         moveOutline_->hide();
         resizeOutline_->hide();
@@ -267,7 +272,7 @@ void FrameEditor::drop(QPointF twips, bool onCanvas) {
     resizeOutline_->hide();
     placeHandles();
     dropFrame(settings_, outline_);
-    emit frameDropped();
+    emit frameDropped(grip_ != FrameGrip::Move);
 }
 
 bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -284,6 +289,7 @@ bool FrameEditor::eventFilter(QObject* watched, QEvent* event) {
     switch (type) {
     case QEvent::MouseButtonPress:
         if (drag_ != Drag::None) return true;
+        pressTwips_ = twips;
         if (isHandle) {
             pressHandle(widget->property("index").toInt(), mouse->button());
         } else if (isTitle) {

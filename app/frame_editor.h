@@ -50,7 +50,8 @@ public:
 
 signals:
     // A frame drop wrote the frame and rows 18..21; the window shows the rows and draws.
-    void frameDropped();
+    // `resized`: a handle was dragged, rather than the frame moved.
+    void frameDropped(bool resized);
     // A title label was dropped; the window draws.
     void titleDropped();
     // The monitor's texts for X, Y1 and Y2; an empty text leaves its label as it is.
@@ -91,6 +92,7 @@ private:
     std::size_t draggedTitle_ = 0;  // the title a title drag moves
     float grabDx_ = 0;
     float grabDy_ = 0;
+    QPointF pressTwips_;  // where the drag began, canvas twips
 };
 
 }  // namespace kelvaro

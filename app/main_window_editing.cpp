@@ -28,8 +28,8 @@ using namespace window;
 void MainWindow::connectEditing() {
     // The editor has changed the settings when it reports a drop; the history's copy still holds
     // them as they were, so the drop and its draw are one step.
-    connect(frameEditor_, &FrameEditor::frameDropped, this, [this] {
-        runStep(kStepFrameDrop, [this] {
+    connect(frameEditor_, &FrameEditor::frameDropped, this, [this](bool resized) {
+        runStep(resized ? kStepFrameResize : kStepFrameDrop, [this] {
             for (int row = kRowMarginLeft; row <= kRowGraphHeight; ++row)
                 sheet_->setValue(row, qs(workspace_.graph.sheetText[static_cast<std::size_t>(row)]));
             drawGraph();

@@ -61,7 +61,10 @@ bool MainWindow::offerRecovery() {
                                "前回、保存されずに終了したグラフがあります。\n復元しますか？\n"
                                "（「いいえ」を選ぶと、このデータは削除されます。）",
                                MessageIcon::Question};
-    const bool take = dialogs_->askYesNo(this, question) == DialogAnswer::Yes;
+    const DialogAnswer answer = dialogs_->askYesNoCancel(this, question);
+    // Escape or the box's close button is no "いいえ": the copy waits for the next start.
+    if (answer == DialogAnswer::Cancel) return false;
+    const bool take = answer == DialogAnswer::Yes;
     GraphFileRead read;
     if (take) read = openGraphFile(*left, workspace_.graph, offsetsForOpening());
     if (take && !read.ok) {

@@ -25,6 +25,7 @@ inline constexpr std::string_view kStepAllSeries = "描画ｽﾀｲﾙの一括�
 inline constexpr std::string_view kStepTitleFont = "ﾀｲﾄﾙのﾌｫﾝﾄ";
 inline constexpr std::string_view kStepTitlesToDefault = "ﾀｲﾄﾙ表示位置のﾃﾞﾌｫﾙﾄ";
 inline constexpr std::string_view kStepFrameDrop = "枠の移動";
+inline constexpr std::string_view kStepFrameResize = "枠のｻｲｽﾞ変更";
 inline constexpr std::string_view kStepTitleDrop = "ﾀｲﾄﾙの移動";
 inline constexpr std::string_view kStepFormulaData = "数式→データコンバータ";
 inline constexpr std::string_view kStepWatchedRead = "ﾃﾞｰﾀﾌｧｲﾙの更新";

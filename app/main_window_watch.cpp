@@ -46,6 +46,8 @@ void MainWindow::followDataFile(const std::string& absolutePath) {
         connect(watcher_, &DataFileWatcher::changed, this, &MainWindow::readWatchedFile);
     }
     dataSource_ = absolutePath;
+    // What the note said was about the data the window held until now.
+    showWatchNote(std::string_view());
     watcher_->follow(watchDataFile_ ? dataSource_ : std::string());
 }
 

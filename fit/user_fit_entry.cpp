@@ -17,6 +17,8 @@ std::optional<double> numberOf(const std::string& text) {
 
 bool isBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+constexpr const char* kNoFormulaProblem = "式を入力してください。";
+
 FitParameterEntry entryOfSetting(const FitParameterSetting& setting) {
     return FitParameterEntry{setting.name, shortestDecimal(setting.start),
                              setting.low ? shortestDecimal(*setting.low) : std::string(),
@@ -47,6 +49,11 @@ std::string readRow(const FitParameterEntry& row, FitParameterSetting& setting) 
 FitParameterRows fitParameterRows(const std::string& formula, const std::vector<FitParameterEntry>& typed,
                                   const UserFitModel& kept) {
     FitParameterRows result;
+    // Nothing typed yet is no wrong formula: the same word as OK gives.
+    if (isBlank(formula)) {
+        result.problem = kNoFormulaProblem;
+        return result;
+    }
     const FormulaNames names = formulaParameterNames(formula);
     if (names.fault) {
         result.problem = "式が正しくありません。" + describeFault(*names.fault);
@@ -71,7 +78,7 @@ UserFitEntry readUserFitEntry(const std::string& formula, const std::vector<FitP
     UserFitEntry entry;
     const FormulaNames names = formulaParameterNames(formula);
     if (isBlank(formula)) {
-        entry.problem = "式を入力してください。";
+        entry.problem = kNoFormulaProblem;
         return entry;
     }
     if (names.fault) {

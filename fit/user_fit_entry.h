@@ -20,10 +20,11 @@ struct FitParameterEntry {
 
 // The rows the dialog shows for `formula`: one per parameter (the names other than x, in the
 // order the fit takes them), each with the texts of the row of that name in `typed`, else those
-// of `kept`'s setting, else start 1 and no bounds. None while the formula does not parse.
+// of `kept`'s setting, else start 1 and no bounds. None while the formula is blank or does not
+// parse.
 struct FitParameterRows {
     std::vector<FitParameterEntry> rows;
-    std::string problem;  // why the formula does not parse; empty when it does
+    std::string problem;  // a blank formula's or why the formula does not parse; empty when it does
 };
 FitParameterRows fitParameterRows(const std::string& formula, const std::vector<FitParameterEntry>& typed,
                                   const UserFitModel& kept);

@@ -83,5 +83,15 @@ TEST(UserFitEntry, RowsFollowTheFormulaKeepingWhatWasTyped) {
     EXPECT_EQ(shown.problem.rfind("式が正しくありません。", 0), 0u);
 }
 
+// The dialog opens on a blank formula: it asks for one as OK does, rather than calling it wrong.
+TEST(UserFitEntry, BlankFormulaAsksForOne) {
+    for (const char* blank : {"", "  ", "\t"}) {
+        const FitParameterRows shown = fitParameterRows(blank, {}, UserFitModel{});
+        EXPECT_TRUE(shown.rows.empty()) << '"' << blank << '"';
+        EXPECT_EQ(shown.problem, "式を入力してください。") << '"' << blank << '"';
+        EXPECT_EQ(shown.problem, readUserFitEntry(blank, {}).problem) << '"' << blank << '"';
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -56,6 +56,8 @@ private slots:
     void dropOutsideTheCanvasChangesNothing();
     void handlesCarryTheirPointerShapes();
     void droppedTitleStaysAndGoesBackToDefault();
+    void clickMovesNothing_data();
+    void clickMovesNothing();
     void monitorShowsLogAndExponentForms();
 };
 
@@ -248,6 +250,49 @@ void CanvasEditingTest::droppedTitleStaysAndGoesBackToDefault() {
     const HandleRect back = editor->titleHandles()[kTitleGraph];
     QCOMPARE(back.left, before.left);
     QCOMPARE(back.top, before.top);
+}
+
+enum class ClickTarget { Frame, Title };
+
+void CanvasEditingTest::clickMovesNothing_data() {
+    QTest::addColumn<ClickTarget>("target");
+    QTest::newRow("on the frame: selected") << ClickTarget::Frame;
+    QTest::newRow("on a title") << ClickTarget::Title;
+}
+
+// A press and a release at one point are a click, no drag: no step to undo, nothing changed (for a
+// graph file, nothing to save), and the frame stays selected.
+void CanvasEditingTest::clickMovesNothing() {
+    QFETCH(ClickTarget, target);
+    OpenedWindow opened;
+    QVERIFY(opened.ready);
+    MainWindow& w = *opened.window;
+    QVERIFY(w.findChild<PropertySheet*>("GraphProperty")->commitText(kRowTitle, "Title"));
+    w.findChild<QAction*>("mnuDraw")->trigger();
+    FrameEditor* editor = w.frameEditor();
+    QWidget* canvas = w.canvasPane()->canvas();
+    const GraphSettings before = w.workspace().graph;
+    const std::size_t stepsBefore = w.history().stepCount();
+
+    if (target == ClickTarget::Frame) {
+        const QPointF inside(before.frameLeft + 300, before.frameTop + 300);
+        sendMouse(canvas, canvas, QEvent::MouseButtonPress, inside);
+        sendMouse(canvas, canvas, QEvent::MouseButtonRelease, inside);
+        QVERIFY(editor->frameSelected());
+    } else {
+        QLabel* label = editor->titleLabel(kTitleGraph);
+        QVERIFY(label->isVisible());
+        const HandleRect place = editor->titleHandles()[kTitleGraph];
+        const QPointF on(place.left + 30, place.top + 30);
+        sendMouse(label, canvas, QEvent::MouseButtonPress, on);
+        sendMouse(label, canvas, QEvent::MouseButtonRelease, on);
+        QCOMPARE(editor->titleHandles()[kTitleGraph].left, place.left);
+        QCOMPARE(editor->titleHandles()[kTitleGraph].top, place.top);
+    }
+    QVERIFY(!editor->dragging());
+    QCOMPARE(w.history().stepCount(), stepsBefore);
+    QCOMPARE(QString::fromStdString(w.history().undoName()), QString("タイトルの変更"));
+    QVERIFY(w.workspace().graph == before);
 }
 
 void CanvasEditingTest::monitorShowsLogAndExponentForms() {

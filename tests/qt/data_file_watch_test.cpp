@@ -82,6 +82,8 @@ private slots:
     void theDataListShownIsRefreshed();
     void readerMessagesGoToTheStatusBar_data();
     void readerMessagesGoToTheStatusBar();
+    void theNoteGoesWithTheData_data();
+    void theNoteGoesWithTheData();
 
 private:
     // A window on the scratch folder with the watch switched on and `bytes` opened from `name`.
@@ -380,6 +382,31 @@ void DataFileWatchTest::readerMessagesGoToTheStatusBar() {
     QTRY_COMPARE_WITH_TIMEOUT(watchNote(), note, 5000);
     QVERIFY(holdsLines(document(), 0, rows));
     QVERIFY(script_.shown.empty());
+}
+
+enum class OtherData { Opened, NewDocument };
+
+void DataFileWatchTest::theNoteGoesWithTheData_data() {
+    QTest::addColumn<OtherData>("other");
+    QTest::newRow("another file opened") << OtherData::Opened;
+    QTest::newRow("new document") << OtherData::NewDocument;
+}
+
+// The reader's word on the file followed until now says nothing about the data shown next.
+void DataFileWatchTest::theNoteGoesWithTheData() {
+    QFETCH(OtherData, other);
+    openWatched(dataLines(0, 2));
+    QVERIFY(writeBytes(path_, "x,y\r\n", O_APPEND));
+    QTRY_VERIFY_WITH_TIMEOUT(!watchNote().isEmpty(), 5000);
+    if (other == OtherData::Opened) {
+        QVERIFY(writeBytes(dir_->path().toStdString() + "/other.csv", dataLines(5, 3)));
+        script_.openAnswers.push_back(dir_->filePath("other.csv"));
+        window_->findChild<QAction*>("mnuOpen")->trigger();
+        QVERIFY(holdsLines(document(), 5, 3));
+    } else {
+        window_->findChild<QAction*>("mnuNew")->trigger();
+    }
+    QCOMPARE(watchNote(), QString());
 }
 
 QTEST_MAIN(DataFileWatchTest)

@@ -83,6 +83,7 @@ private slots:
     void cleanup();
     void styleListOpensTheDialogAndTheFitIsDrawn();
     void dialogRefusesWrongInputAndStaysOpen();
+    void dialogOpensAskingForAFormula();
     void cancelLeavesTheStyle();
     void failureSaysWhy();
     void bulkMenuSetsEverySeries();
@@ -172,6 +173,26 @@ void FormulaFitWindowTest::styleListOpensTheDialogAndTheFitIsDrawn() {
     QCOMPARE(keptFormula, QString("a*exp(-b*x)+c"));
     QCOMPARE(keptLow, QString("0"));
     QCOMPARE(window_->workspace().document.records[2].style, LineStyle::FormulaFit);
+}
+
+// A new fit's dialog asks for the formula rather than calling the empty one wrong; once typed, the
+// table's current cell is the first start value, where Tab from the formula lands.
+void FormulaFitWindowTest::dialogOpensAskingForAFormula() {
+    QString opening;
+    int currentColumn = -1;
+    int currentRow = -1;
+    script_.dialogAnswers.push_back([&](QDialog& dialog) {
+        opening = dialog.findChild<QLabel*>("lblFitProblem")->text();
+        fillFitDialog(dialog, "a*x+b", {});
+        const auto* table = dialog.findChild<QTableWidget*>("grdFitParameters");
+        currentRow = table->currentRow();
+        currentColumn = table->currentColumn();
+        return int(QDialog::Rejected);
+    });
+    chooseFormulaFitOnRow(2);
+    QCOMPARE(opening, QString("式を入力してください。"));
+    QCOMPARE(currentRow, 0);
+    QCOMPARE(currentColumn, int(FormulaFitDialog::kStartColumn));
 }
 
 void FormulaFitWindowTest::dialogRefusesWrongInputAndStaysOpen() {

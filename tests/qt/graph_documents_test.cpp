@@ -169,6 +169,7 @@ private slots:
     void recoveryCopyFollowsUnsavedWork();
     void recoveryIsOfferedAtTheNextStart_data();
     void recoveryIsOfferedAtTheNextStart();
+    void recoveryNotAnsweredIsOfferedAgain();
     void killedProgramsWorkIsRestored();
     void wholeGraphComesBackToTheSameBytes();
     void fitModelAndBandsComeBackWithTheGraph_data();
@@ -409,6 +410,33 @@ void GraphDocumentsTest::recoveryIsOfferedAtTheNextStart() {
     QCOMPARE(pathIsMissing(next.window->recoveryFilePath()), !restored);
     QVERIFY(!next.window->offerRecovery());
     QCOMPARE(next.script.asked.size(), std::size_t(1));
+}
+
+// Escape or the box's close button decides nothing: the copy stays for the next start.
+void GraphDocumentsTest::recoveryNotAnsweredIsOfferedAgain() {
+    std::string left;
+    {
+        Window first(dir_->path());
+        first.window->openFileAtStart(write("data.csv", kCsv));
+        commit(first.ws(), kRowY1Title, "残った題");
+        first.ws().document.state.modified = true;
+        first.window->updateRecoveryFile();
+        left = first.window->recoveryFilePath();
+    }
+    {
+        Window next(dir_->path());
+        next.script.questionAnswers = {DialogAnswer::Cancel};
+        QVERIFY(!next.window->offerRecovery());
+        QCOMPARE(next.script.asked.size(), std::size_t(1));
+        QVERIFY(!pathIsMissing(left));
+        QCOMPARE(next.ws().graph.sheetText[kRowY1Title], std::string());
+        QVERIFY(!next.window->hasUnsavedChanges());
+        QVERIFY(next.window->close());
+    }
+    Window third(dir_->path());
+    third.script.questionAnswers = {DialogAnswer::Yes};
+    QVERIFY(third.window->offerRecovery());
+    QCOMPARE(third.ws().graph.sheetText[kRowY1Title], std::string("残った題"));
 }
 
 void GraphDocumentsTest::killedProgramsWorkIsRestored() {

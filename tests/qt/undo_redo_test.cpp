@@ -74,6 +74,21 @@ void dragFrame(MainWindow& w) {
     sendMouse(canvas, canvas, QEvent::MouseButtonRelease, drop);
 }
 
+// The frame selected, then its bottom-right handle dragged out.
+void resizeFrame(MainWindow& w) {
+    const GraphSettings& g = w.workspace().graph;
+    QWidget* canvas = w.canvasPane()->canvas();
+    const QPointF inside(g.frameLeft + 300, g.frameTop + 300);
+    sendMouse(canvas, canvas, QEvent::MouseButtonPress, inside);
+    sendMouse(canvas, canvas, QEvent::MouseButtonRelease, inside);
+    QLabel* handle = w.frameEditor()->handle(7);
+    const QPointF corner(g.frameRight + 30, g.frameBottom + 30);
+    const QPointF drop = corner + QPointF(567, 283);
+    sendMouse(handle, canvas, QEvent::MouseButtonPress, corner);
+    sendMouse(handle, canvas, QEvent::MouseMove, drop);
+    sendMouse(handle, canvas, QEvent::MouseButtonRelease, drop);
+}
+
 void dragTitle(MainWindow& w) {
     QWidget* canvas = w.canvasPane()->canvas();
     QLabel* label = w.frameEditor()->titleLabel(kTitleGraph);
@@ -207,6 +222,8 @@ void UndoRedoTest::eachEditIsOneStep_data() {
         "描画ｽﾀｲﾙの一括変換"};
     QTest::newRow("frame drop") << EditRow{none, [](MainWindow& w, DialogScript&, const QString&) { dragFrame(w); },
                                            "枠の移動"};
+    QTest::newRow("frame resize") << EditRow{none, [](MainWindow& w, DialogScript&, const QString&) { resizeFrame(w); },
+                                             "枠のｻｲｽﾞ変更"};
     QTest::newRow("title drop") << EditRow{[](MainWindow& w, DialogScript&, const QString&) { titleDrawn(w); },
                                            [](MainWindow& w, DialogScript&, const QString&) { dragTitle(w); },
                                            "ﾀｲﾄﾙの移動"};
