@@ -738,9 +738,9 @@ bool edgeInRange(double edge, double zoom) {
     return std::fabs(edge * zoom) < limit;
 }
 
-// The frame of record, measured from the printer offsets the file was written with, measured from
-// those in force here: moved by their difference, so that the margins typed into the sheet stay
-// the same distances from the paper's edges. A file without them was written with these.
+// The file's frame of record is measured from the writer's printer offsets: measured from those in
+// force here, it moves by their difference, so that the margins typed into the sheet stay the
+// same distances from the paper's edges. A file without them is taken as written with these.
 void moveToOffsetsHere(const Json& root, const GraphSettings& graph, std::array<double, 4>& edges) {
     const Json* written = optionalMember(root, "printerOffsets");
     if (!written) return;
