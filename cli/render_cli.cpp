@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -184,9 +185,11 @@ bool isGraphFile(const std::string& path) {
 }
 
 // The printer offsets a graph file is drawn with: the settings file's own, as the window has them
-// before a printer is chosen; none without a settings file. A data file is drawn without any.
+// before a printer is chosen. Where there is no settings file nothing is known of a printer, and
+// the graph keeps its frame as written. A data file is drawn without any.
 std::optional<PrinterOffsetsByOrientation> graphOffsets(const std::string& settingsPath) {
-    if (settingsPath.empty()) return std::nullopt;
+    std::error_code missing;
+    if (settingsPath.empty() || !std::filesystem::exists(settingsPath, missing)) return std::nullopt;
     const SettingsFile file(settingsPath);
     return PrinterOffsetsByOrientation{loadQueueOffsets(file, "", PaperOrientation::Portrait),
                                        loadQueueOffsets(file, "", PaperOrientation::Landscape)};

@@ -32,16 +32,19 @@ setup=(--catalogue "$work/catalogue.dat" --paper 8 --set "0=温度と圧力" --s
 for kind in png emf pdf; do run 0 "$work/m.csv" "${setup[@]}" -o "$work/before.$kind"; done
 run 0 "$work/m.csv" "${setup[@]}" --save-graph "$work/saved.kelvaro"
 [ -s "$work/saved.kelvaro" ] || fail "--save-graph wrote nothing"
-# A data file is drawn without printer offsets, a graph file with those of the settings file:
-# opened where they are none too, as the data file was drawn.
-printf '[PrinterSetting]\r\nPortait_TM=0\r\nPortait_LM=0\r\nLandscape_TM=0\r\nLandscape_LM=0\r\n' >"$work/none.ini"
+# A data file is drawn without printer offsets, a graph file with those of the settings file;
+# with no settings file the graph keeps its frame as written.
 for kind in png emf pdf; do
-    run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/none.ini" -o "$work/after.$kind"
+    run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/absent.ini" -o "$work/after.$kind"
     same "$work/before.$kind" "$work/after.$kind" "graph file opened again"
 done
-run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/none.ini" \
+run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/absent.ini" \
     --save-graph "$work/again.kelvaro"
 same "$work/saved.kelvaro" "$work/again.kelvaro" "graph file saved again"
+# A settings file whose offsets are none opens it as the data file was drawn too.
+printf '[PrinterSetting]\r\nPortait_TM=0\r\nPortait_LM=0\r\nLandscape_TM=0\r\nLandscape_LM=0\r\n' >"$work/none.ini"
+run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/none.ini" -o "$work/none.png"
+same "$work/before.png" "$work/none.png" "graph file opened with no offsets"
 
 # The kept file of version 1 (bold 14 pt title, a dragged title): drawn, saved and drawn again.
 fixture="$data/graph_v1.kelvaro"
