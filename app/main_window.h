@@ -289,6 +289,9 @@ private:
     QueueOffsets useQueueOffsets(const std::string& queue);
     // The same for the queue the setup chose, or the one printed on last.
     QueueOffsets useOffsetsOfChosenPrinter();
+    // The offsets a graph file opens with: those in force for the window's orientation, the
+    // chosen queue's for the other, as changing the orientation puts them in force.
+    PrinterOffsetsByOrientation offsetsForOpening() const;
     std::optional<Picture> copyImageToClipboard(ClipboardCopy* copy = nullptr);
 
     // Canvas.

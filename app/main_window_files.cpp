@@ -189,7 +189,7 @@ bool MainWindow::openProcedure(const QString& chosenPath, bool askForPath) {
 }
 
 bool MainWindow::openGraphDocument(const std::string& path) {
-    GraphFileRead read = openGraphFile(path, workspace_.graph);
+    GraphFileRead read = openGraphFile(path, workspace_.graph, offsetsForOpening());
     if (!read.ok) {
         dialogs_->showMessage(this, read.message);
         return false;

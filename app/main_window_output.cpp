@@ -96,6 +96,16 @@ QueueOffsets MainWindow::useOffsetsOfChosenPrinter() {
     return useQueueOffsets(printerHolder_.queue().empty() ? printedQueue_ : printerHolder_.queue());
 }
 
+PrinterOffsetsByOrientation MainWindow::offsetsForOpening() const {
+    const std::string& queue = printerHolder_.queue().empty() ? printedQueue_ : printerHolder_.queue();
+    PrinterOffsetsByOrientation offsets{loadQueueOffsets(settingsFile_, queue, PaperOrientation::Portrait),
+                                        loadQueueOffsets(settingsFile_, queue, PaperOrientation::Landscape)};
+    QueueOffsets& inForce = offsets[static_cast<std::size_t>(workspace_.graph.orientation)];
+    inForce.topMm = workspace_.graph.printerOffsetTopMm;
+    inForce.leftMm = workspace_.graph.printerOffsetLeftMm;
+    return offsets;
+}
+
 void MainWindow::offerPdfWithoutPrinter() {
     const UserMessage question{kPrintTitle,
                                "ﾌﾟﾘﾝﾀが見つかりません。\n実寸のPDFﾌｧｲﾙに保存しますか？\n"

@@ -66,7 +66,7 @@ bool MainWindow::offerRecovery() {
     if (answer == DialogAnswer::Cancel) return false;
     const bool take = answer == DialogAnswer::Yes;
     GraphFileRead read;
-    if (take) read = openGraphFile(*left, workspace_.graph);
+    if (take) read = openGraphFile(*left, workspace_.graph, offsetsForOpening());
     if (take && !read.ok) {
         // The copy stays where it is, so that nothing more is lost than the program could read.
         dialogs_->showMessage(this, read.message);

@@ -10,6 +10,8 @@
 #include "document/number_text.h"
 #include "cli/fit_options.h"
 #include "config/graph_file.h"
+#include "config/printer_offsets.h"
+#include "config/settings_file.h"
 #include "formula/formula_document.h"
 #include "formula/formula_engine.h"
 #include "output/export_picture.h"
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -181,9 +184,20 @@ bool isGraphFile(const std::string& path) {
     return looksLikeGraphFile(std::string_view(head, static_cast<std::size_t>(in.gcount())));
 }
 
+// The printer offsets a graph file is drawn with: the settings file's own, as the window has them
+// before a printer is chosen. Where there is no settings file nothing is known of a printer, and
+// the graph keeps its frame as written. A data file is drawn without any.
+std::optional<PrinterOffsetsByOrientation> graphOffsets(const std::string& settingsPath) {
+    std::error_code missing;
+    if (settingsPath.empty() || !std::filesystem::exists(settingsPath, missing)) return std::nullopt;
+    const SettingsFile file(settingsPath);
+    return PrinterOffsetsByOrientation{loadQueueOffsets(file, "", PaperOrientation::Portrait),
+                                       loadQueueOffsets(file, "", PaperOrientation::Landscape)};
+}
+
 // DATA as a graph file: the whole graph; with --data that data file drawn in it.
 int openGraphDocument(Workspace& ws, const RenderOptions& options, std::ostream& err) {
-    GraphFileRead opened = openGraphFile(options.dataPath, ws.graph);
+    GraphFileRead opened = openGraphFile(options.dataPath, ws.graph, graphOffsets(options.settingsPath));
     if (!opened.ok) {
         err << opened.message.title << ": " << opened.message.text << "\n";
         return kRenderReadFailed;
@@ -307,11 +321,9 @@ RenderedPage renderPicture(Workspace& ws, const TextMeasurer& measurer) {
     return page;
 }
 
-// As the print command into a PDF file where no printer is installed: zoom 1, no ruling, the
-// frame in page twips; no printer offsets.
+// As the print command into a PDF file where no printer is installed: zoom 1, no ruling, the frame
+// at the margins typed into the sheet (the page starts at the printer offsets in force).
 RenderedPage renderPrintedPage(Workspace& ws, const TextMeasurer& measurer) {
-    ws.graph.printerOffsetLeftMm = 0;
-    ws.graph.printerOffsetTopMm = 0;
     RenderedPage page;
     try {
         page.printed = printGraphToPdf(ws.document, ws.graph, ws.canvas, measurer, page.pdf, &page.result).outcome;

@@ -205,6 +205,11 @@ void appendPage(std::string& out, const Workspace& workspace) {
         if (i > 0) out += ", ";
         appendDouble(out, frame[i]);
     }
+    // The frame of record is measured from these.
+    out += "],\n  \"printerOffsets\": [";
+    appendFloat(out, graph.printerOffsetLeftMm);
+    out += ", ";
+    appendFloat(out, graph.printerOffsetTopMm);
     out += "],\n";
 }
 
@@ -727,12 +732,63 @@ void readTitles(const Json& titles, GraphSettings& graph) {
     }
 }
 
-// The page: paper, orientation, zoom, the canvas they give and the frame of record.
-void readPage(const Json& root, GraphFileRead& result) {
+// Whether a frame edge in page twips can be drawn at `zoom`.
+bool edgeInRange(double edge, double zoom) {
+    constexpr double limit = std::numeric_limits<std::int32_t>::max() / 2.0;
+    return std::fabs(edge * zoom) < limit;
+}
+
+// The file's frame of record is measured from the writer's printer offsets: measured from those in
+// force here, it moves by their difference, so that the margins typed into the sheet stay the
+// same distances from the paper's edges. A file without them is taken as written with these.
+void moveToOffsetsHere(const Json& root, const GraphSettings& graph, std::array<double, 4>& edges) {
+    const Json* written = optionalMember(root, "printerOffsets");
+    if (!written) return;
+    const std::string path = "printerOffsets";
+    array(*written, path, 2, 2);
+    const float left = floatNumber((*written)[0], at(path, std::size_t(0)), kLowestFloat, kLargestFloat);
+    const float top = floatNumber((*written)[1], at(path, std::size_t(1)), kLowestFloat, kLargestFloat);
+    // Equal offsets leave the frame as written, to the bit.
+    if (left != graph.printerOffsetLeftMm) {
+        const double dx = (double(left) - double(graph.printerOffsetLeftMm)) * kTwipsPerMm;
+        edges[0] += dx;
+        edges[2] += dx;
+    }
+    if (top != graph.printerOffsetTopMm) {
+        const double dy = (double(top) - double(graph.printerOffsetTopMm)) * kTwipsPerMm;
+        edges[1] += dy;
+        edges[3] += dy;
+    }
+    for (double edge : edges)
+        if (!edgeInRange(edge, graph.zoom)) fault(path, "枠が範囲外になります");
+}
+
+// The frame of record, put where it holds with the printer offsets in force.
+void readFrame(const Json& root, GraphSettings& graph) {
+    const Json& frame = array(member(root, "frame", ""), "frame", 4, 4);
+    std::array<double, 4> edges{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        edges[i] = number(frame[i], at("frame", i));
+        if (!edgeInRange(edges[i], graph.zoom)) fault(at("frame", i), "範囲外です");
+    }
+    if (!(edges[2] > edges[0] && edges[3] > edges[1])) fault("frame", "幅か高さが 0 以下です");
+    moveToOffsetsHere(root, graph, edges);
+    graph.pageFrame = PageFrame{edges[0], edges[1], edges[2], edges[3]};
+    deriveCanvasFrame(graph);
+}
+
+// The page: paper, orientation, zoom, the canvas they give, the printer offsets of the orientation
+// and the frame of record.
+void readPage(const Json& root, const std::optional<PrinterOffsetsByOrientation>& offsets, GraphFileRead& result) {
     Workspace& workspace = result.workspace;
     GraphSettings& graph = workspace.graph;
     const int paperIndex = readPaper(member(root, "paper", ""), result);
     graph.orientation = static_cast<PaperOrientation>(integer(member(root, "orientation", ""), "orientation", 0, 1));
+    if (offsets) {
+        const QueueOffsets& here = (*offsets)[static_cast<std::size_t>(graph.orientation)];
+        graph.printerOffsetLeftMm = here.leftMm;
+        graph.printerOffsetTopMm = here.topMm;
+    }
     // The zoom box takes 10 to 100 per cent.
     graph.zoom = floatNumber(member(root, "zoom", ""), "zoom", 0.1f, 1.0f);
     graph.rescaleRatio = 1.0f;
@@ -747,17 +803,7 @@ void readPage(const Json& root, GraphFileRead& result) {
     const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-3 * std::fabs(b); };
     if (near(width, canvas->widthTwips) && near(height, canvas->heightTwips))
         workspace.canvas = CanvasSize{static_cast<float>(width), static_cast<float>(height)};
-
-    const Json& frame = array(member(root, "frame", ""), "frame", 4, 4);
-    double edges[4];
-    constexpr double limit = std::numeric_limits<std::int32_t>::max() / 2.0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        edges[i] = number(frame[i], at("frame", i));
-        if (std::fabs(edges[i] * graph.zoom) >= limit) fault(at("frame", i), "範囲外です");
-    }
-    if (!(edges[2] > edges[0] && edges[3] > edges[1])) fault("frame", "幅か高さが 0 以下です");
-    graph.pageFrame = PageFrame{edges[0], edges[1], edges[2], edges[3]};
-    deriveCanvasFrame(graph);
+    readFrame(root, graph);
 }
 
 int readVersion(const Json& root) {
@@ -807,7 +853,8 @@ FileWriteResult saveGraphFile(const std::string& path, const Workspace& workspac
     return writeWholeFile(path, writeGraphFile(workspace));
 }
 
-GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine) {
+GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine,
+                            const std::optional<PrinterOffsetsByOrientation>& offsets) {
     const char* const broken = "グラフファイルが壊れているか、途中で切れています。読み込みを中止します。";
     // The table's rows are read apart; nlohmann reads the rest with an empty array in their place.
     std::optional<TableRows> rows;
@@ -848,7 +895,7 @@ GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine
         writeSheetCaptions(workspace);
         readData(member(root, "data", ""), rows, workspace.document);
         readSeries(member(root, "series", ""), workspace);
-        readPage(root, result);
+        readPage(root, offsets, result);
         readSheet(member(root, "sheet", ""), workspace.graph);
         readTitles(member(root, "titles", ""), workspace.graph);
         // Files written before the bands were kept show none.
@@ -866,13 +913,14 @@ GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine
     return result;
 }
 
-GraphFileRead openGraphFile(const std::string& path, const GraphSettings& machine) {
+GraphFileRead openGraphFile(const std::string& path, const GraphSettings& machine,
+                            const std::optional<PrinterOffsetsByOrientation>& offsets) {
     const std::optional<std::string> bytes = readWholeFile(path, kMaxGraphFileBytes);
     if (!bytes) {
         return failure(pathIsMissing(path) ? "ファイルが見つかりません。"
                                            : "ファイルを読み込めません。読み込みを中止します。");
     }
-    return readGraphFile(*bytes, machine);
+    return readGraphFile(*bytes, machine, offsets);
 }
 
 void keepGraphStyles(Workspace& workspace, const Document& graphDocument, bool graphHadSeries) {

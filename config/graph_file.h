@@ -12,12 +12,17 @@
 // the printer offsets. A catalogue paper that the file names but the catalogue lacks is appended
 // to the read workspace's graph.papers (and given in addedPaper), so the graph opens on the
 // file's nine numbers; the catalogue file itself is not written.
+// The frame of record is measured from the printable area's corner, so it holds only with the
+// printer offsets it was set with: the file keeps the writer's offsets, and a read where they
+// differ moves the frame by the difference, as the window moves it when its offsets change, so
+// that the margins typed into the sheet stay true on this machine's paper.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "config/printer_offsets.h"
 #include "document/atomic_file.h"
 #include "document/user_message.h"
 #include "paper/paper_catalogue.h"
@@ -30,8 +35,9 @@ constexpr int kGraphFileVersion = 1;
 inline constexpr std::string_view kGraphFileExtension = ".kelvaro";
 inline constexpr std::string_view kGraphFileMimeType = "application/x-kelvaro-graph";
 
-// The graph file of the workspace. Only what the user set is written: no pass results (fit texts,
-// ranges), no printer offsets, no catalogue but the paper in use, no window state.
+// The graph file of the workspace. Only what the user set is written, and the printer offsets its
+// frame of record is measured from: no pass results (fit texts, ranges), no catalogue but the
+// paper in use, no window state.
 std::string writeGraphFile(const Workspace& workspace);
 
 // writeGraphFile through the atomic writer.
@@ -42,8 +48,9 @@ struct GraphFileRead {
     // When ok: the workspace as the window holds it after the user had set the graph up: the
     // document (file name, table, series styles; appendBase -1, not modified), the style table's
     // texts, the sheet's texts and what they read as, the paper, canvas, frame, zoom, title fonts
-    // and places. Printer offsets and the catalogue come from `machine`. The data list, the zoom
-    // box and the canvas's place are the caller's.
+    // and places. The catalogue comes from `machine`, the printer offsets from `offsets` for the
+    // file's orientation (`machine`'s without them); the frame is moved to them when the file was
+    // written with others. The data list, the zoom box and the canvas's place are the caller's.
     Workspace workspace;
     std::optional<PaperRecord> addedPaper;  // appended to workspace.graph.papers
     UserMessage message;                    // when !ok: why, in the user's words
@@ -51,11 +58,14 @@ struct GraphFileRead {
 
 // Reads a graph file's bytes. Any fault (not JSON, cut short, a wrong type or value, a version
 // newer than kGraphFileVersion, more than 3000 rows or 100 columns) gives !ok and a message; keys
-// the program does not know are ignored.
-GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine);
+// the program does not know are ignored. `offsets` are this machine's for its current printer; a
+// file without the writer's printer offsets reads as written with those put in force.
+GraphFileRead readGraphFile(std::string_view bytes, const GraphSettings& machine,
+                            const std::optional<PrinterOffsetsByOrientation>& offsets = std::nullopt);
 
 // readGraphFile of the file at `path`; a file that cannot be read gives !ok and a message.
-GraphFileRead openGraphFile(const std::string& path, const GraphSettings& machine);
+GraphFileRead openGraphFile(const std::string& path, const GraphSettings& machine,
+                            const std::optional<PrinterOffsetsByOrientation>& offsets = std::nullopt);
 
 // A graph file as the template of another data file (kelvaro-render --data): after a replacing
 // read into `workspace`, which was opened from a graph file whose document was `graphDocument`,

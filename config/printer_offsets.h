@@ -3,6 +3,7 @@
 // its own for each print queue the wizard measured.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct QueueOffsets {
     float leftMm = 3.0f;
     bool calibrated = false;  // the queue has offsets of its own; otherwise the default ones
 };
+
+// A printer's offsets for both orientations (index: PaperOrientation).
+using PrinterOffsetsByOrientation = std::array<QueueOffsets, 2>;
 
 // The queue's own offsets of the orientation when its section holds both, else the default ones.
 QueueOffsets loadQueueOffsets(const SettingsFile& file, std::string_view queue, PaperOrientation orientation);

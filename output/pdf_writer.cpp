@@ -20,16 +20,10 @@ class PdfWriter {
 public:
     PdfWriter(const TextMeasurer& measurer, const PdfFontSource& fonts) : fonts_(fonts), content_(measurer, fonts_) {}
 
-    // Writes the page's content; false when it cannot be compressed.
-    bool addPage(const Recording& recording, const PdfPage& page) {
-        std::optional<std::string> compressed = content_.write(recording, page);
-        if (!compressed) return false;
-        pages_.push_back(WrittenPage{page, std::move(*compressed)});
-        return true;
-    }
-
-    // The file of the pages added.
-    std::string assemble() {
+    // The file of the recording on the page; empty when its content cannot be compressed.
+    std::string write(const Recording& recording, const PdfPage& page) {
+        const std::optional<std::string> content = content_.write(recording, page);
+        if (!content) return std::string();
         QPDF pdf;
         pdf.emptyPDF();
 
@@ -48,19 +42,16 @@ public:
         resources.replaceKey("/XObject", xobjects);
         resources.replaceKey("/Font", fontDict);
 
-        for (const WrittenPage& written : pages_) {
-            QPDFObjectHandle contents = pdf.newStream();
-            contents.replaceStreamData(written.content, QPDFObjectHandle::newName("/FlateDecode"),
-                                       QPDFObjectHandle::newNull());
+        QPDFObjectHandle contents = pdf.newStream();
+        contents.replaceStreamData(*content, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
 
-            QPDFObjectHandle pageDict = QPDFObjectHandle::newDictionary();
-            pageDict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-            pageDict.replaceKey("/MediaBox", pdfRealArray({0, 0, written.page.widthTwips * kPointsPerTwip,
-                                                           written.page.heightTwips * kPointsPerTwip}));
-            pageDict.replaceKey("/Resources", resources);
-            pageDict.replaceKey("/Contents", contents);
-            pdf.addPage(pdf.makeIndirectObject(pageDict), false);
-        }
+        QPDFObjectHandle pageDict = QPDFObjectHandle::newDictionary();
+        pageDict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        pageDict.replaceKey("/MediaBox",
+                            pdfRealArray({0, 0, page.widthTwips * kPointsPerTwip, page.heightTwips * kPointsPerTwip}));
+        pageDict.replaceKey("/Resources", resources);
+        pageDict.replaceKey("/Contents", contents);
+        pdf.addPage(pdf.makeIndirectObject(pageDict), false);
 
         QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
         info.replaceKey("/Creator", QPDFObjectHandle::newString("Kelvaro"));
@@ -78,30 +69,16 @@ public:
     }
 
 private:
-    struct WrittenPage {
-        PdfPage page;
-        std::string content;  // compressed
-    };
-
     PdfFonts fonts_;
     PdfContent content_;
-    std::vector<WrittenPage> pages_;
 };
 
 }  // namespace
 
 std::string writePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer,
                      const PdfFontSource& fonts) {
-    return writePdf(std::vector<PdfPageDrawing>{{&recording, page}}, measurer, fonts);
-}
-
-std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer,
-                     const PdfFontSource& fonts) {
     try {
-        PdfWriter writer(measurer, fonts);
-        for (const PdfPageDrawing& page : pages)
-            if (!page.recording || !writer.addPage(*page.recording, page.page)) return std::string();
-        return writer.assemble();
+        return PdfWriter(measurer, fonts).write(recording, page);
     } catch (const std::exception&) {
         return std::string();  // qpdf reports what it cannot do by exceptions
     }

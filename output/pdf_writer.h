@@ -51,12 +51,4 @@ struct PdfPage {
 std::string writePdf(const Recording& recording, const PdfPage& page, const TextMeasurer& measurer,
                      const PdfFontSource& fonts);
 
-// A file of several pages, each its own recording on its own page; the shapes and fonts shared.
-struct PdfPageDrawing {
-    const Recording* recording = nullptr;
-    PdfPage page;
-};
-std::string writePdf(const std::vector<PdfPageDrawing>& pages, const TextMeasurer& measurer,
-                     const PdfFontSource& fonts);
-
 }  // namespace kelvaro

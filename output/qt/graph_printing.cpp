@@ -7,8 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintEngine>
-#include <QPrinter>
 
 #include <cmath>
 #include <optional>
@@ -22,28 +20,10 @@
 #include "settings/page_geometry.h"
 
 namespace kelvaro {
-namespace {
 
-// The CUPS print engine's property that carries job options as name, value pairs.
-constexpr auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+namespace {
 
 constexpr const char* kPrintTitle = "印刷";
-
-}  // namespace
-
-void askNoScaling(QPrinter& printer) {
-    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.printEngine()) return;
-    QStringList options = printer.printEngine()->property(kCupsOptionsProperty).toStringList();
-    const int at = static_cast<int>(options.indexOf(QString::fromLatin1(kNoScalingOption)));
-    if (at >= 0 && at % 2 == 0 && at + 1 < options.size()) {
-        options[at + 1] = QString::fromLatin1(kNoScalingValue);
-    } else {
-        options << QString::fromLatin1(kNoScalingOption) << QString::fromLatin1(kNoScalingValue);
-    }
-    printer.printEngine()->setProperty(kCupsOptionsProperty, options);
-}
-
-namespace {
 
 std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
     auto mm = [](std::int32_t twips) { return std::to_string(static_cast<long>(std::lround(twips / kTwipsPerMm))); };
@@ -52,27 +32,6 @@ std::string paperText(std::int32_t widthTwips, std::int32_t heightTwips) {
 
 std::string paperRefusedText(const PrintPaper& paper) {
     return "ﾌﾟﾘﾝﾀがこの用紙 (" + paperText(paper.paperWidthTwips, paper.paperHeightTwips) + ") を受け付けません。";
-}
-
-// Paper and orientation as the sheet asks; a text saying what the printer refused, or "".
-std::string setPaper(QPrinter& printer, const PrintPaper& paper, const GraphSettings& settings) {
-    const QPageSize size = printPageSize(paper);
-    if (!size.isValid() || !printer.setPageSize(size)) return paperRefusedText(paper);
-    const auto orientation =
-        paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    if (!printer.setPageOrientation(orientation))
-        return std::string("ﾌﾟﾘﾝﾀがこの用紙の向き (") +
-               (paper.orientation == PaperOrientation::Landscape ? "横" : "縦") + ") を受け付けません。";
-    // The page origin: the printable area's corner on a printer (its smallest margins), the
-    // printer offsets on a PDF file, which has no unprintable border.
-    printer.setFullPage(false);
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        printer.setPageMargins(QMarginsF(settings.printerOffsetLeftMm, settings.printerOffsetTopMm, 0, 0),
-                               QPageLayout::Millimeter);
-    } else {
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    }
-    return std::string();
 }
 
 // The pass's request, its frame noted in the result.
@@ -133,6 +92,20 @@ QPageSize printPageSize(const PrintPaper& paper) {
     return QPageSize(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
+std::string queuePdf(const QPageLayout& layout, const std::function<bool(QPdfWriter&)>& draw) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kQueueDpi);
+        writer.setTitle(QStringLiteral("Kelvaro"));
+        writer.setCreator(QStringLiteral("Kelvaro"));
+        writer.setPageLayout(layout);
+        if (!draw(writer)) return std::string();
+    }
+    return buffer.data().toStdString();
+}
+
 QPointF printableCornerShift(const QPagedPaintDevice& device) {
     const QPageLayout layout = device.pageLayout();
     if (layout.mode() == QPageLayout::FullPageMode) return QPointF();
@@ -142,80 +115,37 @@ QPointF printableCornerShift(const QPagedPaintDevice& device) {
                    marginsMm.top() * device.logicalDpiY() / 25.4 - roundedCorner.y());
 }
 
-PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
-                       const TextMeasurer& measurer, QPrinter& printer) {
-    PrintResult result;
-    const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
-    RenderRequest request = beginPass(settings, result);
-    const std::string refused = setPaper(printer, paper, settings);
-    if (!refused.empty()) {
-        refusePaper(refused, result);
-        return result;
-    }
-
-    // The page as the printer has it now, in the current orientation.
-    const QRectF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const double twipsPerPixel = double(kTwipsPerInch) / std::max(1, printer.resolution());
-    const std::optional<Picture> picture =
-        runPrintPass(document, settings, request, measurer, paperMm.size() * kTwipsPerMm, twipsPerPixel, result);
-    if (!picture) return result;
-
-    askNoScaling(printer);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        cannotPrint(result, "印刷を開始できませんでした。");
-        return result;
-    }
-    playAtCorner(painter, printer, *picture, twipsPerPixel);
-    if (!painter.end()) cannotPrint(result, "印刷できませんでした。");
-    return result;
-}
-
 PrintResult printGraphForQueue(Document& document, GraphSettings& settings, const CanvasSize& canvas,
                                const TextMeasurer& measurer, const QMarginsF& marginsMm, std::string& pdf) {
     pdf.clear();
     PrintResult result;
     const PrintPaper paper = printPaper(settings, canvas.widthTwips, canvas.heightTwips);
     RenderRequest request = beginPass(settings, result);
-    const QPageSize size = printPageSize(paper);
-    if (!size.isValid()) {
-        refusePaper(paperRefusedText(paper), result);
-        return result;
-    }
     const auto orientation =
         paper.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const QPageLayout layout(size, orientation, marginsMm, QPageLayout::Millimeter);
+    // A paper of no size gives no valid layout either.
+    const QPageLayout layout(printPageSize(paper), orientation, marginsMm, QPageLayout::Millimeter);
     if (!layout.isValid() || layout.paintRect().isEmpty()) {
         refusePaper(paperRefusedText(paper), result);
         return result;
     }
-    constexpr int kQueueDpi = 1200;
     const double twipsPerPixel = double(kTwipsPerInch) / kQueueDpi;
     const std::optional<Picture> picture =
         runPrintPass(document, settings, request, measurer,
                      layout.fullRect(QPageLayout::Millimeter).size() * kTwipsPerMm, twipsPerPixel, result);
     if (!picture) return result;
 
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kQueueDpi);
-        writer.setTitle(QStringLiteral("Kelvaro"));
-        writer.setCreator(QStringLiteral("Kelvaro"));
-        writer.setPageLayout(layout);
+    pdf = queuePdf(layout, [&](QPdfWriter& writer) {
         QPainter painter;
         if (!painter.begin(&writer)) {
             cannotPrint(result, "印刷を開始できませんでした。");
-            return result;
+            return false;
         }
         playAtCorner(painter, writer, *picture, twipsPerPixel);
-        if (!painter.end()) {
-            cannotPrint(result, "印刷できませんでした。");
-            return result;
-        }
-    }
-    pdf = buffer.data().toStdString();
+        if (painter.end()) return true;
+        cannotPrint(result, "印刷できませんでした。");
+        return false;
+    });
     return result;
 }
 

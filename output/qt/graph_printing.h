@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "document/data_table.h"
@@ -12,10 +13,11 @@
 #include "settings/graph_settings.h"
 
 class QMarginsF;
+class QPageLayout;
 class QPageSize;
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPointF;
-class QPrinter;
 
 namespace kelvaro {
 
@@ -36,21 +38,6 @@ struct PrintResult {
     std::int32_t passFrameLeft = 0, passFrameTop = 0, passFrameRight = 0, passFrameBottom = 0;
 };
 
-// Options the print job asks of the print system: the page exactly as drawn, never fitted to
-// the printable area.
-inline constexpr const char* kNoScalingOption = "print-scaling";
-inline constexpr const char* kNoScalingValue = "none";
-
-// Asks the print system of a printer (not a PDF file) to print the page exactly as drawn.
-void askNoScaling(QPrinter& printer);
-
-// Prints the graph on `printer`: paper size (described upright) and orientation from the sheet,
-// then the pass and its playback. A printer printing into a PDF file has no unprintable border:
-// its page starts at the printer offsets so that the frame still lands at the margins. The paper
-// and orientation stay set on the printer.
-PrintResult printGraph(Document& document, GraphSettings& settings, const CanvasSize& canvas,
-                       const TextMeasurer& measurer, QPrinter& printer);
-
 // The same into the bytes of a PDF file, where no printer is installed: one page of the paper in
 // its orientation, standing for a 1200 dpi printer whose printable area starts at the printer
 // offsets (a PDF page has no unprintable border, so the frame lands at the margins). `pdf` is
@@ -60,6 +47,13 @@ PrintResult printGraphToPdf(Document& document, GraphSettings& settings, const C
 
 // The paper of the print as a page size: a standard one when the measures are one, else custom.
 QPageSize printPageSize(const PrintPaper& paper);
+
+// The resolution of the PDFs sent to print queues.
+inline constexpr int kQueueDpi = 1200;
+
+// A PDF as a print queue gets it: pages of `layout` at kQueueDpi, painted by `draw` on the
+// writer. Empty when `draw` says it could not paint.
+std::string queuePdf(const QPageLayout& layout, const std::function<bool(QPdfWriter&)>& draw);
 
 // How far the printable area's exact corner lies from the painter's origin on `device`, in its
 // pixels: Qt starts the painter at that corner rounded to whole points.

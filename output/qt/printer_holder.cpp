@@ -35,6 +35,4 @@ void PrinterHolder::takeSetup() {
     queue_ = p.printerName().toStdString();
 }
 
-bool PrinterHolder::anyPrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
-
 }  // namespace kelvaro

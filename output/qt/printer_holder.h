@@ -36,9 +36,6 @@ public:
     // The PDF file the setup dialog chose to print into; empty: a queue.
     const QString& outputFile() const { return outputFile_; }
 
-    // True when the system knows at least one printer.
-    static bool anyPrinterInstalled();
-
 private:
     std::unique_ptr<QPrinter> printer_;
     std::string queue_;

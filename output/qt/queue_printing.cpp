@@ -13,6 +13,10 @@ namespace {
 // The CUPS print engine's property that carries job options as name, value pairs.
 constexpr auto kCupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
+// The job option that has the print system print the page exactly as drawn.
+constexpr const char* kNoScalingOption = "print-scaling";
+constexpr const char* kNoScalingValue = "none";
+
 std::string reasonText(QueueFault fault) {
     switch (fault) {
     case QueueFault::None: return "";

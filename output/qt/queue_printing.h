@@ -12,7 +12,6 @@
 
 #include "document/user_message.h"
 #include "output/qt/cups_queue.h"
-#include "output/qt/graph_printing.h"
 
 class QPrinter;
 

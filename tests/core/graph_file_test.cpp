@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "document/data_file_reader.h"
@@ -188,8 +189,120 @@ TEST(GraphFile, CataloguePaperMissingHereIsAddedWithItsNumbers) {
     EXPECT_EQ(read.workspace.graph.paperIndex, kStandardPaperCount + 1);
     EXPECT_EQ(read.workspace.graph.printerOffsetLeftMm, 1.5f);
     EXPECT_EQ(read.workspace.canvas.widthTwips, ws.canvas.widthTwips);
-    EXPECT_EQ(read.workspace.graph.pageFrame, ws.graph.pageFrame);
+    // The frame as written, measured from this machine's left offset (GraphFileOffsets).
+    PageFrame frameHere = ws.graph.pageFrame;
+    frameHere.left -= 1.5 * kTwipsPerMm;
+    frameHere.right -= 1.5 * kTwipsPerMm;
+    EXPECT_EQ(read.workspace.graph.pageFrame, frameHere);
 }
+
+// A graph written where the printer offsets are (4, 5) mm, its margins typed as 25 and 30 mm,
+// opened where they are others: the frame of record moves by the difference, so that the typed
+// margins land on this machine's paper as they did on the writer's.
+struct OffsetsCase {
+    const char* name;
+    PaperOrientation orientation;                              // the graph's
+    bool keyKept;                                              // the writer's offsets left in the file
+    float machineLeftMm, machineTopMm;                         // the machine's GraphSettings
+    std::optional<PrinterOffsetsByOrientation> byOrientation;  // given to the read
+    double movedLeftMm, movedTopMm;                            // how far the frame moves
+};
+
+constexpr float kWriterLeftMm = 4, kWriterTopMm = 5;
+
+Workspace graphWrittenWithOffsets(PaperOrientation orientation) {
+    Workspace ws = userGraph();
+    ws.graph.printerOffsetLeftMm = kWriterLeftMm;
+    ws.graph.printerOffsetTopMm = kWriterTopMm;
+    if (orientation == PaperOrientation::Landscape) {
+        EXPECT_TRUE(commitSheetChoice(ws, kRowOrientation, 1).accepted);
+    }
+    commit(ws, kRowMarginLeft, "25");
+    commit(ws, kRowMarginTop, "30");
+    return ws;
+}
+
+class GraphFileOffsets : public ::testing::TestWithParam<OffsetsCase> {};
+
+TEST_P(GraphFileOffsets, FrameFollowsTheOffsetsHere) {
+    const OffsetsCase& c = GetParam();
+    const Workspace ws = graphWrittenWithOffsets(c.orientation);
+    std::string bytes = writeGraphFile(ws);
+    if (!c.keyKept) {
+        const std::string key = "  \"printerOffsets\": [4, 5],\n";
+        const std::size_t at = bytes.find(key);
+        ASSERT_NE(at, std::string::npos) << bytes.substr(0, 1200);
+        bytes.erase(at, key.size());
+    }
+    GraphSettings machine;
+    machine.papers = ws.graph.papers;
+    machine.printerOffsetLeftMm = c.machineLeftMm;
+    machine.printerOffsetTopMm = c.machineTopMm;
+    const GraphFileRead read = readGraphFile(bytes, machine, c.byOrientation);
+    ASSERT_TRUE(read.ok) << read.message.text;
+    const GraphSettings& graph = read.workspace.graph;
+    const QueueOffsets here = c.byOrientation ? (*c.byOrientation)[std::size_t(c.orientation)]
+                                              : QueueOffsets{c.machineTopMm, c.machineLeftMm};
+    EXPECT_EQ(graph.printerOffsetLeftMm, here.leftMm);
+    EXPECT_EQ(graph.printerOffsetTopMm, here.topMm);
+
+    PageFrame expected = ws.graph.pageFrame;
+    if (c.movedLeftMm != 0) {
+        expected.left += c.movedLeftMm * kTwipsPerMm;
+        expected.right += c.movedLeftMm * kTwipsPerMm;
+    }
+    if (c.movedTopMm != 0) {
+        expected.top += c.movedTopMm * kTwipsPerMm;
+        expected.bottom += c.movedTopMm * kTwipsPerMm;
+    }
+    EXPECT_EQ(graph.pageFrame, expected);  // to the bit, unmoved where nothing moves
+    const FrameRect atZoom = frameAtZoom(expected, graph.zoom);
+    EXPECT_EQ(graph.frameLeft, atZoom.left);
+    EXPECT_EQ(graph.frameTop, atZoom.top);
+    EXPECT_EQ(graph.frameRight, atZoom.right);
+    EXPECT_EQ(graph.frameBottom, atZoom.bottom);
+    EXPECT_EQ(graph.sheetText, ws.graph.sheetText);
+    EXPECT_EQ(graph.sheetText[kRowMarginLeft], "25");
+    EXPECT_EQ(graph.sheetText[kRowMarginTop], "30");
+    if (c.keyKept) {
+        // The typed margins are the frame's distances from the paper's edges here.
+        EXPECT_NEAR(graph.pageFrame.left / kTwipsPerMm + here.leftMm, 25, 1e-9);
+        EXPECT_NEAR(graph.pageFrame.top / kTwipsPerMm + here.topMm, 30, 1e-9);
+    }
+
+    // Written back, the file names the offsets it is measured from now, and the writer's machine
+    // opens it where it was.
+    const nlohmann::json again = nlohmann::json::parse(writeGraphFile(read.workspace));
+    EXPECT_EQ(again["printerOffsets"], nlohmann::json::array({here.leftMm, here.topMm}));
+    GraphSettings writer;
+    writer.papers = ws.graph.papers;
+    writer.printerOffsetLeftMm = kWriterLeftMm;
+    writer.printerOffsetTopMm = kWriterTopMm;
+    const GraphFileRead back = readGraphFile(writeGraphFile(read.workspace), writer);
+    ASSERT_TRUE(back.ok) << back.message.text;
+    const PageFrame& returned = back.workspace.graph.pageFrame;
+    const PageFrame& first = c.keyKept ? ws.graph.pageFrame : expected;
+    const double shift = c.keyKept ? 0 : 1;  // a file without the key was taken as measured from here
+    EXPECT_NEAR(returned.left, first.left + shift * (here.leftMm - kWriterLeftMm) * kTwipsPerMm, 1e-9);
+    EXPECT_NEAR(returned.top, first.top + shift * (here.topMm - kWriterTopMm) * kTwipsPerMm, 1e-9);
+    EXPECT_NEAR(returned.right - returned.left, ws.graph.pageFrame.right - ws.graph.pageFrame.left, 1e-9);
+}
+
+const PrinterOffsetsByOrientation kPortrait4x5Landscape6x7{QueueOffsets{5, 4}, QueueOffsets{7, 6}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GraphFileOffsets,
+    ::testing::Values(
+        OffsetsCase{"same_offsets", PaperOrientation::Portrait, true, 4, 5, std::nullopt, 0, 0},
+        OffsetsCase{"other_offsets", PaperOrientation::Portrait, true, 6, 7, std::nullopt, -2, -2},
+        OffsetsCase{"smaller_offsets", PaperOrientation::Portrait, true, 3, 3, std::nullopt, 1, 2},
+        OffsetsCase{"only_top_differs", PaperOrientation::Portrait, true, 4, 2.5f, std::nullopt, 0, 2.5},
+        OffsetsCase{"no_key_other_offsets", PaperOrientation::Portrait, false, 6, 7, std::nullopt, 0, 0},
+        OffsetsCase{"portrait_takes_its_own", PaperOrientation::Portrait, true, 9, 9, kPortrait4x5Landscape6x7, 0, 0},
+        OffsetsCase{"landscape_takes_its_own", PaperOrientation::Landscape, true, 4, 5, kPortrait4x5Landscape6x7, -2,
+                    -2},
+        OffsetsCase{"no_key_landscape", PaperOrientation::Landscape, false, 4, 5, kPortrait4x5Landscape6x7, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GraphFile, SameNameWithOtherNumbersIsAnotherPaper) {
     const Workspace ws = userGraph();
@@ -523,6 +636,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"zoom_too_small", edited("\"zoom\": 0.5", "\"zoom\": 0.01"), "zoom"},
         BadFileCase{"frame_upside_down", edited("\"frame\": [", "\"frame\": [1e9, 1e9, "), "frame"},
         BadFileCase{"frame_beyond_range", edited("\"frame\": [", "\"frame\": [1e300, "), "frame"},
+        BadFileCase{"printer_offset_text", edited("\"printerOffsets\": [0", "\"printerOffsets\": [\"0\""),
+                    "printerOffsets[0]"},
+        BadFileCase{"printer_offsets_one_number", edited("\"printerOffsets\": [0, 0]", "\"printerOffsets\": [0]"),
+                    "printerOffsets"},
+        BadFileCase{"printer_offsets_move_the_frame_beyond_range",
+                    edited("\"printerOffsets\": [0, 0]", "\"printerOffsets\": [1e30, 0]"), "printerOffsets"},
         BadFileCase{"font_size_text", edited("\"size\": 14", "\"size\": \"14\""), "titles[0].font.size"},
         BadFileCase{"font_flag_number", edited("\"bold\": true", "\"bold\": 1"), "titles[0].font.bold"},
         BadFileCase{"place_unknown", edited("\"place\": \"default\"", "\"place\": \"left\""), "titles[3].place"},

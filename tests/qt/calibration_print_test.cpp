@@ -2,15 +2,13 @@
 // must touch the printable area's top and left borders on both sheets.
 #include <QFile>
 #include <QImage>
-#include <QPageLayout>
-#include <QPrinter>
+#include <QMarginsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/calibration_print.h"
-#include "render/qt/qt_text_measurer.h"
 #include "output/qt/queue_printing.h"
 
 using namespace kelvaro;
@@ -76,37 +74,31 @@ void checkSheets(const QString& pdf, const QTemporaryDir& dir, double leftMm, do
 class CalibrationPrintTest : public QObject {
     Q_OBJECT
 private slots:
+    void arrowTipsTouchThePrintableArea_data();
     void arrowTipsTouchThePrintableArea();
-    void pdfSheetsTouchThePaperEdges();
     void printsOnTheQueueOfTheScript();
 };
 
-void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("sheets.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+void CalibrationPrintTest::arrowTipsTouchThePrintableArea_data() {
+    QTest::addColumn<QMarginsF>("marginsMm");
     // A printer that cannot print the outer 4 mm on the left and 5 mm at the top.
-    printer.setPageMargins(QMarginsF(4, 5, 6, 7), QPageLayout::Millimeter);
-    QVERIFY(printCalibrationSheets(printer));
-    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    checkSheets(pdf, dir, 4, 5);
+    QTest::newRow("4 mm left, 5 mm top unprintable") << QMarginsF(4, 5, 6, 7);
+    // A printer without an unprintable border: the tips touch the paper's edges.
+    QTest::newRow("no unprintable border") << QMarginsF(0, 0, 0, 0);
 }
 
-// Without a printer the sheets are a PDF file whose pages have no unprintable border: the tips
-// touch the paper's edges.
-void CalibrationPrintTest::pdfSheetsTouchThePaperEdges() {
+// The sheets as the wizard sends them to a queue whose printable area on A4 lies inside the margins.
+void CalibrationPrintTest::arrowTipsTouchThePrintableArea() {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) QSKIP("pdftoppm (poppler-utils) is not installed");
+    QFETCH(QMarginsF, marginsMm);
     QTemporaryDir dir;
     QFile pdf(dir.filePath("sheets.pdf"));
     QVERIFY(pdf.open(QIODevice::WriteOnly));
-    const std::string bytes = calibrationSheetsPdf(QtTextMeasurer());
+    const std::string bytes = calibrationSheetsForQueue(marginsMm);
     QVERIFY(!bytes.empty());
     pdf.write(bytes.data(), static_cast<qint64>(bytes.size()));
     pdf.close();
-    checkSheets(pdf.fileName(), dir, 0, 0);
+    checkSheets(pdf.fileName(), dir, marginsMm.left(), marginsMm.top());
 }
 
 // Run by calibration_print_cups_test.sh, which starts a private print system with a queue whose

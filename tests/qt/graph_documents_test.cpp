@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -173,6 +174,8 @@ private slots:
     void wholeGraphComesBackToTheSameBytes();
     void fitModelAndBandsComeBackWithTheGraph_data();
     void fitModelAndBandsComeBackWithTheGraph();
+    void typedMarginsHoldWhereThePrinterOffsetsDiffer_data();
+    void typedMarginsHoldWhereThePrinterOffsetsDiffer();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -524,6 +527,53 @@ void GraphDocumentsTest::fitModelAndBandsComeBackWithTheGraph() {
     QCOMPARE(w.action("mnuConfidenceBand")->isChecked(), bands);
     QVERIFY(w.ws().document.records[2].userFit == fit);
     QVERIFY(w.ws().document.records[3].userFit == UserFitModel{});
+}
+
+void GraphDocumentsTest::typedMarginsHoldWhereThePrinterOffsetsDiffer_data() {
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<float>("leftMm");  // the offsets here for the graph's orientation
+    QTest::addColumn<float>("topMm");
+    QTest::newRow("portrait") << false << 6.0f << 7.0f;
+    QTest::newRow("landscape, opened in a portrait window") << true << 8.0f << 9.0f;
+}
+
+// A graph written where the printer offsets are 4 mm left and 5 mm top, its margins typed as 25
+// and 30 mm, opened where they are others: the frame keeps the typed margins on this paper, with
+// the offsets this printer has for the graph's orientation.
+void GraphDocumentsTest::typedMarginsHoldWhereThePrinterOffsetsDiffer() {
+    QFETCH(bool, landscape);
+    QFETCH(float, leftMm);
+    QFETCH(float, topMm);
+    Workspace written;
+    initializeWorkspace(written);
+    writeSheetCaptions(written);
+    written.document.state.fileName = "data.csv";
+    settleAfterRead(written, readDataBytes(written.document, kCsv));
+    written.graph.printerOffsetLeftMm = 4;
+    written.graph.printerOffsetTopMm = 5;
+    if (landscape) QVERIFY(commitSheetChoice(written, kRowOrientation, 1).accepted);
+    QVERIFY(commit(written, kRowMarginLeft, "25") && commit(written, kRowMarginTop, "30"));
+    const QString graph = path("other_machine.kelvaro");
+    QVERIFY(saveGraphFile(pathBytes(graph), written).ok);
+
+    // The program's settings file, named after it.
+    write(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini",
+          "[PrinterSetting]\r\nPortait_LM=6\r\nPortait_TM=7\r\nLandscape_LM=8\r\nLandscape_TM=9\r\n");
+    Window w(dir_->path());
+    QCOMPARE(w.ws().graph.orientation, PaperOrientation::Portrait);
+    w.open(graph);
+    QVERIFY2(w.script.shown.empty(), w.script.shown.empty() ? "" : w.script.shown[0].text.c_str());
+    const GraphSettings& opened = w.ws().graph;
+    QCOMPARE(opened.orientation, landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait);
+    QCOMPARE(opened.printerOffsetLeftMm, leftMm);
+    QCOMPARE(opened.printerOffsetTopMm, topMm);
+    QCOMPARE(opened.sheetText[kRowMarginLeft], std::string("25"));
+    QCOMPARE(opened.sheetText[kRowMarginTop], std::string("30"));
+    QVERIFY(qAbs(opened.pageFrame.left / kTwipsPerMm + leftMm - 25) < 1e-9);
+    QVERIFY(qAbs(opened.pageFrame.top / kTwipsPerMm + topMm - 30) < 1e-9);
+    QCOMPARE(opened.pageFrame.right - opened.pageFrame.left,
+             written.graph.pageFrame.right - written.graph.pageFrame.left);
+    QVERIFY(!w.window->hasUnsavedChanges());
 }
 
 int main(int argc, char** argv) {

@@ -10,8 +10,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QMarginsF>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,12 +50,26 @@ void readTypicalGraph(Workspace& ws) {
     settleAfterRead(ws, opened.read);
 }
 
-// A printer that prints into the PDF file at path.
-std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    return printer;
+// The two ways a print is made: the PDF a print queue gets, whose printable area lies inside
+// margins of 4, 5, 6 and 7 mm, and the PDF file printed into where no printer is installed.
+PrintResult printBy(bool queue, Workspace& ws, std::string& pdf) {
+    if (queue)
+        return printGraphForQueue(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), QMarginsF(4, 5, 6, 7), pdf);
+    return printGraphToPdf(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), pdf);
+}
+
+void addPrintWays() {
+    QTest::addColumn<bool>("queue");
+    QTest::newRow("print queue") << true;
+    QTest::newRow("PDF file") << false;
+}
+
+// The page's width and height in points as the PDF's first MediaBox gives them.
+QSizeF mediaBoxPoints(const std::string& pdf) {
+    static const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
+    const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf.data(), qsizetype(pdf.size())));
+    if (!match.hasMatch()) return QSizeF();
+    return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
 // The middles of the outermost columns (or rows) whose dark pixels are within 5 % of the most of
@@ -85,7 +101,9 @@ private slots:
     void init();
     void cleanup();
 
+    void printPassSeesPageFrameAndRestores_data() { addPrintWays(); }
     void printPassSeesPageFrameAndRestores();
+    void refusedPaperRestoresAndSays_data() { addPrintWays(); }
     void refusedPaperRestoresAndSays();
     void printWithoutPrinterWritesPdf();
     void printToPdfPlacesFrameAtMargins();
@@ -142,6 +160,7 @@ void OutputCommandsTest::setZoom(const char* text) {
 }
 
 void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
+    QFETCH(bool, queue);
     Workspace ws;
     readTypicalGraph(ws);
     const ZoomChange half = changeZoom(ws.graph, ws.canvas, "50", true);
@@ -150,9 +169,8 @@ void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
     QCOMPARE(ws.graph.frameBottom, 1445);
     const GraphSettings before = ws.graph;
 
-    std::unique_ptr<QPrinter> pdf = pdfPrinter(dir_->filePath("page.pdf"));
-    QPrinter& printer = *pdf;
-    const PrintResult result = printGraph(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), printer);
+    std::string pdf;
+    const PrintResult result = printBy(queue, ws, pdf);
 
     QCOMPARE(int(result.outcome), int(PrintOutcome::Printed));
     QCOMPARE(result.passFrameLeft, 1200);
@@ -165,29 +183,29 @@ void OutputCommandsTest::printPassSeesPageFrameAndRestores() {
     QCOMPARE(ws.graph.frameTop, 75);
     QCOMPARE(ws.graph.frameRight, 2700);
     QCOMPARE(ws.graph.frameBottom, 1445);
-    // The paper upright, turned by the orientation; on a PDF file the page starts at the offsets.
-    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-    QVERIFY(qAbs(margins.left() - ws.graph.printerOffsetLeftMm) < 0.01);
-    QVERIFY(qAbs(margins.top() - ws.graph.printerOffsetTopMm) < 0.01);
-    QCOMPARE(fileStart(dir_->filePath("page.pdf"), 5), QByteArray("%PDF-"));
+    // The paper as the sheet has it: A4 portrait. Where the frame lands on it is measured by
+    // printToPdfPlacesFrameAtMargins and, through a print queue, by window_print_cups_test.
+    QCOMPARE(QByteArray::fromStdString(pdf.substr(0, 5)), QByteArray("%PDF-"));
+    const QSizeF page = mediaBoxPoints(pdf);
+    QVERIFY2(qAbs(page.width() - 210 * 72 / 25.4) < 0.5 && qAbs(page.height() - 297 * 72 / 25.4) < 0.5,
+             qPrintable(QString("page %1 x %2 pt").arg(page.width()).arg(page.height())));
 }
 
 void OutputCommandsTest::refusedPaperRestoresAndSays() {
+    QFETCH(bool, queue);
     Workspace ws;
     readTypicalGraph(ws);
     ws.canvas.widthTwips = 0;  // no paper a printer could take
     const GraphSettings before = ws.graph;
-    const PrintResult result =
-        printGraph(ws.document, ws.graph, ws.canvas, QtTextMeasurer(), *pdfPrinter(dir_->filePath("refused.pdf")));
+    std::string pdf = "left over";
+    const PrintResult result = printBy(queue, ws, pdf);
     QCOMPARE(int(result.outcome), int(PrintOutcome::PaperRefused));
     QCOMPARE(result.messages.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(result.messages[0].text).contains("受け付けません"));
     QCOMPARE(ws.graph.frameLeft, before.frameLeft);
     QCOMPARE(ws.graph.frameBottom, before.frameBottom);
     QCOMPARE(ws.graph.zoom, before.zoom);
-    QVERIFY(!QFile::exists(dir_->filePath("refused.pdf")));
+    QVERIFY(pdf.empty());
 }
 
 void OutputCommandsTest::printWithoutPrinterWritesPdf() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/printer_wizard.h"
-#include "output/qt/printer_holder.h"
+#include "output/qt/queue_printing.h"
 #include "scratch_window.h"
 
 using namespace kelvaro;
@@ -180,8 +181,10 @@ void PrinterWizardTest::closeBoxClosesWithoutAsking() {
 // Sheets in a file have no unprintable border to measure: without a printer the wizard says
 // that calibration needs one, and writes no file.
 void PrinterWizardTest::testPrintWithoutPrinterSaysItNeedsOne() {
-    // Never on a printer of the machine's own.
-    if (PrinterHolder::anyPrinterInstalled()) QSKIP("a printer is installed here");
+    // Never on a printer of the machine's own: only where the wizard's own question finds none.
+    CupsConnection cups;
+    if (chooseQueue(cups, std::string(), QPageSize(QPageSize::A4)).fault != QueueFault::NoPrinter)
+        QSKIP("a printer is installed here");
     button("cmdNext")->click();
     script_.saveAnswers.push_back(dir_->filePath("sheets"));
     button("cmdTestPrint")->click();

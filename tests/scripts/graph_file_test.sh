@@ -2,7 +2,8 @@
 # The graph file through kelvaro-render: a graph saved and opened again in a new process draws its
 # PNG, EMF and PDF to the same bytes as before saving; saving the opened graph again gives the
 # same file; the file opens after its folder was moved and where its paper is not in the
-# catalogue; --data draws another data file with the graph's settings; bad files are refused.
+# catalogue; --data draws another data file with the graph's settings; bad files are refused; a
+# graph written where the printer offsets are others prints its frame at the typed margins.
 # $1: folder of kelvaro-render, $2: tests/data.
 set -u
 source "$(dirname "$0")/common.sh"
@@ -31,12 +32,19 @@ setup=(--catalogue "$work/catalogue.dat" --paper 8 --set "0=温度と圧力" --s
 for kind in png emf pdf; do run 0 "$work/m.csv" "${setup[@]}" -o "$work/before.$kind"; done
 run 0 "$work/m.csv" "${setup[@]}" --save-graph "$work/saved.kelvaro"
 [ -s "$work/saved.kelvaro" ] || fail "--save-graph wrote nothing"
+# A data file is drawn without printer offsets, a graph file with those of the settings file;
+# with no settings file the graph keeps its frame as written.
 for kind in png emf pdf; do
-    run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" -o "$work/after.$kind"
+    run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/absent.ini" -o "$work/after.$kind"
     same "$work/before.$kind" "$work/after.$kind" "graph file opened again"
 done
-run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --save-graph "$work/again.kelvaro"
+run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/absent.ini" \
+    --save-graph "$work/again.kelvaro"
 same "$work/saved.kelvaro" "$work/again.kelvaro" "graph file saved again"
+# A settings file whose offsets are none opens it as the data file was drawn too.
+printf '[PrinterSetting]\r\nPortait_TM=0\r\nPortait_LM=0\r\nLandscape_TM=0\r\nLandscape_LM=0\r\n' >"$work/none.ini"
+run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/none.ini" -o "$work/none.png"
+same "$work/before.png" "$work/none.png" "graph file opened with no offsets"
 
 # The kept file of version 1 (bold 14 pt title, a dragged title): drawn, saved and drawn again.
 fixture="$data/graph_v1.kelvaro"
@@ -95,5 +103,36 @@ for bad in cut newer; do
     [ ! -e "$work/$bad.png" ] || fail "$bad graph file wrote an image"
 done
 grep -q '版 2' "$work/stderr" || fail "newer version not named: $(cat "$work/stderr")"
+
+# Written where the printer offsets are 4 mm left and 5 mm top, printed into a PDF where they are
+# 6 and 7 mm: the frame keeps the margins typed into the sheet, 25 and 30 mm from the paper's
+# edges. Without the writer's offsets in the file it is measured from those here, 2 mm off.
+if command -v pdftoppm >/dev/null; then
+    printf '[PrinterSetting]\r\nPortait_LM=4\r\nPortait_TM=5\r\n' >"$work/writer.ini"
+    printf '[PrinterSetting]\r\nPortait_LM=6\r\nPortait_TM=7\r\n' >"$work/reader.ini"
+    run 0 "$work/saved.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/writer.ini" \
+        --save-graph "$work/writer.kelvaro"
+    python3 - "$work/writer.kelvaro" <<'PY' || fail "the writer's offsets and frame: $(grep -E 'printerOffsets|frame' "$work/writer.kelvaro")"
+import json, sys
+g = json.load(open(sys.argv[1], encoding="utf-8"))
+assert g["printerOffsets"] == [4, 5], g["printerOffsets"]
+assert abs(g["frame"][0] - 21 * 56.7) < 1e-6 and abs(g["frame"][1] - 25 * 56.7) < 1e-6, g["frame"]
+assert g["sheet"][18] == "25" and g["sheet"][19] == "30", g["sheet"][18:20]
+PY
+    sed 's/"printerOffsets": \[4, 5\],//' "$work/writer.kelvaro" >"$work/keyless.kelvaro"
+    for row in "writer|25 30" "keyless|27 32"; do
+        IFS='|' read -r name expected <<<"$row"
+        run 0 "$work/$name.kelvaro" --catalogue "$work/catalogue.dat" --settings "$work/reader.ini" \
+            -o "$work/$name.pdf"
+        rm -f "$work"/frame*.pgm
+        pdftoppm -r 508 -gray -aa no -aaVector no -f 1 -l 1 "$work/$name.pdf" "$work/frame" 2>/dev/null
+        measured=$(python3 "$(dirname "$0")/frame_lines.py" "$work"/frame*.pgm 20) ||
+            { fail "$name: no frame on the page"; continue; }
+        read -r left top _ <<<"$measured"
+        awk -v a="$left $top" -v e="$expected" 'BEGIN { split(a, x, " "); split(e, y, " ");
+            for (i = 1; i <= 2; i++) if (x[i] - y[i] > 0.2 || y[i] - x[i] > 0.2) exit 1 }' ||
+            fail "$name: frame at left $left, top $top mm, expected $expected (±0.2)"
+    done
+fi
 
 [ "$failures" -eq 0 ]
