@@ -306,15 +306,22 @@ std::optional<ReadResult> readIfWorkbook(Document& document, std::FILE* file, co
     return readWorkbookBytes(document, *whole, kind, chooseSheet);
 }
 
+// What a read of `path` comes to before its text: the refusal of a file that cannot be read, or
+// a workbook read whole. Nothing for a text file, then open in `file`.
+std::optional<ReadResult> readUnlessText(Document& document, const std::string& path, const SheetChooser& chooseSheet,
+                                         FilePtr& file) {
+    ReadResult refused;
+    refused.appendBase = document.state.appendBase;
+    file = openRegularFile(path, refused);
+    if (!file) return refused;
+    return readIfWorkbook(document, file.get(), path, chooseSheet);
+}
+
 }  // namespace
 
 ReadResult readDataFile(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
-    ReadResult refused;
-    refused.appendBase = document.state.appendBase;
-    FilePtr file = openRegularFile(path, refused);
-    if (!file) return refused;
-    if (std::optional<ReadResult> workbook = readIfWorkbook(document, file.get(), path, chooseSheet))
-        return std::move(*workbook);
+    FilePtr file;
+    if (std::optional<ReadResult> done = readUnlessText(document, path, chooseSheet, file)) return std::move(*done);
     FileBytes bytes(file.get());
     return readBytes(document, bytes);
 }
@@ -325,14 +332,10 @@ std::size_t completeLinesLength(std::string_view bytes) {
 }
 
 ReadResult readCompleteLines(Document& document, const std::string& path, const SheetChooser& chooseSheet) {
-    ReadResult refused;
-    refused.appendBase = document.state.appendBase;
-    FilePtr file = openRegularFile(path, refused);
-    if (!file) return refused;
     // A workbook is written whole by the program that saves it; one caught half written is damaged
     // and read again at its next change.
-    if (std::optional<ReadResult> workbook = readIfWorkbook(document, file.get(), path, chooseSheet))
-        return std::move(*workbook);
+    FilePtr file;
+    if (std::optional<ReadResult> done = readUnlessText(document, path, chooseSheet, file)) return std::move(*done);
     // One snapshot of the bytes: a writer may go on appending while they are read.
     std::string bytes;
     std::array<char, 1 << 16> chunk;
@@ -340,6 +343,8 @@ ReadResult readCompleteLines(Document& document, const std::string& path, const 
     while (bytes.size() <= FileBytes::kByteBudget && (n = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0)
         bytes.append(chunk.data(), n);
     if (std::ferror(file.get()) != 0) {
+        ReadResult refused;
+        refused.appendBase = document.state.appendBase;
         refused.outcome = ReadOutcome::ReadError;
         refused.errorDetail = "the file could not be read";
         return refused;

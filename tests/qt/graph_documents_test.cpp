@@ -184,6 +184,8 @@ private:
     }
     // A graph file of kCsv with a title, saved by a window of its own.
     QString graphFile(const QString& name, const std::string& title);
+    // The recovery copy of a window with an edit that ended without a close, as after a crash.
+    std::string leaveRecoveryCopy();
 
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -195,6 +197,16 @@ void GraphDocumentsTest::init() {
 }
 
 void GraphDocumentsTest::cleanup() { dir_.reset(); }
+
+std::string GraphDocumentsTest::leaveRecoveryCopy() {
+    Window first(dir_->path());
+    first.window->openFileAtStart(write("data.csv", kCsv));
+    commit(first.ws(), kRowY1Title, "残った題");
+    first.ws().document.state.modified = true;
+    first.window->updateRecoveryFile();
+    // The copy is left under a pid that has ended (our own pid counts as one).
+    return first.window->recoveryFilePath();
+}
 
 QString GraphDocumentsTest::graphFile(const QString& name, const std::string& title) {
     Workspace ws;
@@ -386,17 +398,7 @@ void GraphDocumentsTest::recoveryIsOfferedAtTheNextStart_data() {
 void GraphDocumentsTest::recoveryIsOfferedAtTheNextStart() {
     QFETCH(int, answer);
     QFETCH(bool, restored);
-    std::string left;
-    {
-        Window first(dir_->path());
-        first.window->openFileAtStart(write("data.csv", kCsv));
-        commit(first.ws(), kRowY1Title, "残った題");
-        first.ws().document.state.modified = true;
-        first.window->updateRecoveryFile();
-        left = first.window->recoveryFilePath();
-        // The run ends without a close, as after a crash; the copy is left, under a pid that has
-        // ended (our own pid counts as one).
-    }
+    const std::string left = leaveRecoveryCopy();
     QVERIFY(!pathIsMissing(left));
     Window next(dir_->path());
     QVERIFY(!next.window->hasUnsavedChanges());
@@ -414,15 +416,7 @@ void GraphDocumentsTest::recoveryIsOfferedAtTheNextStart() {
 
 // Escape or the box's close button decides nothing: the copy stays for the next start.
 void GraphDocumentsTest::recoveryNotAnsweredIsOfferedAgain() {
-    std::string left;
-    {
-        Window first(dir_->path());
-        first.window->openFileAtStart(write("data.csv", kCsv));
-        commit(first.ws(), kRowY1Title, "残った題");
-        first.ws().document.state.modified = true;
-        first.window->updateRecoveryFile();
-        left = first.window->recoveryFilePath();
-    }
+    const std::string left = leaveRecoveryCopy();
     {
         Window next(dir_->path());
         next.script.questionAnswers = {DialogAnswer::Cancel};
