@@ -8,8 +8,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include <algorithm>
-
 #include "app/data_file_watcher.h"
 #include "app/data_list_view.h"
 #include "app/main_window_support.h"
@@ -69,12 +67,8 @@ void MainWindow::readWatchedFile() {
     fresh.state.appendBase = -1;
     // A workbook is read again at the sheet it was read from, found by its name.
     const std::string sheet = watchedSheet_;
-    const ReadResult read = readCompleteLines(fresh, dataSource_, [&sheet](const std::vector<std::string>& names) {
-        const auto at = std::find(names.begin(), names.end(), sheet);
-        if (sheet.empty() && !names.empty()) return std::optional<int>(0);
-        if (at == names.end()) return std::optional<int>();
-        return std::optional<int>(static_cast<int>(at - names.begin()));
-    });
+    const ReadResult read = readCompleteLines(
+        fresh, dataSource_, [&sheet](const std::vector<std::string>& names) { return sheetIndexNamed(names, sheet); });
     // Messages go to the status bar: a file that grows must not open a box at every line.
     if (read.outcome == ReadOutcome::NoSheetChosen) showWatchNote(sheetMissingNote(sheet));
     else showWatchNote(read.messages.empty() ? std::string_view() : std::string_view(read.messages.front().text));

@@ -4,12 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <random>
 #include <string>
+
+#include "scratch_file.h"
 
 namespace {
 
@@ -34,24 +33,6 @@ const std::string& fileText() {
     return text;
 }
 
-class ScratchFile {
-public:
-    ScratchFile() {
-        char pattern[] = "/tmp/kelvaro_bench_XXXXXX";
-        if (mkdtemp(pattern)) folder_ = pattern;
-        path_ = folder_ + "/largest.csv";
-    }
-    ~ScratchFile() {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
-
 void BM_ReadDataBytes(benchmark::State& state) {
     const std::string& text = fileText();
     Document d;
@@ -66,7 +47,7 @@ void BM_ReadDataBytes(benchmark::State& state) {
 BENCHMARK(BM_ReadDataBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDataFile(benchmark::State& state) {
-    ScratchFile file;
+    ScratchFile file("largest.csv");
     std::ofstream(file.path(), std::ios::binary) << fileText();
     Document d;
     for (auto _ : state) {
@@ -89,7 +70,7 @@ void BM_BuildCsvText(benchmark::State& state) {
 BENCHMARK(BM_BuildCsvText)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDataFile(benchmark::State& state) {
-    ScratchFile file;
+    ScratchFile file("largest.csv");
     Document d;
     readDataBytes(d, fileText());
     for (auto _ : state) {

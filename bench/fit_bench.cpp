@@ -105,8 +105,8 @@ void BM_CubicStatisticsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_CubicStatisticsAlone)->Unit(benchmark::kMicrosecond);
 
-// A user formula of 4 parameters through 3000 points (the target: within 20 ms).
-void BM_FormulaFitOf3000Points(benchmark::State& state) {
+// 3000 noisy points of a decaying wave, and the formula of 4 parameters fitted to them.
+std::vector<FitPoint> formulaFitPoints() {
     std::mt19937 random(20261213);
     std::normal_distribution<double> noise(0.0, 0.02);
     std::vector<FitPoint> points;
@@ -114,8 +114,17 @@ void BM_FormulaFitOf3000Points(benchmark::State& state) {
         const double x = row * 0.005;
         points.push_back({x, 2.5 * std::exp(-0.4 * x) + 0.8 * std::sin(1.7 * x) + noise(random)});
     }
-    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)",
-                             {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}}, {"d", 1.5, {}, {}}}};
+    return points;
+}
+
+UserFitModel formulaFitModel() {
+    return {"a*exp(-b*x)+c*sin(d*x)", {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}}, {"d", 1.5, {}, {}}}};
+}
+
+// A user formula of 4 parameters through 3000 points (the target: within 20 ms).
+void BM_FormulaFitOf3000Points(benchmark::State& state) {
+    const std::vector<FitPoint> points = formulaFitPoints();
+    const UserFitModel model = formulaFitModel();
     bool converged = false;
     for (auto _ : state) {
         FitStatistics stats = fitFormula(model, points.data(), kRows);
@@ -128,15 +137,8 @@ BENCHMARK(BM_FormulaFitOf3000Points)->Unit(benchmark::kMillisecond);
 
 // The same fit drawn as a curve with its band: the band's gradients by central differences.
 void BM_FormulaCurveWithBandOf3000Points(benchmark::State& state) {
-    std::mt19937 random(20261213);
-    std::normal_distribution<double> noise(0.0, 0.02);
-    std::vector<FitPoint> points;
-    for (int row = 0; row < kRows; ++row) {
-        const double x = row * 0.005;
-        points.push_back({x, 2.5 * std::exp(-0.4 * x) + 0.8 * std::sin(1.7 * x) + noise(random)});
-    }
-    const UserFitModel model{"a*exp(-b*x)+c*sin(d*x)",
-                             {{"a", 2, {}, {}}, {"b", 0.5, {}, {}}, {"c", 1, {}, {}}, {"d", 1.5, {}, {}}}};
+    const std::vector<FitPoint> points = formulaFitPoints();
+    const UserFitModel model = formulaFitModel();
     for (auto _ : state) {
         FitCurve curve = fitSeriesCurve(LineStyle::FormulaFit, points.data(), kRows, false, false, &model, true);
         benchmark::DoNotOptimize(curve.bandUpper.data());

@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include "document/data_file_writer.h"
 #include "largest_document.h"
+#include "scratch_file.h"
 #include "settings/sheet_commit.h"
 
 namespace {
@@ -58,27 +56,10 @@ void BM_ReadGraphFile(benchmark::State& state) {
 BENCHMARK(BM_ReadGraphFile)->Unit(benchmark::kMillisecond);
 
 // The same through the file: the atomic writer (with its fsync) and the whole-file read.
-class ScratchGraphFile {
-public:
-    ScratchGraphFile() {
-        char pattern[] = "/tmp/kelvaro_bench_XXXXXX";
-        if (mkdtemp(pattern)) folder_ = pattern;
-        path_ = folder_ + "/largest.kelvaro";
-    }
-    ~ScratchGraphFile() {
-        ::unlink(path_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string folder_;
-    std::string path_;
-};
 
 void BM_SaveGraphFile(benchmark::State& state) {
     const Workspace& ws = largestWorkspace();
-    ScratchGraphFile file;
+    ScratchFile file("largest.kelvaro");
     for (auto _ : state) {
         if (!saveGraphFile(file.path(), ws).ok) state.SkipWithError("not written");
     }
@@ -87,7 +68,7 @@ BENCHMARK(BM_SaveGraphFile)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGraphFile(benchmark::State& state) {
     const Workspace& ws = largestWorkspace();
-    ScratchGraphFile file;
+    ScratchFile file("largest.kelvaro");
     if (!saveGraphFile(file.path(), ws).ok) state.SkipWithError("not written");
     for (auto _ : state) {
         GraphFileRead read = openGraphFile(file.path(), ws.graph);

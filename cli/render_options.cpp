@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/fit_options.h"
+#include "document/workbook_file.h"
 #include "settings/graph_settings.h"
 
 namespace kelvaro {
@@ -20,8 +21,7 @@ std::optional<int> parseInt(const std::string& text) {
 }
 
 std::optional<int> sheetIndexFor(const std::vector<std::string>& names, const std::string& wanted) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == wanted) return static_cast<int>(i);
+    if (const std::optional<int> named = sheetIndexNamed(names, wanted)) return named;
     const std::optional<int> number =
         wanted.empty() || wanted[0] == '+' || wanted[0] == '-' ? std::nullopt : parseInt(wanted);
     if (!number || *number < 1 || static_cast<std::size_t>(*number) > names.size()) return std::nullopt;

@@ -685,6 +685,12 @@ WorkbookKind workbookKindOf(std::string_view fileName, std::string_view head, st
     return named ? WorkbookKind::Unreadable : WorkbookKind::None;
 }
 
+std::optional<int> sheetIndexNamed(const std::vector<std::string>& names, const std::string& name) {
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return std::nullopt;
+    return static_cast<int>(at - names.begin());
+}
+
 SheetLoad loadWorkbookSheet(std::string_view bytes, WorkbookKind kind, const SheetChooser& chooseSheet) {
     if (kind == WorkbookKind::Encrypted)
         return failed(SheetLoadFailure::Encrypted, "the workbook is password-protected");

@@ -57,6 +57,8 @@ struct SheetRange {
 // Chooses the sheet to read from the names of a workbook's sheets (one or more, in order): its
 // index, or nothing to give up the read.
 using SheetChooser = std::function<std::optional<int>(const std::vector<std::string>& names)>;
+// The index of the sheet called `name` among `names`; nothing when none is.
+std::optional<int> sheetIndexNamed(const std::vector<std::string>& names, const std::string& name);
 
 enum class SheetLoadFailure : std::uint8_t { None, NoSheetChosen, Encrypted, Damaged, Unreadable, TooLarge };
 
